@@ -1,0 +1,44 @@
+#pragma once
+// The application: the screen-wide framed group at the top of the view tree, its
+// main loop, the modal loop that runs dialogs, and the full-screen redraw.
+#include <string>
+#include <string_view>
+
+#include "windows/framed_group.h"
+
+class Application : public FramedGroup {
+ public:
+  // Switches to graphics (honouring BGIDRIV); a failure ends the program with
+  // its message and exit code 1.
+  explicit Application(std::string_view title);
+  void Done(bool release) override;
+  void HandleEvent(Event& event) override;
+  // Appended after Insert.
+  virtual void Run();
+  virtual void ShowHelp(uint16_t context);
+
+  void SetHelpFile(std::string_view name, uint16_t help_on_help_context, uint16_t index_context);
+
+  bool HelpBusy = true;
+  std::string HelpFileName;  // at most 79 characters
+  uint16_t HelpOnHelpContext = 0;
+  uint16_t IndexContext = 0;
+};
+
+struct ModalNode {
+  View* Executed;
+  ModalNode* Previous;  // towards the bottom
+  ModalNode* Next;      // towards the top
+};
+
+extern Application* TheApplication;
+extern ModalNode* ModalStack;  // top node
+
+// Runs the view modally and destroys it; data goes in with SetData and comes back
+// with GetData on cmdOk. Returns the command that ended it (cmdCancel for nullptr).
+uint16_t ExecView(View* view, void* data);
+void RedrawAll();
+// Installed as the exit procedure by InitApplicationUnit.
+void ApplicationExitHandler();
+// The unit's initialisation: installs the exit handler, clears the globals.
+void InitApplicationUnit();

@@ -1,0 +1,23 @@
+#pragma once
+// The program's time base: real time, or a virtual clock in tests and headless
+// runs, where every delay advances time at once.
+#include <cstdint>
+
+// Milliseconds since an arbitrary start; never goes back.
+uint64_t ClockMilliseconds();
+// Milliseconds since midnight of the time of day (wraps at 86400000).
+uint32_t MillisecondsOfDay();
+
+// Switches to the virtual clock, starting at this time of day.
+void UseVirtualClock(uint32_t ms_of_day = 12 * 3600 * 1000);
+bool VirtualClockActive();
+void AdvanceVirtualClock(uint32_t ms);
+// Sets the virtual time of day (for midnight tests).
+void SetVirtualTimeOfDay(uint32_t ms_of_day);
+
+// DOS GetTime: hours, minutes, seconds, hundredths.
+void GetTime(uint16_t& hours, uint16_t& minutes, uint16_t& seconds, uint16_t& hundredths);
+// BIOS tick count since midnight, 18.2 ticks per second.
+uint32_t BiosTickCount();
+// Waits ms milliseconds while keeping the display responsive; nothing else runs.
+void Delay(unsigned ms);

@@ -1,0 +1,13 @@
+#pragma once
+// User texts reach the screen as code page 437 bytes. Source literals stay readable
+// UTF-8 and are converted here, in one place.
+#include <string>
+#include <string_view>
+
+std::string ToCp437(std::string_view utf8);    // unknown characters become '?'
+std::string FromCp437(std::string_view cp437); // for the terminal
+
+// "Génération"_cp is the code page 437 form of the literal.
+inline std::string operator""_cp(const char* text, size_t length) {
+  return ToCp437(std::string_view(text, length));
+}

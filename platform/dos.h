@@ -1,0 +1,55 @@
+#pragma once
+// DOS services: files, environment, program path, file search, standard output,
+// memory size. Names are Linux paths; each is limited to 79 characters.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// DOS error codes.
+constexpr int dosOk = 0;
+constexpr int dosInvalidFunction = 1;
+constexpr int dosFileNotFound = 2;
+constexpr int dosPathNotFound = 3;
+constexpr int dosTooManyOpenFiles = 4;
+constexpr int dosAccessDenied = 5;
+constexpr int dosInvalidHandle = 6;
+constexpr int dosInvalidAccess = 12;
+constexpr int dosFileExists = 80;
+constexpr int dosDiskFull = 39;
+
+// Open modes: function in the high byte, access code in the low byte.
+constexpr uint16_t dosOpenRead = 0x3D00;
+constexpr uint16_t dosOpenWrite = 0x3D01;
+constexpr uint16_t dosOpenReadWrite = 0x3D02;
+constexpr uint16_t dosCreate = 0x3C00;     // create or truncate, read/write
+constexpr uint16_t dosCreateNew = 0x5B00;  // create, failing if the name exists; owner-only
+
+constexpr int dosSeekStart = 0;
+constexpr int dosSeekCurrent = 1;
+constexpr int dosSeekEnd = 2;
+
+constexpr size_t MaxPathLength = 79;
+
+// Each returns dosOk or a DOS error code.
+int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& handle);
+int DosRead(int16_t handle, void* buffer, uint16_t count, uint16_t& done);
+// A write of 0 bytes truncates the file at the position.
+int DosWrite(int16_t handle, const void* buffer, uint16_t count, uint16_t& done);
+int DosSeek(int16_t handle, int32_t offset, int whence, int32_t& position);
+int DosClose(int16_t handle);
+int DosDelete(std::string_view name);
+bool DosFileExists(std::string_view name);
+
+std::string GetEnv(std::string_view name);
+// The running program's full path (argument 0 expanded).
+std::string ProgramPath();
+void SetProgramPath(std::string_view argv0);
+// The file in the current directory, then in each directory of path_list (":"
+// separated), as a full path; empty when found nowhere.
+std::string FSearch(std::string_view name, std::string_view path_list);
+
+// Writes code page 437 bytes to standard output, as UTF-8 for the terminal.
+void WriteStandardOutput(std::string_view cp437);
+
+// Interrupt 12h: conventional memory in KB (640).
+uint16_t BiosMemorySizeKB();

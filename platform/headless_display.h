@@ -1,0 +1,76 @@
+#pragma once
+// The display without a window: the screen lives in memory only, input comes from
+// a script, time is the virtual clock, and the screen can be written to a PNG file.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/display.h"
+
+// Thrown when the program waits for input that the script will never give.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class HeadlessDisplay : public Display {
+ public:
+  HeadlessDisplay();
+  const char* Name() const override { return "HEADLESS"; }
+  bool Open(int width, int height) override;
+  void Close() override;
+  void Pump() override;
+  void WaitForInput(int ms) override;
+  bool HasPointer() const override { return has_pointer_; }
+
+  // Configuration (before InitGraph, or at any time for the pointer).
+  void SetHasPointer(bool present) { has_pointer_ = present; }
+  // Virtual milliseconds the program may wait with an empty script before
+  // ScriptExhausted is thrown.
+  void SetIdleLimit(uint32_t ms) { idle_limit_ms_ = ms; }
+
+  // Script: steps are delivered in order, one at a time, each when the program
+  // has taken the previous input (the keyboard buffer and the mouse are idle)
+  // and its due time on the virtual clock has come.
+  void Key(uint16_t bios_code);
+  void Keys(std::initializer_list<uint16_t> codes);
+  // Types plain text (code page 437 bytes) as the keys a PC would report.
+  void Type(std::string_view cp437);
+  void MouseMove(int x, int y);
+  void MouseDown(int button = 0);  // 0 left, 1 right, 2 middle
+  void MouseUp(int button = 0);
+  void Click(int x, int y);        // move, press, release
+  // The next step is not due before this many more virtual milliseconds.
+  void Wait(uint32_t ms);
+  // Runs a callback at this point of the script (to look at the screen mid-run).
+  void Call(std::function<void()> fn);
+  bool ScriptDone() const { return steps_.empty(); }
+  void ClearScript() { steps_.clear(); }
+
+  // Writes the screen, with the pointer when visible, as a PNG file.
+  bool SaveSnapshot(const std::string& path) const;
+  int Presents() const { return presents_; }
+
+ private:
+  struct Step {
+    enum Kind { kKey, kMove, kDown, kUp, kWait, kCall } kind;
+    uint16_t code = 0;
+    int x = 0, y = 0, button = 0;
+    uint32_t ms = 0;
+    std::function<void()> fn;
+  };
+  bool DeliverDueSteps();
+  std::deque<Step> steps_;
+  uint64_t due_at_ = 0;
+  uint32_t idle_limit_ms_ = 3600 * 1000;
+  uint64_t idle_since_ = 0;
+  bool has_pointer_ = true;
+  int mouse_x_ = 0, mouse_y_ = 0;
+  uint16_t buttons_ = 0;
+  int presents_ = 0;
+};
+
+// The open display as a headless one, or nullptr.
+HeadlessDisplay* Headless();
