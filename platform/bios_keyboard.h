@@ -11,5 +11,7 @@ uint16_t BiosReadKey();
 // Filled by the displays; false (key dropped) when the buffer is full.
 bool BiosStoreKey(uint16_t code);
 void BiosClearKeys();
+// Keys in the buffer, without pumping the display.
+int BiosKeyCount();
 // The console library's KeyPressed.
 bool KeyPressed();

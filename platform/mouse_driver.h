@@ -29,6 +29,11 @@ void MouseDriverSetCursor(int16_t hot_x, int16_t hot_y, const uint16_t masks[32]
 // Function 0Ch: handler for the conditions in mask; mask 0 / nullptr removes it.
 void MouseDriverSetHandler(uint16_t mask, MouseEventHandlerProc handler);
 
+// The event unit tells the driver how to ask whether it still holds events that
+// the program has not taken (the headless display delivers scripted input only then).
+void MouseDriverSetPendingProbe(bool (*pending)());
+bool MouseDriverEventsPending();
+
 // Display side.
 void MouseDriverSetPointerPresent(bool present);
 // New host pointer state in screen pixels; clamped to the limits.
