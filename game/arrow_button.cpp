@@ -1,0 +1,37 @@
+#include "game/arrow_button.h"
+
+#include "game/maze.h"
+#include "game/maze_application.h"
+#include "platform/clock.h"
+#include "settings/settings_record.h"
+
+ArrowButton::ArrowButton(int16_t x, int16_t y, int16_t width, int16_t height,
+                         uint16_t key_code, uint16_t icon_index)
+    : IconButton(x, y, width, height, 0, key_code, "", icon_index, false, 0) {}
+
+bool ArrowButton::IsHotKey(uint16_t) { return false; }
+
+void ArrowButton::HandleEvent(Event& event) {
+  View::HandleEvent(event);
+  if (!(State & stClicked) || event.Kind != evMouse) return;
+  Maze* maze = static_cast<MazeApplication*>(TheApplication)->TheMaze;
+  bool previous = false;
+  bool inside = false;
+  do {
+    // Without a new mouse event the pointer is where it was: inside keeps its value.
+    if (event.Kind == evMouse) inside = ContainsPoint(event.X, event.Y) && (event.Buttons & 1);
+    if (inside != previous) {
+      DrawFace(!inside);
+      previous = inside;
+    }
+    if (inside) {
+      event.Kind = evKey;
+      event.KeyCode = ShortcutKey;
+      maze->HandleEvent(event);
+      Delay(Settings.MouseRepeat);
+    }
+    GetMouseEvent(event);
+  } while (inside);
+  ClearEvent(event);
+  State &= ~stClicked;
+}

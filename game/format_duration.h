@@ -1,0 +1,6 @@
+#pragma once
+// The time taken as the win message shows it: 2'5" or 42".
+#include <cstdint>
+#include <string>
+
+std::string FormatDuration(int32_t seconds);

@@ -1,0 +1,154 @@
+#include "game/maze_application.h"
+
+#include <string>
+
+#include "controls/menu.h"
+#include "controls/message_box.h"
+#include "game/arrow_button.h"
+#include "game/maze.h"
+#include "game/size_dialog.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "platform/random.h"
+#include "windows/framed_group.h"
+#include "windows/icon_button.h"
+
+const char* const MakerNotice = "(c) Vardelin Software";
+
+namespace {
+
+struct Level {
+  uint16_t Command;
+  int16_t Width, Height;
+};
+
+constexpr Level Levels[] = {
+    {cmdLevelMinimum, 10, 8},  {cmdLevelEasy, 20, 18},     {cmdLevelMedium, 40, 36},
+    {cmdLevelHard, 60, 54},    {cmdLevelVeryHard, 80, 72}, {cmdLevelMaximum, 100, 90},
+};
+
+// The generator is seeded once per run, before anything else is built.
+std::string SeededTitle() {
+  Randomize();
+  return "Labyrinthe  Version 1.00  " + std::string(MakerNotice);
+}
+
+MenuBar* NewMenuBar() {
+  auto* bar = new MenuBar;
+  bar->AddSubmenu("~Labyrinthe"_cp, 0);
+  bar->AddItem("~Nouveau"_cp, cmdNewMaze, 0, 0);
+  bar->AddItem("~Solution"_cp, cmdSolution, 0, 0);
+  bar->AddSeparator();
+  bar->AddItem("~Configurer..."_cp, cmdConfigure, 0, 0);
+  bar->AddSeparator();
+  bar->AddItem("~Quitter"_cp, cmdQuit, kbAltX, 0);
+  bar->EndSubmenu();
+  bar->AddSubmenu("Ni~veaux"_cp, 0);
+  bar->AddItem("M~inimum   (10x8)"_cp, cmdLevelMinimum, 0, 0);
+  bar->AddItem("~Facile   (20x18)"_cp, cmdLevelEasy, 0, 0);
+  bar->AddItem("~Moyen    (40x36)"_cp, cmdLevelMedium, 0, 0);
+  bar->AddItem("~Dur      (60x54)"_cp, cmdLevelHard, 0, 0);
+  bar->AddItem("~Très dur (80x72)"_cp, cmdLevelVeryHard, 0, 0);
+  bar->AddItem("M~aximum (100x90)"_cp, cmdLevelMaximum, 0, 0);
+  bar->AddSeparator();
+  bar->AddItem("~Personnalisé..."_cp, cmdCustomSize, kbAltX, 0);
+  bar->EndSubmenu();
+  bar->AddSubmenu("A~ide"_cp, 0);
+  bar->AddItem("A ~propos..."_cp, cmdAbout, 0, 0);
+  bar->AddSeparator();
+  bar->AddItem("~Aide sur l'aide"_cp, cmdHelpOnHelp, 0, 0);
+  bar->AddItem("Aide ~générale"_cp, cmdHelpGeneral, 0, 0);
+  bar->AddItem("~Index"_cp, cmdHelpIndex, 0, 0);
+  bar->EndSubmenu();
+  return bar;
+}
+
+FramedGroup* NewToolPanel() {
+  auto* panel = new FramedGroup(GetMaxX() - 116, 0, GetMaxX() - 18, GetMaxY() - 30, "", 14, 2);
+  panel->Insert(new IconButton(0, 0, 82, 0, cmdHelp, kbF1, "~Aide"_cp, 32, true, 0));
+  panel->Insert(new IconButton(0, 58, 82, 0, cmdNewMaze, 0, "~Nouveau"_cp, 15, true, 0));
+  panel->Insert(new IconButton(0, 116, 82, 0, cmdSolution, 0, "~Solution"_cp, 29, true, 0));
+  panel->Insert(new IconButton(0, 174, 82, 0, cmdQuit, kbEsc, "~Quitter"_cp, 23, true, 0));
+  // Room for the arrow buttons below the command buttons: none on a 350-line screen.
+  const int d = (panel->Height - 232) / 2 - 64;
+  if (d >= 0) {
+    panel->Insert(new ArrowButton(20, int16_t(d + 222), 40, 40, kbUp, 5));
+    panel->Insert(new ArrowButton(0, int16_t(d + 264), 40, 40, kbLeft, 3));
+    panel->Insert(new ArrowButton(42, int16_t(d + 264), 40, 40, kbRight, 4));
+    panel->Insert(new ArrowButton(20, int16_t(d + 306), 40, 40, kbDown, 2));
+  }
+  return panel;
+}
+
+}  // namespace
+
+MazeApplication::MazeApplication() : Application(SeededTitle()) {
+  SetHelpFile("qzlaby.HLP", 4, 3);
+  Insert(NewMenuBar());
+  Insert(NewToolPanel());
+  ExecView(new MessageBox("\x03" + "Bienvenue dans le labyrinthe de Vardelin Software."_cp +
+                              "\r\r\x03" + "Sélectionnez le bouton OK pour commencer à jouer."_cp,
+                          2, 0x0004, 47, 1),
+           nullptr);
+  TheMaze = new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), 20, 18);
+  Insert(TheMaze);
+}
+
+void MazeApplication::SetMazeSize(int16_t width, int16_t height) {
+  TheMaze->MazeWidth = width;
+  TheMaze->MazeHeight = height;
+  TheMaze->Generate();
+  TheMaze->Draw();
+}
+
+void MazeApplication::CustomSize() {
+  SizeRecord size{TheMaze->MazeWidth, TheMaze->MazeHeight};
+  if (ExecView(new SizeDialog, &size) == cmdOk &&
+      (size.Width != TheMaze->MazeWidth || size.Height != TheMaze->MazeHeight))
+    SetMazeSize(size.Width, size.Height);
+}
+
+void MazeApplication::HandleEvent(Event& event) {
+  Application::HandleEvent(event);
+  if (event.Kind != evCommand) return;
+  switch (event.Command) {
+    case cmdAbout:
+      ExecView(new MessageBox("\x03" + std::string("Vardelin Labyrinthe") + "\r\r\x03" +
+                                  "Version 1.00" + "\r\r\x03" + MakerNotice,
+                              2, 0x0004, 47, 16),
+               nullptr);
+      break;
+    case cmdNewMaze:
+      TheMaze->Generate();
+      TheMaze->Draw();
+      break;
+    case cmdSolution:
+      TheMaze->Solve();
+      break;
+    case cmdCustomSize:
+      CustomSize();
+      break;
+    case cmdHelpOnHelp:
+      ShowHelp(4);
+      break;
+    case cmdHelpIndex:
+      ShowHelp(3);
+      break;
+    case cmdHelpGeneral:
+      ShowHelp(2);
+      break;
+    default:
+      for (const Level& level : Levels) {
+        if (event.Command == level.Command &&
+            (TheMaze->MazeWidth != level.Width || TheMaze->MazeHeight != level.Height))
+          SetMazeSize(level.Width, level.Height);
+      }
+  }
+}
+
+bool MazeApplication::Valid(uint16_t command) {
+  if (command != cmdQuit) return true;
+  return ExecView(new MessageBox("\r\r\x03" + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp,
+                                 3, 0x0003, 62, 7),
+                  nullptr) == cmdYes;
+}

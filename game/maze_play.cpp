@@ -1,0 +1,137 @@
+#include <cmath>
+
+#include "app/application.h"
+#include "app/screen_saver.h"
+#include "app/utilities.h"
+#include "controls/message_box.h"
+#include "game/format_duration.h"
+#include "game/maze.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "settings/settings_record.h"
+#include "views/mouse.h"
+
+namespace {
+
+constexpr uint8_t WallColor = 8;
+constexpr uint8_t ShadowColor = 0;
+constexpr uint8_t PlayerColor = 14;
+constexpr uint8_t PathColor = 9;
+
+// Rounded to the nearest integer, halves away from zero.
+int R(double v) { return int(std::lround(v)); }
+
+uint8_t FloorColor() { return uint8_t(Settings.WindowColor); }
+
+}  // namespace
+
+void Maze::DrawSquare(int x, int y, uint8_t color) {
+  const double px = (x - 1) * ScaleX;
+  const double py = (y - 1) * ScaleY;
+  HideMouse();
+  SetViewportToBounds(this);
+  SetFillStyle(SolidFill, color);
+  Bar(R(px) + 1, R(py) + 1, R(px + ScaleX) - 1, R(py + ScaleY) - 1);
+  ShowMouse();
+}
+
+void Maze::Draw() {
+  BeginDraw(this);
+  HideMouse();
+  SetViewportToBounds(this);
+  SetFillStyle(SolidFill, FloorColor());
+  Bar(0, 0, Width, Height);
+  for (int x = 1; x <= 2 * MazeWidth + 1; ++x) {
+    for (int y = 1; y <= 2 * MazeHeight + 1; ++y) {
+      if (Square(x, y) == sqOpen) continue;
+      const double px = (x - 1) * ScaleX;
+      const double py = (y - 1) * ScaleY;
+      SetFillStyle(SolidFill, ShadowColor);
+      Bar(R(px) + 1, R(py) + 1, R(px + ScaleX), R(py + ScaleY));
+      SetFillStyle(SolidFill, WallColor);
+      Bar(R(px), R(py), R(px + ScaleX) - 1, R(py + ScaleY) - 1);
+    }
+  }
+  ShowMouse();
+  DrawSquare(PlayerX, PlayerY, PlayerColor);
+}
+
+void Maze::MovePlayer(int x, int y) {
+  DrawSquare(PlayerX, PlayerY, FloorColor());
+  PlayerX = int16_t(x);
+  PlayerY = int16_t(y);
+  DrawSquare(PlayerX, PlayerY, PlayerColor);
+}
+
+void Maze::HandleEvent(Event& event) {
+  View::HandleEvent(event);
+  if (event.Kind != evKey) return;
+  int x = PlayerX, y = PlayerY;
+  switch (event.KeyCode) {
+    case kbRight: ++x; break;
+    case kbLeft: --x; break;
+    case kbUp: --y; break;
+    case kbDown: ++y; break;
+    default: return;
+  }
+  if (Square(x, y) == sqOpen) MovePlayer(x, y);
+  ClearEvent(event);
+  if (PlayerX == 2 * MazeWidth + 1 && PlayerY == 2 * MazeHeight) Win();
+}
+
+void Maze::Win() {
+  SignalTone();
+  const std::string text = "\r\r\x03" + "Bravo, vous avez résolu le labyringhthe en "_cp +
+                           FormatDuration(Now() - StartTime) + ". On continue ?";
+  const uint16_t answer = ExecView(new MessageBox(text, 2, 0x0003, 0, 13), nullptr);
+  if (answer == cmdYes) {
+    Generate();
+    Draw();
+  } else {
+    MovePlayer(2, 2);
+  }
+}
+
+void Maze::Solve() {
+  auto* top = new SolveNode{nullptr, 1, 1, 0};
+  int x = 1, y = 1, d = 0;
+  Cell(1, 1) = sqLeft;
+  DrawSquare(PlayerX, PlayerY, FloorColor());
+  HideMouse();
+  while (!(x == MazeWidth && y == MazeHeight)) {
+    while (d < 4 && Blocked(d, x, y)) ++d;
+    if (d == 4) {
+      // Dead end: step back to the node below and paint the way back.
+      SolveNode* below = top->Below;
+      d = below->D;
+      x = below->X;
+      y = below->Y;
+      const int dx = DirectionX(d), dy = DirectionY(d);
+      DrawSquare(2 * x + dx, 2 * y + dy, FloorColor());
+      DrawSquare(2 * (x + dx), 2 * (y + dy), FloorColor());
+      delete top;
+      top = below;
+      ++d;
+    } else {
+      top->D = int16_t(d);
+      const int dx = DirectionX(d), dy = DirectionY(d);
+      DrawSquare(2 * x + dx, 2 * y + dy, PathColor);
+      x += dx;
+      y += dy;
+      Cell(x, y) = sqLeft;
+      DrawSquare(2 * x, 2 * y, PathColor);
+      top = new SolveNode{top, int16_t(x), int16_t(y), 0};
+      d = 0;
+    }
+  }
+  while (top != nullptr) {
+    SolveNode* below = top->Below;
+    delete top;
+    top = below;
+  }
+  for (int cy = 1; cy <= MazeHeight; ++cy)
+    for (int cx = 1; cx <= MazeWidth; ++cx)
+      if (Cell(cx, cy) == sqLeft) Cell(cx, cy) = sqOpen;
+  DrawSquare(PlayerX, PlayerY, PlayerColor);
+  ShowMouse();
+}

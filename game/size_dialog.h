@@ -1,0 +1,16 @@
+#pragma once
+// The custom-size dialog: width and height of the maze in cells.
+#include <cstdint>
+
+#include "windows/window.h"
+
+struct SizeRecord {
+  int16_t Width;
+  int16_t Height;
+};
+
+class SizeDialog : public Window {
+ public:
+  SizeDialog();
+  bool Valid(uint16_t command) override;
+};
