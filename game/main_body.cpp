@@ -1,0 +1,24 @@
+#include "game/main_body.h"
+
+#include <new>
+
+#include "app/application.h"
+#include "game/maze_application.h"
+#include "platform/speaker.h"
+#include "views/mouse.h"
+#include "windows/icon_file.h"
+
+void MazeMainBody() {
+  DetectMouse();
+  ResetMouseTracking();
+  InitApplicationUnit();
+  SetIconFile(518, "STDICONS.QZI");
+  EnableSpeakerAudio(true);
+  // The one application lives in static storage; the exit handler can still reach
+  // it after a run-time error.
+  alignas(MazeApplication) static unsigned char storage[sizeof(MazeApplication)];
+  auto* application = new (storage) MazeApplication;
+  application->Run();
+  application->Done(false);
+  application->~MazeApplication();
+}

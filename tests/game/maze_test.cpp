@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <queue>
+#include <vector>
+
+#include "game/maze.h"
+#include "game_fixture.h"
+#include "platform/random.h"
+#include "platform/speaker.h"
+
+namespace {
+
+// The cells on the way from (1, 1) to (W, H), found by a breadth-first search.
+std::vector<std::pair<int, int>> PathCells(const Maze& maze) {
+  const int w = maze.MazeWidth, h = maze.MazeHeight;
+  std::vector<int> from((w + 1) * (h + 1), -1);
+  std::queue<std::pair<int, int>> queue;
+  queue.push({1, 1});
+  from[1 * (h + 1) + 1] = 0;
+  while (!queue.empty()) {
+    auto [x, y] = queue.front();
+    queue.pop();
+    for (int d = 0; d < 4; ++d) {
+      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
+      if (nx < 1 || ny < 1 || nx > w || ny > h) continue;
+      if (maze.Square(2 * x + DirectionX(d), 2 * y + DirectionY(d)) != sqOpen) continue;
+      if (from[nx * (h + 1) + ny] != -1) continue;
+      from[nx * (h + 1) + ny] = x * (h + 1) + y;
+      queue.push({nx, ny});
+    }
+  }
+  std::vector<std::pair<int, int>> path;
+  if (from[w * (h + 1) + h] == -1) return path;
+  for (int at = w * (h + 1) + h; at != 0; at = from[at]) {
+    path.push_back({at / (h + 1), at % (h + 1)});
+    if (at == 1 * (h + 1) + 1) break;
+  }
+  return path;
+}
+
+int ReachableCells(const Maze& maze) {
+  const int w = maze.MazeWidth, h = maze.MazeHeight;
+  std::vector<bool> seen((w + 1) * (h + 1));
+  std::vector<std::pair<int, int>> stack{{1, 1}};
+  seen[1 * (h + 1) + 1] = true;
+  int count = 0;
+  while (!stack.empty()) {
+    auto [x, y] = stack.back();
+    stack.pop_back();
+    ++count;
+    for (int d = 0; d < 4; ++d) {
+      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
+      if (nx < 1 || ny < 1 || nx > w || ny > h || seen[nx * (h + 1) + ny]) continue;
+      if (maze.Square(2 * x + DirectionX(d), 2 * y + DirectionY(d)) != sqOpen) continue;
+      seen[nx * (h + 1) + ny] = true;
+      stack.push_back({nx, ny});
+    }
+  }
+  return count;
+}
+
+class MazeTest : public GameTest {
+ protected:
+  Maze* NewMaze(int w, int h) {
+    StartApplication();
+    auto* maze = new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), int16_t(w),
+                          int16_t(h));
+    TheApplication->Insert(maze);
+    return maze;
+  }
+};
+
+TEST_F(MazeTest, GeneratesPerfectMazes) {
+  for (auto [w, h] : {std::pair{10, 8}, {20, 18}, {100, 90}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Maze* maze = NewMaze(w, h);
+    int opened = 0;
+    for (int x = 1; x <= 2 * w + 1; ++x) {
+      for (int y = 1; y <= 2 * h + 1; ++y) {
+        const uint8_t square = maze->Square(x, y);
+        ASSERT_LE(square, 1) << x << "," << y;
+        const bool border = x == 1 || y == 1 || x == 2 * w + 1 || y == 2 * h + 1;
+        const bool exit = x == 2 * w + 1 && y == 2 * h;
+        if (exit) {
+          EXPECT_EQ(square, sqOpen);
+        } else if (border || (x % 2 == 1 && y % 2 == 1)) {
+          EXPECT_EQ(square, sqWall) << x << "," << y;
+        } else if (x % 2 == 0 && y % 2 == 0) {
+          EXPECT_EQ(square, sqOpen) << x << "," << y;
+        } else if (square == sqOpen) {
+          ++opened;
+        }
+      }
+    }
+    EXPECT_EQ(opened, w * h - 1);
+    EXPECT_EQ(ReachableCells(*maze), w * h);
+    EXPECT_EQ(maze->PlayerX, 2);
+    EXPECT_EQ(maze->PlayerY, 2);
+    TheApplication->Done(true);
+  }
+}
+
+TEST_F(MazeTest, DrawsInTheDocumentedOrderAndRanges) {
+  StartApplication();
+  std::vector<int> ranges;
+  SetRandomHook([&](int n) {
+    ranges.push_back(n);
+    return n - 1;
+  });
+  auto* maze = new Maze(0, 18, 521, 429, 10, 8);
+  SetRandomHook(nullptr);
+  // 79 joined cells, each: one Random(4), K = 36 walk pairs (4, room), one Random(600).
+  const int k = 2 * (10 + 8);
+  ASSERT_EQ(ranges.size(), size_t(79 * (1 + 2 * k + 1)));
+  for (size_t i = 0; i < ranges.size(); i += 2 * k + 2) {
+    EXPECT_EQ(ranges[i], 4);
+    for (int step = 0; step < k; ++step) {
+      EXPECT_EQ(ranges[i + 1 + 2 * step], 4);
+      EXPECT_GE(ranges[i + 2 + 2 * step], 1);
+      EXPECT_LE(ranges[i + 2 + 2 * step], 9);
+    }
+    EXPECT_EQ(ranges[i + 1 + 2 * k], 600);
+  }
+  maze->Done(true);
+}
+
+TEST_F(MazeTest, ChangesTheToneOncePerJoinedCellAndStopsIt) {
+  Maze* maze = NewMaze(10, 8);
+  ClearToneLog();
+  maze->Generate();
+  int tones = 0;
+  for (const ToneChange& change : ToneLog()) {
+    if (change.hertz != 0) {
+      ++tones;
+      EXPECT_GE(change.hertz, 60u);
+      EXPECT_LE(change.hertz, 659u);
+    }
+  }
+  EXPECT_EQ(tones, 79);
+  ASSERT_FALSE(ToneLog().empty());
+  EXPECT_EQ(ToneLog().back().hertz, 0u);
+}
+
+TEST_F(MazeTest, TwoGenerationsDiffer) {
+  Maze* maze = NewMaze(20, 18);
+  std::vector<uint8_t> first(&maze->Grid[0][0], &maze->Grid[0][0] + sizeof maze->Grid);
+  maze->Generate();
+  std::vector<uint8_t> second(&maze->Grid[0][0], &maze->Grid[0][0] + sizeof maze->Grid);
+  EXPECT_NE(first, second);
+}
+
+TEST_F(MazeTest, GenerationPutsBackTheScreenUnderTheProgressWindow) {
+  Maze* maze = NewMaze(20, 18);
+  maze->Draw();
+  const std::string before = Snapshot("maze_before");
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x) pixels.push_back(Pixel(x, y));
+  maze->Generate();
+  size_t i = 0;
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x) ASSERT_EQ(Pixel(x, y), pixels[i++]) << x << "," << y;
+}
+
+TEST_F(MazeTest, SolveLeavesExactlyThePathInLightBlue) {
+  Maze* maze = NewMaze(100, 90);
+  maze->Draw();
+  maze->Solve();
+  for (int x = 1; x <= 201; ++x)
+    for (int y = 1; y <= 181; ++y) ASSERT_LE(maze->Square(x, y), 1);
+  const auto path = PathCells(*maze);
+  ASSERT_FALSE(path.empty());
+  std::vector<bool> on_path(101 * 91);
+  for (auto [x, y] : path) on_path[x * 91 + y] = true;
+  auto corner = [&](int gx, int gy) {
+    const int px = int(std::lround((gx - 1) * maze->ScaleX)) + 1 + maze->OriginX;
+    const int py = int(std::lround((gy - 1) * maze->ScaleY)) + 1 + maze->OriginY;
+    return Pixel(px, py);
+  };
+  for (int cx = 1; cx <= 100; ++cx) {
+    for (int cy = 1; cy <= 90; ++cy) {
+      if (cx == 1 && cy == 1) continue;  // the player stands there
+      EXPECT_EQ(corner(2 * cx, 2 * cy) == 9, on_path[cx * 91 + cy]) << cx << "," << cy;
+    }
+  }
+  EXPECT_EQ(corner(2, 2), 14);
+}
+
+}  // namespace
