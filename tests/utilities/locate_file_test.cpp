@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/locate_file.h"
+#include "platform/dos.h"
+#include "support/headless_fixture.h"
+
+namespace fs = std::filesystem;
+
+// A program directory, a current directory and two PATH directories under a
+// fresh temporary directory.
+class LocateFileTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    char pattern[] = "/tmp/locXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    for (const char* dir : {"prog", "cwd", "p1", "p2", "other"}) fs::create_directories(root_ / dir);
+    saved_cwd_ = fs::current_path();
+    saved_program_ = ProgramPath();
+    const char* path = getenv("PATH");
+    had_path_ = path != nullptr;
+    if (had_path_) saved_path_ = path;
+    fs::current_path(root_ / "cwd");
+    SetProgramPath((root_ / "prog" / "qzlaby").string());
+    setenv("PATH", ((root_ / "p1").string() + ":" + (root_ / "p2").string()).c_str(), 1);
+  }
+  void TearDown() override {
+    fs::current_path(saved_cwd_);
+    SetProgramPath(saved_program_);
+    if (had_path_) setenv("PATH", saved_path_.c_str(), 1);
+    else unsetenv("PATH");
+    fs::remove_all(root_);
+    HeadlessTest::TearDown();
+  }
+  std::string Put(const fs::path& dir, const std::string& name) {
+    fs::create_directories(root_ / dir);
+    const fs::path file = root_ / dir / name;
+    std::ofstream(file) << "data";
+    return file.string();
+  }
+
+  fs::path root_;
+
+ private:
+  fs::path saved_cwd_;
+  std::string saved_program_;
+  std::string saved_path_;
+  bool had_path_ = false;
+};
+
+TEST_F(LocateFileTest, ProgramDirectoryComesFirst) {
+  const std::string beside = Put("prog", "qzlaby.HLP");
+  Put("cwd", "qzlaby.HLP");
+  Put("p1", "qzlaby.HLP");
+  EXPECT_EQ(LocateFile("qzlaby.HLP"), beside);
+}
+
+TEST_F(LocateFileTest, ThenTheCurrentDirectoryThenPathInOrder) {
+  Put("p1", "STDICONS.QZI");
+  const std::string in_cwd = Put("cwd", "STDICONS.QZI");
+  EXPECT_EQ(LocateFile("STDICONS.QZI"), in_cwd);
+  fs::remove(in_cwd);
+  EXPECT_EQ(LocateFile("STDICONS.QZI"), (root_ / "p1" / "STDICONS.QZI").string());
+  const std::string in_p2 = Put("p2", "only.dat");
+  EXPECT_EQ(LocateFile("only.dat"), in_p2);
+}
+
+TEST_F(LocateFileTest, NowhereGivesEmpty) {
+  EXPECT_EQ(LocateFile("absent.hlp"), "");
+  EXPECT_EQ(LocateFile(""), "");
+  EXPECT_EQ(LocateFile("prog/"), "");
+}
+
+TEST_F(LocateFileTest, DirectoryGivenWithTheNameIsIgnored) {
+  Put("other", "help.hlp");
+  EXPECT_EQ(LocateFile((root_ / "other" / "help.hlp").string()), "");
+  EXPECT_EQ(LocateFile("../other/help.hlp"), "");
+  const std::string beside = Put("prog", "help.hlp");
+  EXPECT_EQ(LocateFile((root_ / "other" / "help.hlp").string()), beside);
+  EXPECT_EQ(LocateFile("somewhere/else/help.hlp"), beside);
+}
+
+TEST_F(LocateFileTest, PathsBeyondTheLimitAreNotTaken) {
+  const std::string deep(60, 'd');
+  SetProgramPath((root_ / deep / "qzlaby").string());
+  Put(deep, "icons.qzi");  // beside the program, but the path is too long
+  ASSERT_GT((root_ / deep / "icons.qzi").string().size(), MaxPathLength);
+  EXPECT_EQ(LocateFile("icons.qzi"), "");
+  const std::string in_cwd = Put("cwd", "icons.qzi");
+  EXPECT_EQ(LocateFile("icons.qzi"), in_cwd);
+}

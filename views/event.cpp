@@ -1,0 +1,101 @@
+// Event records, keyboard and mouse polling, Alt key codes.
+#include "views/event.h"
+
+#include "platform/bios_keyboard.h"
+#include "platform/display.h"
+#include "settings/settings_record.h"
+#include "views/mouse.h"
+
+const uint8_t AltLetterTable[35] = {
+    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P',  // 10h..19h
+    0,   0,   0,   0,                                  // 1Ah..1Dh
+    'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L',       // 1Eh..26h
+    0,   0,   0,   0,   0,                             // 27h..2Bh
+    'Z', 'X', 'C', 'V', 'B', 'N', 'M',                 // 2Ch..32h
+};
+
+const uint8_t AltDigitTable[12] = {'1', '2', '3', '4', '5', '6',
+                                   '7', '8', '9', '0', '-', '='};  // 78h..83h
+
+namespace {
+
+constexpr uint16_t kFirstLetterScan = 0x10;
+constexpr uint16_t kFirstDigitScan = 0x78;
+
+// Left press/release (bits 1-2) change places with right press/release (bits 3-4).
+uint8_t SwapConditionButtons(uint8_t condition) {
+  return static_cast<uint8_t>((condition & ~0x1E) | ((condition & 0x06) << 2) |
+                              ((condition & 0x18) >> 2));
+}
+
+uint8_t SwapHeldButtons(uint8_t buttons) {
+  return static_cast<uint8_t>((buttons & ~0x03) | ((buttons & 0x01) << 1) |
+                              ((buttons & 0x02) >> 1));
+}
+
+}  // namespace
+
+void ClearEvent(Event& event) {
+  event.Handled = 1;
+  event.Kind = evNothing;
+}
+
+void PutCommand(Event& event, uint16_t command) {
+  event.Handled = 1;
+  event.Kind = evCommand;
+  event.Command = command;
+}
+
+bool GetKeyEvent(Event& event) {
+  event.Handled = 0;
+  if (BiosKeyWaiting()) {
+    event.Kind = evKey;
+    event.KeyCode = BiosReadKey();
+    return true;
+  }
+  event.Kind = evNothing;
+  event.KeyCode = 0;
+  return false;
+}
+
+bool GetMouseEvent(Event& event) {
+  PumpDisplay();
+  event.Handled = 0;
+  if (!MouseEventPending()) {
+    event.Kind = evNothing;
+    return false;
+  }
+  MouseRawEvent raw{};
+  TakeMouseEvent(raw);
+  event.Kind = evMouse;
+  event.X = raw.X;
+  event.Y = raw.Y;
+  event.Condition = static_cast<uint8_t>(raw.Condition);
+  event.Buttons = MouseButtons();
+  if (Settings.MouseSwapButtons) {
+    event.Condition = SwapConditionButtons(event.Condition);
+    event.Buttons = SwapHeldButtons(event.Buttons);
+  }
+  // The press that follows the release of the same button, without movement.
+  event.Double = (LastCondition >> 1) == event.Condition && event.X == LastMouseX &&
+                 event.Y == LastMouseY;
+  LastCondition = event.Double ? 0 : event.Condition;
+  LastMouseX = event.X;
+  LastMouseY = event.Y;
+  return true;
+}
+
+uint16_t AltKeyCode(uint8_t character) {
+  if (character == 0) return 0;
+  if (character == 0xF0) return 0x0102;
+  if (character >= 'a' && character <= 'z') character = static_cast<uint8_t>(character - 'a' + 'A');
+  for (uint16_t i = 0; i < sizeof AltLetterTable; ++i)
+    if (AltLetterTable[i] == character) return static_cast<uint16_t>((kFirstLetterScan + i) << 8);
+  for (uint16_t i = 0; i < sizeof AltDigitTable; ++i)
+    if (AltDigitTable[i] == character) return static_cast<uint16_t>((kFirstDigitScan + i) << 8);
+  return 0;
+}
+
+bool PointInRect(int x, int y, int x1, int y1, int x2, int y2) {
+  return x1 <= x && x < x2 && y1 <= y && y < y2;
+}
