@@ -9,6 +9,7 @@ class FileStorage : public Storage {
  public:
   // mode is the DOS function and access code (dosOpenRead, dosCreate, ...).
   FileStorage(std::string_view name, uint16_t mode, uint16_t attribute);
+  ~FileStorage() override;
   void Done(bool release) override;
   int32_t GetPos() override;
   int32_t GetSize() override;
@@ -21,4 +22,6 @@ class FileStorage : public Storage {
 
  protected:
   FileStorage() = default;
+  // Closes the handle once; Done and the destructor both end here.
+  void Close();
 };

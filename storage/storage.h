@@ -34,6 +34,9 @@ class Storage {
   int16_t Status = errNone;
   int16_t ErrorInfo = 0;
 
+ protected:
+  // What a failed read delivers.
+  static void ZeroFill(void* buffer, uint16_t count);
 };
 
 // The first kind that the settings allow and that can hold the size (XMS, EMS,

@@ -1,0 +1,55 @@
+#include "storage/temp_file_storage.h"
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/runtime.h"
+#include "settings/settings_record.h"
+
+std::string TempFileName(uint32_t ticks) {
+  std::string name = GetEnv("TEMP");
+  if (name.empty()) name = GetEnv("TMPDIR");
+  if (name.empty()) name = "/tmp";
+  name += '/';
+  for (int shift = 28; shift >= 0; shift -= 4)
+    name += static_cast<char>('A' + ((ticks >> shift) & 15));
+  name += ".$$$";
+  if (name.size() > MaxPathLength) name.resize(MaxPathLength);
+  return name;
+}
+
+TempFileStorage::TempFileStorage() {
+  if (!StorageUse.UseVirtualMemory) {
+    Error(errInit, 0);
+    return;
+  }
+  // Never reuse what is there: a clash (even with a link) means the next tick's name.
+  const uint32_t ticks = BiosTickCount();
+  int code = dosFileExists;
+  std::string name;
+  for (int attempt = 0; attempt < TempFileAttempts && code == dosFileExists; ++attempt) {
+    name = TempFileName(ticks + static_cast<uint32_t>(attempt));
+    code = DosOpen(name, dosCreateNew, 0, Handle);
+  }
+  if (code != dosOk) {
+    Handle = -1;
+    Error(errInit, static_cast<int16_t>(code));
+    return;
+  }
+  Name = name;
+  RegisterTempFile(Name.c_str());
+}
+
+TempFileStorage::~TempFileStorage() { Remove(); }
+
+void TempFileStorage::Remove() {
+  Close();
+  if (Name.empty()) return;
+  DosDelete(Name);
+  UnregisterTempFile(Name.c_str());
+  Name.clear();
+}
+
+void TempFileStorage::Done(bool release) {
+  Remove();
+  Storage::Done(release);
+}

@@ -1,0 +1,100 @@
+#include "storage_fixture.h"
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/ems.h"
+#include "platform/heap.h"
+#include "platform/xms.h"
+#include "settings/settings_record.h"
+#include "storage/ems_storage.h"
+#include "storage/file_storage.h"
+#include "storage/heap_storage.h"
+#include "storage/temp_file_storage.h"
+#include "storage/xms_storage.h"
+
+void StorageTest::SetUp() {
+  UseVirtualClock();
+  ConfigureEms(EmsConfig{});
+  ConfigureXms(XmsConfig{});
+  SetHeapSize(DefaultHeapSize);
+  ResetSettings();
+  std::string pattern = (std::filesystem::temp_directory_path() / "storage-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  SetEnv("TEMP", dir_.string());
+}
+
+void StorageTest::TearDown() {
+  for (auto it = saved_env_.rbegin(); it != saved_env_.rend(); ++it) {
+    if (it->second)
+      setenv(it->first.c_str(), it->second->c_str(), 1);
+    else
+      unsetenv(it->first.c_str());
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void StorageTest::SetEnv(const char* name, const std::optional<std::string>& value) {
+  const char* old = std::getenv(name);
+  saved_env_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  if (value)
+    setenv(name, value->c_str(), 1);
+  else
+    unsetenv(name);
+}
+
+std::vector<std::string> StorageTest::Files() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    names.push_back(entry.path().filename());
+  return names;
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::File:
+      return "File";
+    case Kind::TempFile:
+      return "TempFile";
+    case Kind::Heap:
+      return "Heap";
+    case Kind::Ems:
+      return "Ems";
+    case Kind::Xms:
+      return "Xms";
+  }
+  return "?";
+}
+
+Storage* MakeStorage(Kind kind, int32_t size, const std::string& dir) {
+  switch (kind) {
+    case Kind::File:
+      return new FileStorage(dir + "/stream.bin", dosCreate, 0);
+    case Kind::TempFile:
+      return new TempFileStorage();
+    case Kind::Heap:
+      return new HeapStorage(size);
+    case Kind::Ems:
+      return new EmsStorage(size, size);
+    case Kind::Xms:
+      return new XmsStorage(static_cast<uint16_t>(size / 1024 + 1), 1);
+  }
+  return nullptr;
+}
+
+std::vector<uint8_t> PseudoRandomBytes(size_t count, uint32_t seed) {
+  std::vector<uint8_t> bytes(count);
+  uint32_t state = seed;
+  for (auto& byte : bytes) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(state >> 24);
+  }
+  return bytes;
+}
+
+void WriteText(Storage& storage, const std::string& text) {
+  storage.Write(text.data(), static_cast<uint16_t>(text.size()));
+  storage.Seek(0);
+}

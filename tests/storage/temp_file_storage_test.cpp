@@ -1,0 +1,190 @@
+#include "storage/temp_file_storage.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/clock.h"
+#include "platform/runtime.h"
+#include "settings/settings_record.h"
+#include "storage_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TempFileStorageTest = StorageTest;
+
+std::string FileContent(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(TempFileStorageTest, TheNameSpellsTheTickCountInLetters) {
+  SetEnv("TEMP", "/x");
+  EXPECT_EQ(TempFileName(0), "/x/AAAAAAAA.$$$");
+  EXPECT_EQ(TempFileName(0x0123ABCF), "/x/ABCDKLMP.$$$");
+  EXPECT_EQ(TempFileName(0xFFFFFFFF), "/x/PPPPPPPP.$$$");
+  SetEnv("TEMP", std::string(100, 'd'));
+  EXPECT_EQ(TempFileName(0), std::string(79, 'd'));
+}
+
+TEST_F(TempFileStorageTest, WithoutTempTheLinuxTemporaryDirectoryServes) {
+  SetEnv("TEMP", std::nullopt);
+  SetEnv("TMPDIR", "/var/x");
+  EXPECT_EQ(TempFileName(1), "/var/x/AAAAAAAB.$$$");
+  SetEnv("TEMP", "");
+  EXPECT_EQ(TempFileName(1), "/var/x/AAAAAAAB.$$$");
+  SetEnv("TMPDIR", std::nullopt);
+  EXPECT_EQ(TempFileName(1), "/tmp/AAAAAAAB.$$$");
+
+  auto* storage = new TempFileStorage();
+  ASSERT_EQ(storage->Status, errNone);
+  EXPECT_EQ(storage->Name, TempFileName(BiosTickCount()));
+  EXPECT_TRUE(fs::exists(storage->Name));
+  const std::string name = storage->Name;
+  storage->Done(true);
+  EXPECT_FALSE(fs::exists(name));
+}
+
+TEST_F(TempFileStorageTest, LivesOwnerOnlyInTempUntilDone) {
+  SetVirtualTimeOfDay(10 * 3600 * 1000);
+  auto* storage = new TempFileStorage();
+  ASSERT_EQ(storage->Status, errNone);
+  EXPECT_EQ(storage->Name, TempFileName(BiosTickCount()));
+  EXPECT_EQ(fs::path(storage->Name).parent_path(), Dir());
+  struct stat info {};
+  ASSERT_EQ(lstat(storage->Name.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 077, 0u);
+
+  storage->Write("parked", 6);
+  storage->Seek(0);
+  char out[6];
+  storage->Read(out, 6);
+  EXPECT_EQ(std::string(out, 6), "parked");
+  storage->Done(true);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(TempFileStorageTest, NeverReusesAnExistingFileOrLink) {
+  const uint32_t ticks = BiosTickCount();
+  const std::string taken = TempFileName(ticks);
+  std::ofstream(taken) << "someone else's";
+  const std::string target = PathOf("target");
+  std::ofstream(target) << "precious";
+  fs::create_symlink(target, TempFileName(ticks + 1));
+
+  TempFileStorage storage;
+  ASSERT_EQ(storage.Status, errNone);
+  EXPECT_EQ(storage.Name, TempFileName(ticks + 2));
+  storage.Write("mine", 4);
+  storage.Done(false);
+  EXPECT_EQ(FileContent(taken), "someone else's");
+  EXPECT_EQ(FileContent(target), "precious");
+  EXPECT_TRUE(fs::is_symlink(TempFileName(ticks + 1)));
+  EXPECT_FALSE(fs::exists(TempFileName(ticks + 2)));
+}
+
+TEST_F(TempFileStorageTest, TwoFilesInTheSameTickGetTwoNames) {
+  TempFileStorage first;
+  TempFileStorage second;
+  ASSERT_EQ(first.Status, errNone);
+  ASSERT_EQ(second.Status, errNone);
+  EXPECT_NE(first.Name, second.Name);
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(TempFileStorageTest, EndlessClashesFailAndDeleteNothing) {
+  const uint32_t ticks = BiosTickCount();
+  for (int i = 0; i < TempFileAttempts; ++i) std::ofstream(TempFileName(ticks + i)) << i;
+  auto* storage = new TempFileStorage();
+  EXPECT_EQ(storage->Status, errInit);
+  EXPECT_EQ(storage->ErrorInfo, dosFileExists);
+  EXPECT_EQ(storage->Handle, -1);
+  EXPECT_TRUE(storage->Name.empty());
+  storage->Done(true);
+  EXPECT_EQ(Files().size(), static_cast<size_t>(TempFileAttempts));
+}
+
+TEST_F(TempFileStorageTest, NamesCutShortOrImpossibleFailCleanly) {
+  // 79 characters end the name right after the eight letters.
+  std::string dir = PathOf("");
+  if (dir.size() > 60) GTEST_SKIP() << "temporary directory path too long";
+  dir += std::string(70 - dir.size(), 'd');
+  ASSERT_TRUE(fs::create_directory(dir));
+  SetEnv("TEMP", dir);
+  {
+    TempFileStorage storage;
+    ASSERT_EQ(storage.Status, errNone);
+    EXPECT_EQ(storage.Name.size(), 79u);
+    EXPECT_EQ(fs::path(storage.Name).parent_path(), dir);
+    EXPECT_EQ(fs::path(storage.Name).filename().string().size(), 8u);
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+
+  for (const std::string& hostile :
+       {std::string(300, '/'), PathOf("missing/") + std::string(200, 'x'), PathOf("no/such/dir"),
+        std::string("/proc/self/status")}) {
+    SCOPED_TRACE(hostile.substr(0, 40));
+    SetEnv("TEMP", hostile);
+    TempFileStorage storage;
+    EXPECT_EQ(storage.Status, errInit);
+    EXPECT_NE(storage.ErrorInfo, 0);
+    EXPECT_TRUE(storage.Name.empty());
+  }
+}
+
+TEST_F(TempFileStorageTest, VirtualMemoryOffMakesNoFile) {
+  StorageUse.UseVirtualMemory = 0;
+  TempFileStorage storage;
+  EXPECT_EQ(storage.Status, errInit);
+  EXPECT_EQ(storage.ErrorInfo, 0);
+  EXPECT_TRUE(storage.Name.empty());
+  EXPECT_EQ(storage.Handle, -1);
+  EXPECT_TRUE(Files().empty());
+}
+
+TempFileStorage* Parked = nullptr;
+
+TEST_F(TempFileStorageTest, ARunTimeErrorStillDeletesTheFile) {
+  const int code = RunForTest([] {
+    Parked = new TempFileStorage();
+    RunError(203);
+  });
+  EXPECT_NE(code, 0);
+  ASSERT_NE(Parked, nullptr);
+  ASSERT_FALSE(Parked->Name.empty());
+  EXPECT_FALSE(fs::exists(Parked->Name));
+  Parked->Done(true);  // the file is gone already
+  Parked = nullptr;
+}
+
+std::string NameFile;
+TempFileStorage* Terminated = nullptr;  // still reachable when the program ends
+
+// A program that parks a temporary file and is then sent SIGTERM.
+[[noreturn]] void TerminatedProgram() {
+  char program[] = "qzlaby";
+  char* argv[] = {program, nullptr};
+  std::exit(RunProgram(1, argv, [] {
+    Terminated = new TempFileStorage();
+    std::ofstream(NameFile) << Terminated->Name;
+    std::raise(SIGTERM);
+    CheckTerminationSignal();
+    Terminated->Done(true);
+  }));
+}
+
+TEST_F(TempFileStorageTest, ATerminationSignalStillDeletesTheFile) {
+  NameFile = PathOf("name.txt");
+  EXPECT_EXIT(TerminatedProgram(), testing::ExitedWithCode(128 + SIGTERM), "");
+  const std::string name = FileContent(NameFile);
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(fs::path(name).parent_path(), Dir());
+  EXPECT_FALSE(fs::exists(name));
+}
+
+}  // namespace
