@@ -1,0 +1,308 @@
+#include "windows/window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <typeinfo>
+
+#include "platform/ems.h"
+#include "platform/cp437.h"
+#include "platform/graph.h"
+#include "platform/heap.h"
+#include "platform/runtime.h"
+#include "platform/xms.h"
+#include "settings/settings_record.h"
+#include "storage/ems_storage.h"
+#include "storage/heap_storage.h"
+#include "storage/temp_file_storage.h"
+#include "storage/xms_storage.h"
+#include "windows/button.h"
+#include "windows_test_support.h"
+
+namespace {
+
+class WindowTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    SetFillStyle(SolidFill, 3);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+  }
+};
+
+// A plain view that paints itself in one colour.
+class Patch : public View {
+ public:
+  Patch(int16_t x, int16_t y, int16_t w, int16_t h, int colour)
+      : View(x, y, w, h, 0), colour_(colour) {}
+  void Draw() override {
+    BeginDraw(this);
+    SetFillStyle(SolidFill, colour_);
+    Bar(0, 0, Width, Height);
+  }
+
+ private:
+  int colour_;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, TitledWindowHasTitleBarSeparatorAndCloseBox) {
+  Window* w = new Window(100, 80, 400, 250, "Fenêtre"_cp, 15, 0);
+  ASSERT_NE(w->First, nullptr);
+  View* box = w->First;
+  EXPECT_EQ(box->OriginX - w->OriginX, 8);
+  EXPECT_EQ(box->OriginY - w->OriginY, 8);
+  EXPECT_EQ(box->Width, 12);
+  EXPECT_EQ(box->Height, 12);
+  EXPECT_NE(w->Options & opClosable, 0);
+  w->Draw();
+  Snapshot("window_titled");
+  EXPECT_EQ(Pixel(100, 80), 0);        // outer outline
+  EXPECT_EQ(Pixel(101, 150), 15);      // raised outside
+  EXPECT_EQ(Pixel(106, 150), 8);       // sunken inside
+  EXPECT_EQ(Pixel(110, 130), 7);       // window colour
+  EXPECT_EQ(Pixel(380, 12 + 80), 1);   // title bar at right end
+  EXPECT_EQ(Pixel(121, 80 + 20), 8);   // separator, (7 mod 8) + 1, right of the close box
+  EXPECT_EQ(Pixel(389, 80 + 20), 8);
+  EXPECT_EQ(Pixel(390, 80 + 20), 8);
+  EXPECT_EQ(Pixel(391, 80 + 20), 7);
+  EXPECT_EQ(Pixel(109, 80 + 21), 15);
+  EXPECT_EQ(Pixel(389, 80 + 21), 15);
+  EXPECT_EQ(Pixel(109, 80 + 22), 7);
+  EXPECT_EQ(Pixel(108, 88), 0);        // close box outline
+  EXPECT_EQ(Pixel(109, 94), 15);
+  // The title: white over a black shadow, right of the centre by CharWidth.
+  const int centre = 100 + 150 + 8;
+  EXPECT_GT(CountColor(centre - 30, 80 + 10, centre + 31, 80 + 18, 15), 0);
+  EXPECT_GT(CountColor(centre - 30, 80 + 11, centre + 31, 80 + 19, 0), 0);
+  EXPECT_EQ(CountColor(122, 80 + 11, centre - 40, 80 + 17, 15), 0);
+  w->Done(true);
+}
+
+TEST_F(WindowTest, UntitledWindowHasNoCloseBoxAndOffsetsByNine) {
+  Window* w = new Window(100, 80, 300, 200, "", 15, 0);
+  EXPECT_EQ(w->First, nullptr);
+  EXPECT_EQ(w->Title, nullptr);
+  Patch* patch = new Patch(0, 0, 20, 10, 4);
+  w->Insert(patch);
+  EXPECT_EQ(patch->OriginX, 109);
+  EXPECT_EQ(patch->OriginY, 89);
+  w->Draw();
+  Snapshot("window_untitled");
+  EXPECT_EQ(Pixel(150, 88), 7);  // no title bar
+  EXPECT_EQ(Pixel(110, 90), 4);
+  w->Done(true);
+}
+
+TEST_F(WindowTest, TitledWindowOffsetsSubViewsByNineAndTwentyThree) {
+  Window* w = new Window(10, 20, 200, 100, "T", 15, 0);
+  Patch* patch = new Patch(5, 5, 20, 10, 4);
+  w->Insert(patch);
+  EXPECT_EQ(patch->OriginX, 10 + 14);
+  EXPECT_EQ(patch->OriginY, 20 + 28);
+  w->Done(true);
+}
+
+TEST_F(WindowTest, InsertGrowsToFitAndClampsToTheScreen) {
+  Window* w = new Window(0, 0, 100, 50, "", 15, 0);
+  w->Insert(new Patch(100, 60, 30, 20, 4));
+  EXPECT_EQ(w->Width, 100 + 9 + 30 + 9);
+  EXPECT_EQ(w->Height, 60 + 9 + 20 + 9);
+  w->Insert(new Patch(600, 0, 100, 10, 4));
+  EXPECT_EQ(w->Width, GetMaxX() + 1);
+  w->Insert(new Patch(0, 500, 10, 100, 4));
+  EXPECT_EQ(w->Height, GetMaxY() + 1);
+  // Reaching one pixel past the screen, it still saves and restores what is on it.
+  const auto before = Capture(0, 0, GetMaxX(), GetMaxY());
+  w->Draw();
+  w->Hide();
+  EXPECT_EQ(Capture(0, 0, GetMaxX(), GetMaxY()), before);
+  w->Done(true);
+}
+
+TEST_F(WindowTest, ActiveMarkUsesBorderWidth) {
+  Window* w = new Window(100, 100, 300, 200, "", 15, 0);
+  w->Draw();
+  w->Activate();
+  // BorderWidth 2: a two-pixel rectangle from (3, 3) in SelectionColor (0).
+  EXPECT_EQ(Pixel(103, 150), 0);
+  EXPECT_EQ(Pixel(104, 150), 0);
+  EXPECT_EQ(Pixel(200, 103), 0);
+  w->Deactivate();
+  EXPECT_EQ(Pixel(103, 150), 7);
+  EXPECT_EQ(Pixel(104, 150), 7);
+  Settings.BorderWidth = 0;
+  w->Activate();
+  EXPECT_EQ(Pixel(103, 150), 7);
+  w->Done(true);
+}
+
+TEST_F(WindowTest, LeftPressInsideIsConsumed) {
+  Window* w = new Window(100, 100, 300, 200, "", 15, 0);
+  w->Draw();
+  Event event;
+  event.Kind = evMouse;
+  event.Condition = 0x02;
+  event.X = 150;
+  event.Y = 150;
+  w->HandleEvent(event);
+  EXPECT_EQ(event.Handled, 1);
+  Event outside;
+  outside.Kind = evMouse;
+  outside.Condition = 0x02;
+  outside.X = 350;
+  outside.Y = 150;
+  w->HandleEvent(outside);
+  EXPECT_EQ(outside.Handled, 0);
+  EXPECT_EQ(outside.Kind, evMouse);
+  w->Done(true);
+}
+
+TEST_F(WindowTest, CloseBoxOfModalWindowEndsWithCancel) {
+  Window* w = new Window(100, 100, 300, 200, "Boîte"_cp, 15, 0);
+  w->State |= stModal;
+  w->Draw();
+  w->Activate();
+  Display().Click(100 + 8 + 6, 100 + 8 + 6);
+  Event event = NextLeftPress();
+  w->HandleEvent(event);
+  EXPECT_EQ(event.Kind, evCommand);
+  EXPECT_EQ(event.Command, cmdCancel);
+  w->Done(true);
+}
+
+TEST_F(WindowTest, AltF4ClosesAnInsertedWindowAndRestoresTheScreen) {
+  const auto before = Capture(0, 0, GetMaxX(), GetMaxY());
+  Group* owner = new Group(0, 0, GetMaxX(), GetMaxY(), 0);
+  owner->State |= stExposed | stActive;
+  Window* w = new Window(50, 60, 250, 160, "Fenêtre"_cp, 15, 0);
+  owner->Insert(w);  // drawn at once
+  EXPECT_NE(Pixel(60, 70), 3);
+  w->Activate();
+  Event event;
+  event.Kind = evKey;
+  event.KeyCode = kbAltF4;
+  w->HandleEvent(event);
+  EXPECT_EQ(event.Handled, 1);
+  EXPECT_EQ(event.Kind, evNothing);
+  EXPECT_EQ(owner->First, nullptr);  // freed
+  EXPECT_EQ(Capture(0, 0, GetMaxX(), GetMaxY()), before);
+  owner->Done(true);
+}
+
+TEST_F(WindowTest, RefusedCloseKeepsTheWindow) {
+  struct Stubborn : Window {
+    using Window::Window;
+    bool Valid(uint16_t) override { return false; }
+  };
+  Window* w = new Stubborn(50, 60, 250, 160, "X", 15, 0);
+  w->Draw();
+  w->Activate();
+  Event event;
+  PutCommand(event, cmdClose);
+  event.Handled = 0;
+  w->HandleEvent(event);
+  EXPECT_EQ(event.Kind, evNothing);
+  EXPECT_NE(w->SaveUnder, nullptr);
+  w->Done(true);
+}
+
+// Each kind of off-screen storage must give back exactly the pixels a window
+// covered when it was first drawn.
+struct StorageCase {
+  const char* name;
+  void (*configure)();
+  bool (*is_kind)(const Storage*);
+};
+
+class WindowSaveUnder : public WindowTest, public ::testing::WithParamInterface<StorageCase> {
+ protected:
+  void TearDown() override {
+    if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_);
+    WindowTest::TearDown();
+  }
+  std::string temp_dir_;
+};
+
+TEST_P(WindowSaveUnder, HideRestoresExactlyTheFirstCoveredPixels) {
+  temp_dir_ = std::string(BUILD_DIR) + "/windows-temp-" + GetParam().name;
+  std::filesystem::create_directories(temp_dir_);
+  setenv("TEMP", temp_dir_.c_str(), 1);
+  GetParam().configure();
+  PaintPattern();
+  const auto before = Capture(0, 0, GetMaxX(), GetMaxY());
+  // Taller than one band: a 401-pixel-wide window of 300 rows.
+  Window* w = new Window(120, 90, 520, 390, "Sauvegarde", 15, 0);
+  w->Draw();
+  ASSERT_NE(w->SaveUnder, nullptr);
+  ASSERT_NE(w->SaveUnder->Medium, nullptr);
+  EXPECT_TRUE(GetParam().is_kind(w->SaveUnder->Medium))
+      << GetParam().name << " got " << typeid(*w->SaveUnder->Medium).name();
+  EXPECT_GE(w->SaveUnder->BandCount, 1);
+  // Redrawing reuses the first copy, even over a changed screen.
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  SetFillStyle(SolidFill, 5);
+  Bar(200, 200, 600, 450);
+  w->Draw();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  Bar(0, 0, 100, 100);
+  w->Hide();
+  EXPECT_EQ(w->SaveUnder, nullptr);
+  // Inside the window: what was there at its first drawing.
+  EXPECT_EQ(Capture(120, 90, 520, 390), [&] {
+    std::vector<uint8_t> part;
+    for (int y = 90; y <= 390; ++y)
+      for (int x = 120; x <= 520; ++x) part.push_back(before[y * (GetMaxX() + 1) + x]);
+    return part;
+  }());
+  EXPECT_EQ(Pixel(521, 300), 5);  // outside: untouched
+  EXPECT_EQ(Pixel(119, 300), before[300 * (GetMaxX() + 1) + 119]);
+  w->Done(true);
+  if (std::string(GetParam().name) == "TempFile") {
+    EXPECT_TRUE(std::filesystem::is_empty(temp_dir_));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WindowSaveUnder,
+    ::testing::Values(
+        StorageCase{"Xms", [] {},
+                    [](const Storage* s) { return dynamic_cast<const XmsStorage*>(s) != nullptr; }},
+        StorageCase{"Ems", [] { StorageUse.UseXms = 0; },
+                    [](const Storage* s) { return dynamic_cast<const EmsStorage*>(s) != nullptr; }},
+        StorageCase{"Heap",
+                    [] {
+                      ConfigureXms({false, 0});
+                      ConfigureEms({false, 0, 0x40});
+                      SetHeapSize(1024 * 1024);
+                    },
+                    [](const Storage* s) { return dynamic_cast<const HeapStorage*>(s) != nullptr; }},
+        StorageCase{"TempFile",
+                    [] {
+                      StorageUse.UseXms = 0;
+                      StorageUse.UseEms = 0;
+                      SetHeapSize(160 * 1024);
+                    },
+                    [](const Storage* s) {
+                      return dynamic_cast<const TempFileStorage*>(s) != nullptr;
+                    }}),
+    [](const ::testing::TestParamInfo<StorageCase>& info) { return info.param.name; });
+
+namespace {
+Window* unsaved = nullptr;
+void DrawWindowWithoutStorage() {
+  StorageUse.UseXms = 0;
+  StorageUse.UseEms = 0;
+  StorageUse.UseVirtualMemory = 0;
+  unsaved = new Window(0, 0, 639, 479, "", 15, 0);
+  unsaved->Draw();
+}
+}  // namespace
+
+TEST_F(WindowTest, NoStorageForTheScreenCopyIsRunTimeError203) {
+  EXPECT_EQ(RunForTest(DrawWindowWithoutStorage), 203);
+  ASSERT_NE(unsaved, nullptr);
+  EXPECT_EQ(unsaved->SaveUnder, nullptr);
+  unsaved->Done(true);
+}

@@ -1,0 +1,73 @@
+#include "windows/screen_save.h"
+
+#include "platform/graph.h"
+#include "platform/heap.h"
+#include "platform/runtime.h"
+#include "views/mouse.h"
+
+ScreenSave::ScreenSave(const View* view, bool widen) {
+  HideMouse();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
+  const int grow = widen ? 1 : 0;
+  const int left = view->OriginX - grow;
+  const int right = view->OriginX + view->Width + grow;
+  const int top = view->OriginY - grow;
+  const int bottom = view->OriginY + view->Height + grow;
+  Left = static_cast<int16_t>(left);
+  uint32_t total = 0;
+  int ends[MaxBands + 1] = {};
+  const unsigned row_bytes = top <= bottom ? ImageSize(left, top, right, top) : 0;
+  if (row_bytes != 0) {
+    const uint32_t rows_per_band = MaxBandBytes / row_bytes;
+    int start = top;
+    for (uint32_t k = 1; BandCount < MaxBands; ++k) {
+      const int64_t band_end = static_cast<int64_t>(top) + k * rows_per_band;
+      const int end = band_end < bottom ? static_cast<int>(band_end) : bottom;
+      auto* band = new BandRecord{static_cast<uint16_t>(ImageSize(left, start, right, end)),
+                                  static_cast<int16_t>(start)};
+      Bands[++BandCount] = band;
+      ends[BandCount] = end;
+      total += band->Size;
+      if (end == bottom) break;
+      start = end + 1;
+    }
+  }
+  Medium = NewStorage(static_cast<int32_t>(total), static_cast<int32_t>(total));
+  if (Medium == nullptr) {
+    for (int i = 1; i <= BandCount; ++i) delete Bands[i];
+    BandCount = 0;
+    ShowMouse();
+    RunError(203);
+  }
+  for (int i = 1; i <= BandCount; ++i) {
+    const BandRecord& band = *Bands[i];
+    if (band.Size == 0) continue;
+    void* buffer = GetMem(band.Size);
+    GetImage(left, band.Top, right, ends[i], buffer);
+    Medium->Write(buffer, band.Size);
+    FreeMem(buffer, band.Size);
+  }
+  ShowMouse();
+}
+
+ScreenSave::~ScreenSave() {
+  HideMouse();
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
+  if (Medium != nullptr) Medium->Seek(0);
+  for (int i = 1; i <= BandCount; ++i) {
+    BandRecord* band = Bands[i];
+    if (Medium != nullptr && band->Size != 0) {
+      void* buffer = GetMem(band->Size);
+      Medium->Read(buffer, band->Size);
+      // A medium that failed gives zero bytes, not a picture: leave the screen alone.
+      if (Medium->Status == errNone) PutImage(Left, band->Top, buffer, NormalPut);
+      FreeMem(buffer, band->Size);
+    }
+    delete band;
+    Bands[i] = nullptr;
+  }
+  BandCount = 0;
+  if (Medium != nullptr) Medium->Done(true);
+  Medium = nullptr;
+  ShowMouse();
+}
