@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/graphics_start.h"
 #include "windows/framed_group.h"
 
 class Application : public FramedGroup {
@@ -23,6 +24,10 @@ class Application : public FramedGroup {
   std::string HelpFileName;  // at most 79 characters
   uint16_t HelpOnHelpContext = 0;
   uint16_t IndexContext = 0;
+
+ private:
+  // Builds the frame once graphics is on and the screen size known.
+  Application(std::string_view title, ScreenExtent screen);
 };
 
 struct ModalNode {

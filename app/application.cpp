@@ -1,0 +1,80 @@
+#include "app/application.h"
+
+#include "app/locate_file.h"
+#include "app/screen_saver.h"
+#include "platform/display.h"
+#include "platform/graph.h"
+#include "settings/settings_record.h"
+#include "views/mouse.h"
+
+namespace {
+
+constexpr size_t MaxHelpFileName = 79;
+constexpr uint8_t ApplicationTitleColor = 15;
+
+}  // namespace
+
+Application* TheApplication = nullptr;
+ModalNode* ModalStack = nullptr;
+
+Application::Application(std::string_view title) : Application(title, StartGraphics()) {}
+
+Application::Application(std::string_view title, ScreenExtent screen)
+    : FramedGroup(0, 0, screen.MaxX, screen.MaxY, title, ApplicationTitleColor, 0) {
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetMouseLimits(0, 0, GetMaxX(), GetMaxY());
+  SetMouseCursor(Settings.MouseCursor);
+  SetColor(15);
+  LastActivity = Now();
+  NextKey = kbF6;
+  PrevKey = kbShiftF6;
+  HelpBusy = true;
+  HelpFileName.clear();
+  TheApplication = this;
+  Draw();
+  StartMouseEvents();
+}
+
+void Application::Done(bool release) {
+  FramedGroup::Done(false);
+  StopMouseEvents();
+  CloseGraph();
+  TheApplication = nullptr;
+  if (release) delete this;
+}
+
+void Application::HandleEvent(Event& event) {
+  FramedGroup::HandleEvent(event);
+  if (event.Kind == evKey && event.KeyCode == kbF1) PutCommand(event, cmdHelp);
+  if (event.Kind == evCommand && event.Command == cmdHelp) {
+    ShowHelp(GetHelpContext());
+    ClearEvent(event);
+  }
+}
+
+void Application::Run() {
+  Event event;
+  ClearEvent(event);
+  Activate();
+  for (;;) {
+    const bool input = GetKeyEvent(event) || GetMouseEvent(event);
+    if (input) {
+      LastActivity = Now();
+    } else if (SaverDue()) {
+      Draw();
+      Activate();
+    }
+    HandleEvent(event);
+    if (event.Kind == evCommand && event.Command == cmdQuit && Valid(cmdQuit)) return;
+    if (!input) IdleWait();
+  }
+}
+
+void Application::SetHelpFile(std::string_view name, uint16_t help_on_help_context,
+                              uint16_t index_context) {
+  HelpFileName = LocateFile(name.substr(0, MaxHelpFileName));
+  if (HelpFileName.size() > MaxHelpFileName) HelpFileName.resize(MaxHelpFileName);
+  HelpOnHelpContext = help_on_help_context;
+  IndexContext = index_context;
+  HelpBusy = false;
+}

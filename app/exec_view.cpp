@@ -1,0 +1,71 @@
+#include "app/application.h"
+#include "app/screen_saver.h"
+#include "platform/display.h"
+#include "settings/settings_record.h"
+#include "views/mouse.h"
+
+namespace {
+
+ModalNode* PushModal(View* view) {
+  if (ModalStack == nullptr) {
+    if (TheApplication != nullptr) TheApplication->Deactivate();
+  } else {
+    ModalStack->Executed->Deactivate();
+  }
+  auto* node = new ModalNode{view, ModalStack, nullptr};
+  if (ModalStack != nullptr) ModalStack->Next = node;
+  ModalStack = node;
+  return node;
+}
+
+void PopModal(ModalNode* node) {
+  ModalStack = node->Previous;
+  delete node;
+  if (ModalStack != nullptr) {
+    ModalStack->Next = nullptr;
+    ModalStack->Executed->Activate();
+  } else if (TheApplication != nullptr) {
+    TheApplication->Activate();
+  }
+}
+
+}  // namespace
+
+uint16_t ExecView(View* view, void* data) {
+  if (view == nullptr) return cmdCancel;
+  ModalNode* node = PushModal(view);
+  if (data != nullptr) view->SetData(data);
+  view->State |= stModal;
+  view->Draw();
+  view->Activate();
+
+  Event event;
+  uint16_t command = cmdCancel;
+  for (;;) {
+    ClearEvent(event);
+    const bool input = GetKeyEvent(event) || GetMouseEvent(event);
+    if (input) {
+      LastActivity = Now();
+    } else if (SaverDue()) {
+      RedrawAll();
+    }
+    view->HandleEvent(event);
+    if (event.Kind == evKey && event.KeyCode == kbF1) PutCommand(event, cmdHelp);
+    if (event.Kind == evCommand && event.Command == cmdHelp && TheApplication != nullptr) {
+      SetMouseCursor(Settings.MouseCursor);
+      TheApplication->ShowHelp(view->GetHelpContext());
+      ClearEvent(event);
+    }
+    if (event.Kind == evKey && event.KeyCode == kbEsc) PutCommand(event, cmdCancel);
+    if (event.Kind == evCommand && view->Valid(event.Command)) {
+      command = event.Command;
+      break;
+    }
+    if (!input) IdleWait();
+  }
+
+  if (data != nullptr && command == cmdOk) view->GetData(data);
+  view->Done(true);
+  PopModal(node);
+  return command;
+}

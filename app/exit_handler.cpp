@@ -1,0 +1,37 @@
+#include <string>
+
+#include "app/application.h"
+#include "app/screen_saver.h"
+#include "app/utilities.h"
+#include "platform/cp437.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr int DivisionByZero = 200;
+constexpr int HeapOverflow = 203;
+
+void ReportError(const std::string& text) {
+  WriteStdout(text);
+  WriteStdout("\a\r\n");
+  ErrorAddr = nullptr;
+  ExitCode = 1;
+}
+
+}  // namespace
+
+void ApplicationExitHandler() {
+  if (TheApplication != nullptr) TheApplication->Done(false);
+  if (ExitCode == DivisionByZero) {
+    ReportError("Erreur: Division par zéro."_cp);
+  } else if (ExitCode == HeapOverflow) {
+    ReportError("Erreur: Plus assez de mémoire disponible."_cp);
+  }
+}
+
+void InitApplicationUnit() {
+  InstallExitProc(ApplicationExitHandler);
+  TheApplication = nullptr;
+  LastActivity = 0;
+  ModalStack = nullptr;
+}
