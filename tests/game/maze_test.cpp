@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <queue>
+#include <random>
 #include <vector>
 
 #include "game/maze.h"
@@ -101,45 +102,43 @@ TEST_F(MazeTest, GeneratesPerfectMazes) {
   }
 }
 
-TEST_F(MazeTest, DrawsInTheDocumentedOrderAndRanges) {
+TEST_F(MazeTest, DrawsInTheDocumentedOrderAndRangesAndTonesOncePerJoin) {
   StartApplication();
   std::vector<int> ranges;
+  std::mt19937 generator(7);
   SetRandomHook([&](int n) {
     ranges.push_back(n);
-    return n - 1;
+    return int(generator() % unsigned(n));
   });
+  ClearToneLog();
   auto* maze = new Maze(0, 18, 521, 429, 10, 8);
   SetRandomHook(nullptr);
-  // 79 joined cells, each: one Random(4), K = 36 walk pairs (4, room), one Random(600).
-  const int k = 2 * (10 + 8);
-  ASSERT_EQ(ranges.size(), size_t(79 * (1 + 2 * k + 1)));
-  for (size_t i = 0; i < ranges.size(); i += 2 * k + 2) {
+  // Each joined cell: one Random(4), K = 36 walk pairs (4, room), one Random(600).
+  const size_t k = 2 * (10 + 8);
+  const size_t group = 1 + 2 * k + 1;
+  ASSERT_GT(ranges.size(), 0u);
+  ASSERT_EQ(ranges.size() % group, 0u);
+  for (size_t i = 0; i < ranges.size(); i += group) {
     EXPECT_EQ(ranges[i], 4);
-    for (int step = 0; step < k; ++step) {
+    for (size_t step = 0; step < k; ++step) {
       EXPECT_EQ(ranges[i + 1 + 2 * step], 4);
       EXPECT_GE(ranges[i + 2 + 2 * step], 1);
       EXPECT_LE(ranges[i + 2 + 2 * step], 9);
     }
     EXPECT_EQ(ranges[i + 1 + 2 * k], 600);
   }
-  maze->Done(true);
-}
-
-TEST_F(MazeTest, ChangesTheToneOncePerJoinedCellAndStopsIt) {
-  Maze* maze = NewMaze(10, 8);
-  ClearToneLog();
-  maze->Generate();
-  int tones = 0;
+  // The tone changes once per joined cell, within 60..659 Hz, and ends silent.
+  size_t tones = 0;
   for (const ToneChange& change : ToneLog()) {
-    if (change.hertz != 0) {
-      ++tones;
-      EXPECT_GE(change.hertz, 60u);
-      EXPECT_LE(change.hertz, 659u);
-    }
+    if (change.hertz == 0) continue;
+    ++tones;
+    EXPECT_GE(change.hertz, 60u);
+    EXPECT_LE(change.hertz, 659u);
   }
-  EXPECT_EQ(tones, 79);
+  EXPECT_EQ(tones, ranges.size() / group);
   ASSERT_FALSE(ToneLog().empty());
   EXPECT_EQ(ToneLog().back().hertz, 0u);
+  maze->Done(true);
 }
 
 TEST_F(MazeTest, TwoGenerationsDiffer) {

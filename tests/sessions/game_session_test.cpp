@@ -76,10 +76,12 @@ class GameSession : public ::testing::Test {
       EXPECT_EQ(TheMaze()->MazeHeight, h);
     });
   }
-  // Walks out of the current maze once the program has taken the previous keys.
-  void WalkOut() {
-    Check([this] {
+  // Walks out of the maze as it is once the program has taken the previous input,
+  // then scripts what follows (steps are appended, so the rest waits until then).
+  void WalkOut(std::function<void()> then) {
+    Check([this, then] {
       for (uint16_t key : WayOut(*TheMaze())) Display().Key(key);
+      then();
     });
   }
 };
@@ -108,8 +110,12 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   });
   // Custom size: 9 is refused with the error box, 30 x 25 accepted.
   d.Keys({Alt('V'), Plain('p')});
+  Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_dialog.png"); });
   d.Keys({kbBackspace, kbBackspace, Plain('9'), kbEnter});
+  Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_error.png"); });
   d.Key(kbEnter);  // the error box
+  // Enter left the focus on "Ok": click back into the width field.
+  d.Click(260, 200);
   d.Keys({kbBackspace, Plain('3'), Plain('0'), kbTab, kbBackspace, Plain('2'), Plain('5'), kbEnter});
   Check([] {
     EXPECT_EQ(TheMaze()->MazeWidth, 30);
@@ -131,31 +137,34 @@ TEST_F(GameSession, PlaysTheWholeGame) {
     EXPECT_GT(blue, 100);
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_solution.png");
   });
-  // Walk out and decline the new maze: the player is back at the start.
-  WalkOut();
-  Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_win.png"); });
-  d.Key(Plain('n'));
-  Check([&] {
-    EXPECT_EQ(TheMaze()->PlayerX, 2);
-    EXPECT_EQ(TheMaze()->PlayerY, 2);
-    grid.assign(&TheMaze()->Grid[0][0], &TheMaze()->Grid[0][0] + sizeof TheMaze()->Grid);
+  // Walk out and decline the new maze: the player is back at the start. Then walk
+  // out again and accept: a new maze.
+  WalkOut([&] {
+    Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_win.png"); });
+    d.Key(Plain('n'));
+    Check([&] {
+      EXPECT_EQ(TheMaze()->PlayerX, 2);
+      EXPECT_EQ(TheMaze()->PlayerY, 2);
+      grid.assign(&TheMaze()->Grid[0][0], &TheMaze()->Grid[0][0] + sizeof TheMaze()->Grid);
+    });
+    WalkOut([&] {
+      d.Key(Plain('o'));
+      Check([&] {
+        EXPECT_FALSE(std::equal(grid.begin(), grid.end(), &TheMaze()->Grid[0][0]));
+        EXPECT_EQ(TheMaze()->PlayerX, 2);
+      });
+      // The about box.
+      d.Keys({Alt('I'), Plain('p')});
+      Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_about.png"); });
+      d.Key(kbEnter);
+      // Quit refused, then confirmed with the panel's Esc.
+      d.Key(kbAltX);
+      Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_quit.png"); });
+      d.Key(Plain('n'));
+      d.Key(kbEsc);
+      d.Key(Plain('o'));
+    });
   });
-  // Walk out again and accept: a new maze.
-  WalkOut();
-  d.Key(Plain('o'));
-  Check([&] {
-    EXPECT_FALSE(std::equal(grid.begin(), grid.end(), &TheMaze()->Grid[0][0]));
-    EXPECT_EQ(TheMaze()->PlayerX, 2);
-  });
-  // The about box.
-  d.Keys({Alt('I'), Plain('p')});
-  Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_about.png"); });
-  d.Key(kbEnter);
-  // Quit refused, then confirmed with the panel's Esc.
-  d.Key(kbAltX);
-  d.Key(Plain('n'));
-  d.Key(kbEsc);
-  d.Key(Plain('o'));
   EXPECT_EQ(RunForTest(MazeMainBody), 0);
   EXPECT_TRUE(d.ScriptDone());
   EXPECT_EQ(TheApplication, nullptr);
