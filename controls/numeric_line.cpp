@@ -1,0 +1,111 @@
+#include <cstring>
+#include <string>
+
+#include "app/application.h"
+#include "app/utilities.h"
+#include "controls/input_line.h"
+#include "controls/message_box.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr uint16_t kRangeIcon = 37;
+
+// The decimal value of a text of digits (at most five of them here).
+int32_t DecimalValue(const uint8_t* text) {
+  int32_t value = 0;
+  for (int i = 1; i <= text[0]; ++i) {
+    const uint8_t digit = text[i];
+    if (digit < '0' || digit > '9') break;
+    value = value * 10 + (digit - '0');
+  }
+  return value;
+}
+
+void SetDecimal(InputLine& line, uint32_t value) {
+  const std::string digits = std::to_string(value);
+  const size_t length =
+      digits.size() < size_t(line.MaxLength) ? digits.size() : size_t(line.MaxLength);
+  line.Text[0] = static_cast<uint8_t>(length);
+  std::memcpy(line.Text + 1, digits.data(), length);
+  line.CursorColumn = static_cast<int16_t>(length + 1);
+  line.Scroll = 0;
+}
+
+}  // namespace
+
+NumericLine::NumericLine(int16_t x, int16_t y, int16_t columns, uint16_t help_context)
+    : InputLine(x, y, columns, columns, help_context) {}
+
+void NumericLine::SetRange(int32_t minimum, int32_t maximum) {
+  Minimum = minimum;
+  Maximum = maximum;
+  RangeOn = true;
+}
+
+bool NumericLine::Valid(uint16_t command) { return !(command == cmdOk && Invalid); }
+
+void NumericLine::HandleEvent(Event& event) {
+  if ((State & stActive) && event.Kind == evKey) {
+    const auto character = static_cast<uint8_t>(event.KeyCode & 0xFF);
+    if (character != 0 && (character < '0' || character > '9') && event.KeyCode != kbBackspace)
+      return;
+  }
+  InputLine::HandleEvent(event);
+  if (!RangeOn || Text[0] == 0) return;
+  const int32_t value = DecimalValue(Text);
+  if (value > Maximum) {
+    const std::string text = "\r\x03" + "La valeur saisie doit être comprise entre"_cp +
+                             "\r\n\x03" + IntToStr(Minimum, 0) + " et " + IntToStr(Maximum, 0);
+    ExecView(new MessageBox(text, 0, 0x0004, kRangeIcon, 0), nullptr);
+    Text[0] = 0;
+    CursorColumn = 1;
+    Scroll = 0;
+    if (State & stExposed) Draw();
+  } else {
+    Invalid = false;
+  }
+  if (value < Minimum) Invalid = true;
+}
+
+WordLine::WordLine(int16_t x, int16_t y, uint16_t help_context)
+    : NumericLine(x, y, 5, help_context) {}
+
+uint16_t WordLine::DataSize() { return 2; }
+
+void WordLine::SetData(const void* record) {
+  uint16_t value;
+  std::memcpy(&value, record, sizeof value);
+  SetDecimal(*this, value);
+  Invalid = false;
+  if (State & stExposed) Draw();
+}
+
+void WordLine::GetData(void* record) {
+  auto value = static_cast<uint16_t>(DecimalValue(Text));
+  if (RangeOn) {
+    value = MaxWord(value, static_cast<uint16_t>(Minimum));
+    SetData(&value);
+  }
+  std::memcpy(record, &value, sizeof value);
+}
+
+ByteLine::ByteLine(int16_t x, int16_t y, uint16_t help_context)
+    : NumericLine(x, y, 3, help_context) {}
+
+uint16_t ByteLine::DataSize() { return 1; }
+
+void ByteLine::SetData(const void* record) {
+  SetDecimal(*this, *static_cast<const uint8_t*>(record));
+  Invalid = false;
+  if (State & stExposed) Draw();
+}
+
+void ByteLine::GetData(void* record) {
+  auto value = static_cast<uint8_t>(DecimalValue(Text));
+  if (RangeOn) {
+    value = MaxByte(value, static_cast<uint8_t>(Minimum));
+    SetData(&value);
+  }
+  *static_cast<uint8_t*>(record) = value;
+}

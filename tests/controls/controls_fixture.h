@@ -1,0 +1,92 @@
+#pragma once
+// An application on the headless display for the controls: it records the help
+// requests and the commands that reach it, and a loop feeds it the scripted input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/bios_keyboard.h"
+#include "platform/display.h"
+#include "platform/key_translation.h"
+#include "platform/mouse_driver.h"
+#include "support/headless_fixture.h"
+#include "views/event.h"
+#include "views/mouse.h"
+#include "windows/icon_file.h"
+
+inline uint16_t Plain(char letter) { return KeyCodeForChar(static_cast<uint8_t>(letter)); }
+inline uint16_t Alt(char letter) { return AltKeyCode(static_cast<uint8_t>(letter)); }
+
+class RecordingApplication : public Application {
+ public:
+  RecordingApplication() : Application("Test") {}
+  void HandleEvent(Event& event) override {
+    Application::HandleEvent(event);
+    if (event.Kind == evCommand) {
+      Commands.push_back(event.Command);
+      ClearEvent(event);
+    }
+  }
+  void ShowHelp(uint16_t context) override { HelpAsked.push_back(context); }
+  std::vector<uint16_t> Commands;
+  std::vector<uint16_t> HelpAsked;
+};
+
+// A view that takes the focus and keeps the keys that reach it.
+class FocusView : public View {
+ public:
+  FocusView(int16_t x, int16_t y) : View(x, y, 40, 20, 0) { Options |= opSelectable | opFocusable; }
+  void HandleEvent(Event& event) override {
+    View::HandleEvent(event);
+    if (event.Kind == evKey) Keys.push_back(event.KeyCode);
+  }
+  std::vector<uint16_t> Keys;
+};
+
+class ControlsTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    CloseGraph();
+    setenv("BGIDRIV", "HEADLESS;2", 1);
+    DetectMouse();
+    ResetMouseTracking();
+    InitApplicationUnit();
+    SetIconFile(518, "STDICONS.QZI");
+    app = new RecordingApplication;
+  }
+  void TearDown() override {
+    while (ModalStack != nullptr) {
+      ModalNode* node = ModalStack;
+      ModalStack = node->Previous;
+      delete node;
+    }
+    if (TheApplication != nullptr) TheApplication->Done(true);
+    unsetenv("BGIDRIV");
+    HeadlessTest::TearDown();
+  }
+
+  // The main loop's polling, until the script is played and its input taken.
+  void Play() {
+    if (!(app->State & stActive)) app->Activate();
+    Event event;
+    for (;;) {
+      ClearEvent(event);
+      const bool input = GetKeyEvent(event) || GetMouseEvent(event);
+      app->HandleEvent(event);
+      if (!input) {
+        if (Display().ScriptDone() && BiosKeyCount() == 0 && !MouseDriverEventsPending()) return;
+        IdleWait();
+      }
+    }
+  }
+
+  // Looks at the state at this point of the script.
+  void Check(std::function<void()> fn) { Display().Call(std::move(fn)); }
+
+  RecordingApplication* app = nullptr;
+};
