@@ -10,6 +10,8 @@ uint32_t MillisecondsOfDay();
 
 // Switches to the virtual clock, starting at this time of day.
 void UseVirtualClock(uint32_t ms_of_day = 12 * 3600 * 1000);
+// Back to real time (the start of ClockMilliseconds stays).
+void UseRealClock();
 bool VirtualClockActive();
 void AdvanceVirtualClock(uint32_t ms);
 // Sets the virtual time of day (for midnight tests).

@@ -6,6 +6,8 @@
 
 std::string ToCp437(std::string_view utf8);    // unknown characters become '?'
 std::string FromCp437(std::string_view cp437); // for the terminal
+// The code page 437 byte of one Unicode character, or -1 when the page lacks it.
+int Cp437FromUnicode(char32_t code);
 
 // "Génération"_cp is the code page 437 form of the literal.
 inline std::string operator""_cp(const char* text, size_t length) {

@@ -16,11 +16,18 @@ using MouseEventHandlerProc = void (*)(uint16_t mask, uint16_t buttons, int16_t 
 
 // Whether the interrupt 33h vector is set (a driver is loaded).
 bool MouseVectorSet();
+// Tests: loads or removes the driver (loaded by default).
+void MouseDriverSetInstalled(bool installed);
+// Tests: the driver as after boot (installed, a pointer present, no button held,
+// no handler, pointer hidden); the pending probe stays.
+void ResetMouseDriver();
 // Function 0: reset. Returns the status (0xFFFF installed, 0 not) and the button count;
 // 0 buttons when the display has no pointer. Hides the pointer (counter -1).
 uint16_t MouseDriverReset(uint16_t& buttons);
 void MouseDriverShow();  // function 1
 void MouseDriverHide();  // function 2
+// The show/hide counter: 0 visible, below 0 hidden.
+int MouseDriverHideCounter();
 void MouseDriverGetState(uint16_t& buttons, int16_t& column, int16_t& row);  // function 3
 void MouseDriverSetColumnRange(int16_t min, int16_t max);  // function 7
 void MouseDriverSetRowRange(int16_t min, int16_t max);     // function 8

@@ -11,6 +11,7 @@ struct ToneChange {
 
 void Sound(unsigned hertz);
 void NoSound();
+// The latest changes (at most 65536), oldest first.
 const std::vector<ToneChange>& ToneLog();
 void ClearToneLog();
 // Audio output through the host (off in headless runs and tests).

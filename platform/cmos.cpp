@@ -1,0 +1,29 @@
+#include "platform/cmos.h"
+
+#include <array>
+
+#include "platform/xms.h"
+
+namespace {
+
+constexpr std::array<uint8_t, 128> Boot() {
+  std::array<uint8_t, 128> r{};
+  constexpr uint16_t base_kb = 640;
+  constexpr uint16_t extended_kb = XmsConfig{}.total_kb;
+  r[0x0B] = 0x02;  // status B: 24-hour clock
+  r[0x0D] = 0x80;  // status D: the battery is good
+  r[0x15] = base_kb & 0xFF;
+  r[0x16] = base_kb >> 8;
+  r[0x17] = r[0x30] = extended_kb & 0xFF;
+  r[0x18] = r[0x31] = extended_kb >> 8;
+  return r;
+}
+
+std::array<uint8_t, 128> registers = Boot();
+
+}  // namespace
+
+// Bit 7 of the register number written to port 70h only masks the NMI.
+uint8_t CmosRead(uint8_t reg) { return registers[reg & 0x7F]; }
+
+void CmosWrite(uint8_t reg, uint8_t value) { registers[reg & 0x7F] = value; }

@@ -1,0 +1,278 @@
+#include "platform/dos.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/dos_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_cwd_ = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(dir_);
+    SetProgramPath("");
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void MakeFile(const std::string& path, const std::string& content = "x") const {
+    std::ofstream(path) << content;
+  }
+  std::string Content(const std::string& path) const {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::string dir_;
+  fs::path old_cwd_;
+};
+
+TEST_F(DosTest, FilesAreWrittenReadAndSoughtByteExactly) {
+  int16_t h;
+  ASSERT_EQ(DosOpen(Path("data"), dosCreate, 0, h), dosOk);
+  EXPECT_GE(h, 5);
+  uint16_t done;
+  const char text[] = "Labyrinthe\r\n";
+  ASSERT_EQ(DosWrite(h, text, 12, done), dosOk);
+  EXPECT_EQ(done, 12);
+  int32_t position;
+  ASSERT_EQ(DosSeek(h, 0, dosSeekEnd, position), dosOk);
+  EXPECT_EQ(position, 12);
+  ASSERT_EQ(DosSeek(h, 4, dosSeekStart, position), dosOk);
+  char buffer[32] = {};
+  ASSERT_EQ(DosRead(h, buffer, 32, done), dosOk);
+  EXPECT_EQ(done, 8);  // a short read at the end of the file
+  EXPECT_EQ(std::string(buffer, 8), "rinthe\r\n");
+  ASSERT_EQ(DosSeek(h, -2, dosSeekCurrent, position), dosOk);
+  EXPECT_EQ(position, 10);
+  ASSERT_EQ(DosRead(h, buffer, 32, done), dosOk);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(DosSeek(h, 0, 3, position), dosInvalidFunction);
+  ASSERT_EQ(DosClose(h), dosOk);
+  EXPECT_EQ(Content(Path("data")), "Labyrinthe\r\n");
+}
+
+TEST_F(DosTest, AWriteOfNothingTruncatesAtThePosition) {
+  MakeFile(Path("f"), "0123456789");
+  int16_t h;
+  ASSERT_EQ(DosOpen(Path("f"), dosOpenReadWrite, 0, h), dosOk);
+  int32_t position;
+  DosSeek(h, 4, dosSeekStart, position);
+  uint16_t done = 99;
+  ASSERT_EQ(DosWrite(h, nullptr, 0, done), dosOk);
+  EXPECT_EQ(done, 0);
+  DosClose(h);
+  EXPECT_EQ(Content(Path("f")), "0123");
+}
+
+TEST_F(DosTest, CreateTruncatesAndCreateNewRefusesAnExistingName) {
+  MakeFile(Path("old"), "old content");
+  int16_t h;
+  ASSERT_EQ(DosOpen(Path("old"), dosCreate, 0, h), dosOk);
+  DosClose(h);
+  EXPECT_EQ(fs::file_size(Path("old")), 0u);
+  EXPECT_EQ(DosOpen(Path("old"), dosCreateNew, 0, h), dosFileExists);
+  EXPECT_EQ(h, -1);
+  // Nor does it follow a link to a file elsewhere.
+  fs::create_symlink(Path("old"), Path("link"));
+  EXPECT_EQ(DosOpen(Path("link"), dosCreateNew, 0, h), dosFileExists);
+  ASSERT_EQ(DosOpen(Path("new"), dosCreateNew, 0, h), dosOk);
+  DosClose(h);
+  struct stat st;
+  ASSERT_EQ(stat(Path("new").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DosTest, FailuresGiveDosErrorCodes) {
+  MakeFile(Path("file"));
+  fs::create_directory(Path("sub"));
+  int16_t h;
+  uint16_t done;
+  char byte;
+  const struct {
+    const char* what;
+    int code;
+    int result;
+  } cases[] = {
+      {"missing file", dosFileNotFound, DosOpen(Path("missing"), dosOpenRead, 0, h)},
+      {"missing directory", dosPathNotFound, DosOpen(Path("nodir/f"), dosOpenRead, 0, h)},
+      {"create in a missing directory", dosPathNotFound, DosOpen(Path("nodir/f"), dosCreate, 0, h)},
+      {"a file used as a directory", dosPathNotFound, DosOpen(Path("file/f"), dosOpenRead, 0, h)},
+      {"a directory opened", dosAccessDenied, DosOpen(Path("sub"), dosOpenRead, 0, h)},
+      {"a directory created over", dosAccessDenied, DosOpen(Path("sub"), dosCreate, 0, h)},
+      {"a directory deleted", dosAccessDenied, DosDelete(Path("sub"))},
+      {"missing file deleted", dosFileNotFound, DosDelete(Path("missing"))},
+      {"bad access code", dosInvalidAccess, DosOpen(Path("file"), 0x3D03, 0, h)},
+      {"unknown function", dosInvalidFunction, DosOpen(Path("file"), 0x4100, 0, h)},
+      {"negative handle", dosInvalidHandle, DosRead(-1, &byte, 1, done)},
+      {"unused handle", dosInvalidHandle, DosWrite(200, &byte, 1, done)},
+      {"handle beyond the table", dosInvalidHandle, DosClose(30000)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.result, c.code) << c.what;
+}
+
+TEST_F(DosTest, AClosedHandleIsInvalid) {
+  MakeFile(Path("f"));
+  int16_t h;
+  ASSERT_EQ(DosOpen(Path("f"), dosOpenRead, 0, h), dosOk);
+  EXPECT_EQ(DosClose(h), dosOk);
+  EXPECT_EQ(DosClose(h), dosInvalidHandle);
+  int32_t position;
+  EXPECT_EQ(DosSeek(h, 0, dosSeekStart, position), dosInvalidHandle);
+}
+
+TEST_F(DosTest, AccessDeniedForTheWrongDirectionOrPermissions) {
+  MakeFile(Path("f"), "abc");
+  int16_t h;
+  uint16_t done;
+  char byte = 'z';
+  ASSERT_EQ(DosOpen(Path("f"), dosOpenRead, 0, h), dosOk);
+  EXPECT_EQ(DosWrite(h, &byte, 1, done), dosAccessDenied);
+  EXPECT_EQ(DosWrite(h, &byte, 0, done), dosAccessDenied);
+  DosClose(h);
+  ASSERT_EQ(DosOpen(Path("f"), dosOpenWrite, 0, h), dosOk);
+  EXPECT_EQ(DosRead(h, &byte, 1, done), dosAccessDenied);
+  DosClose(h);
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  fs::permissions(Path("f"), fs::perms::none);
+  EXPECT_EQ(DosOpen(Path("f"), dosOpenRead, 0, h), dosAccessDenied);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(DosOpen(Path("g"), dosCreate, 0, h), dosAccessDenied);
+}
+
+TEST_F(DosTest, RunningOutOfHandlesIsTooManyOpenFiles) {
+  MakeFile(Path("f"));
+  std::vector<int16_t> handles;
+  int result = dosOk;
+  for (int i = 0; i < 1000 && result == dosOk; ++i) {
+    int16_t h;
+    result = DosOpen(Path("f"), dosOpenRead, 0, h);
+    if (result == dosOk) handles.push_back(h);
+  }
+  EXPECT_EQ(result, dosTooManyOpenFiles);
+  EXPECT_GE(handles.size(), 15u);
+  for (int16_t h : handles) EXPECT_EQ(DosClose(h), dosOk);
+  int16_t h;
+  EXPECT_EQ(DosOpen(Path("f"), dosOpenRead, 0, h), dosOk);
+  DosClose(h);
+}
+
+TEST_F(DosTest, NamesAreCutTo79Characters) {
+  std::string name = Path("");
+  name += std::string(100 - name.size(), 'n');
+  const std::string cut = name.substr(0, MaxPathLength);
+  int16_t h;
+  ASSERT_EQ(DosOpen(name, dosCreate, 0, h), dosOk);
+  DosClose(h);
+  EXPECT_TRUE(fs::exists(cut));
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_TRUE(DosFileExists(name));
+  EXPECT_EQ(DosDelete(name), dosOk);
+  EXPECT_FALSE(fs::exists(cut));
+}
+
+TEST_F(DosTest, FileExistsMeansAFile) {
+  MakeFile(Path("f"));
+  fs::create_directory(Path("d"));
+  EXPECT_TRUE(DosFileExists(Path("f")));
+  EXPECT_FALSE(DosFileExists(Path("d")));
+  EXPECT_FALSE(DosFileExists(Path("none")));
+  EXPECT_FALSE(DosFileExists(""));
+}
+
+TEST_F(DosTest, FileSearchLooksInTheCurrentDirectoryThenAlongThePath) {
+  for (const char* d : {"cwd", "a", "b"}) fs::create_directory(Path(d));
+  fs::current_path(Path("cwd"));
+  const std::string path_list = Path("a") + ":" + Path("b");
+  EXPECT_EQ(FSearch("f.hlp", path_list), "");
+  MakeFile(Path("b/f.hlp"));
+  EXPECT_EQ(FSearch("f.hlp", path_list), Path("b/f.hlp"));
+  MakeFile(Path("a/f.hlp"));
+  EXPECT_EQ(FSearch("f.hlp", path_list), Path("a/f.hlp"));
+  MakeFile(Path("cwd/f.hlp"));
+  EXPECT_EQ(FSearch("f.hlp", path_list), Path("cwd/f.hlp"));
+  EXPECT_EQ(FSearch("", path_list), "");
+}
+
+TEST_F(DosTest, FileSearchPathEntries) {
+  for (const char* d : {"cwd", "cwd/rel", "a"}) fs::create_directory(Path(d));
+  fs::current_path(Path("cwd"));
+  fs::create_directory(Path("a/f.qzi"));  // a directory of that name does not count
+  MakeFile(Path("cwd/rel/f.qzi"));
+  EXPECT_EQ(FSearch("f.qzi", Path("a") + ":rel"), Path("cwd/rel/f.qzi"));
+  EXPECT_EQ(FSearch("f.qzi", Path("a") + "/:" + Path("cwd/rel") + "/"), Path("cwd/rel/f.qzi"));
+  fs::current_path(Path("cwd/rel"));
+  fs::remove(Path("a/f.qzi"));
+  MakeFile(Path("a/f.qzi"));
+  // An empty entry is the current directory, but the current directory comes first anyway.
+  EXPECT_EQ(FSearch("f.qzi", Path("a") + "::"), Path("cwd/rel/f.qzi"));
+  fs::remove(Path("cwd/rel/f.qzi"));
+  EXPECT_EQ(FSearch("f.qzi", "::" + Path("a")), Path("a/f.qzi"));
+  EXPECT_EQ(FSearch("f.qzi", ""), "");
+}
+
+TEST_F(DosTest, EnvironmentVariables) {
+  setenv("QZ_TEST_VALUE", "C:/jeux", 1);
+  EXPECT_EQ(GetEnv("QZ_TEST_VALUE"), "C:/jeux");
+  unsetenv("QZ_TEST_VALUE");
+  EXPECT_EQ(GetEnv("QZ_TEST_VALUE"), "");
+  const std::string long_value(100000, 'v');
+  setenv("QZ_TEST_VALUE", long_value.c_str(), 1);
+  EXPECT_EQ(GetEnv("QZ_TEST_VALUE"), long_value);
+  unsetenv("QZ_TEST_VALUE");
+  EXPECT_EQ(GetEnv(""), "");
+  EXPECT_EQ(GetEnv("A=B"), "");
+  EXPECT_EQ(GetEnv(std::string_view("PATH\0X", 6)), "");
+}
+
+TEST_F(DosTest, ProgramPathIsAFullPath) {
+  std::vector<char> self(4096);
+  const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(ProgramPath(), std::string(self.data(), n));
+  SetProgramPath("qzlaby");  // found along the PATH: the system knows where
+  EXPECT_EQ(ProgramPath(), std::string(self.data(), n));
+  MakeFile(Path("qzlaby"));
+  fs::current_path(dir_);
+  SetProgramPath("./qzlaby");
+  EXPECT_EQ(ProgramPath(), fs::canonical(Path("qzlaby")).string());
+  SetProgramPath("bin/none");  // not there (any more): made absolute as given
+  EXPECT_EQ(ProgramPath(), fs::current_path().string() + "/bin/none");
+}
+
+TEST_F(DosTest, StandardOutputShowsCodePage437AsUtf8) {
+  const std::string out = Path("out");
+  fflush(stdout);
+  const int saved = dup(1);
+  const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  dup2(fd, 1);
+  close(fd);
+  WriteStandardOutput("Erreur: Division par z\x82ro.\x07\r\n");
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_EQ(Content(out), "Erreur: Division par zéro.\a\r\n");
+}
+
+TEST_F(DosTest, ConventionalMemoryIs640KB) { EXPECT_EQ(BiosMemorySizeKB(), 640); }
+
+}  // namespace
