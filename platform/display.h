@@ -33,3 +33,11 @@ void IdleWait();
 // Driver table used by InstallUserDriver/InitGraph.
 using DisplayFactory = std::unique_ptr<Display> (*)();
 void RegisterDisplayDriver(std::string_view name, DisplayFactory factory);
+
+// Used by the graphics device. The index of a driver by name (case-insensitive,
+// ".BGI" optional), or -1 when there is none.
+int FindDisplayDriver(std::string_view name);
+// Opens the driver's display as the current one; false when it cannot be opened.
+bool OpenDisplay(int index, int width, int height);
+// Closes and ends the current display, if any.
+void CloseDisplay();

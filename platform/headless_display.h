@@ -26,7 +26,7 @@ class HeadlessDisplay : public Display {
   bool HasPointer() const override { return has_pointer_; }
 
   // Configuration (before InitGraph, or at any time for the pointer).
-  void SetHasPointer(bool present) { has_pointer_ = present; }
+  void SetHasPointer(bool present);
   // Virtual milliseconds the program may wait with an empty script before
   // ScriptExhausted is thrown.
   void SetIdleLimit(uint32_t ms) { idle_limit_ms_ = ms; }
@@ -52,6 +52,8 @@ class HeadlessDisplay : public Display {
   // Writes the screen, with the pointer when visible, as a PNG file.
   bool SaveSnapshot(const std::string& path) const;
   int Presents() const { return presents_; }
+  // Back to the defaults: empty script, idle limit of an hour, a pointer.
+  void Reset();
 
  private:
   struct Step {
@@ -62,6 +64,9 @@ class HeadlessDisplay : public Display {
     std::function<void()> fn;
   };
   bool DeliverDueSteps();
+  bool Deliverable() const;
+  void Append(Step step);
+  void CheckIdle();
   std::deque<Step> steps_;
   uint64_t due_at_ = 0;
   uint32_t idle_limit_ms_ = 3600 * 1000;
@@ -70,7 +75,12 @@ class HeadlessDisplay : public Display {
   int mouse_x_ = 0, mouse_y_ = 0;
   uint16_t buttons_ = 0;
   int presents_ = 0;
+  bool open_ = false;
+  bool delivering_ = false;
 };
 
-// The open display as a headless one, or nullptr.
+// The open display as a headless one, or nullptr. With no display open it is
+// the headless display the next InitGraph will open, so a script can be set first.
 HeadlessDisplay* Headless();
+// The one headless display (the HEADLESS driver opens it; it outlives CloseGraph).
+HeadlessDisplay& TheHeadlessDisplay();

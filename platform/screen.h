@@ -1,5 +1,6 @@
 #pragma once
 // The frame buffer behind the graphics device: one palette index per pixel.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,3 +32,6 @@ Screen& TheScreen();
 
 // The standard 16-colour EGA/VGA palette as 0xRRGGBB.
 extern const uint32_t Palette[16];
+
+// The screen as 0xRRGGBB pixels (the window's pixel format), row after row.
+void ScreenToRgb(const Screen& screen, uint32_t* rgb);

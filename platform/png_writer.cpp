@@ -1,0 +1,56 @@
+#include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Fills the libpng structures and writes; false on any libpng error. Kept free of
+// objects with destructors, since libpng reports errors by longjmp.
+bool WriteRows(FILE* file, png_bytep* rows, int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const uint32_t* rgb, int width, int height) {
+  if (rgb == nullptr || width <= 0 || height <= 0) return false;
+  std::vector<png_byte> bytes(static_cast<size_t>(width) * height * 3);
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    bytes[3 * i] = static_cast<png_byte>(rgb[i] >> 16);
+    bytes[3 * i + 1] = static_cast<png_byte>(rgb[i] >> 8);
+    bytes[3 * i + 2] = static_cast<png_byte>(rgb[i]);
+  }
+  for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = &bytes[static_cast<size_t>(y) * width * 3];
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = WriteRows(file, rows.data(), width, height);
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    std::remove(path.c_str());
+    return false;
+  }
+  return true;
+}

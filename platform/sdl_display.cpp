@@ -1,0 +1,310 @@
+#include "platform/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/bios_keyboard.h"
+#include "platform/cp437.h"
+#include "platform/key_translation.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr uint16_t kAltX = 0x2D00;  // what closing the window types
+// SDL scancodes of the keypad's 1..9, 0 and decimal point.
+constexpr int kKeypadFirst = SDL_SCANCODE_KP_1;
+constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
+
+// Once a window has opened, SDL's video stays up until the program ends: the
+// libraries it loads keep their state, and a later InitGraph opens at once.
+bool video_ready = false;
+
+uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// SDL's stand-ins without a screen: counted as no display unless asked for.
+bool InvisibleVideoDriver(const char* name) {
+  if (name == nullptr) return true;
+  const std::string_view n(name);
+  return n == "offscreen" || n == "dummy" || n == "evdev";
+}
+
+bool VideoDriverChosen() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  return chosen != nullptr && chosen[0] != '\0';
+}
+
+// Decodes one UTF-8 character; advances text. Malformed bytes give U+FFFD.
+char32_t NextCharacter(const char*& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  char32_t c = p[0];
+  int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0) {
+    ++text;
+    return 0xFFFD;
+  }
+  if (extra > 0) c &= 0x3F >> extra;
+  for (int i = 1; i <= extra; ++i) {
+    if ((p[i] & 0xC0) != 0x80) {
+      text += i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (p[i] & 0x3F);
+  }
+  text += 1 + extra;
+  return c;
+}
+
+}  // namespace
+
+PictureRect FitPicture(int out_w, int out_h, int width, int height) {
+  if (out_w <= 0 || out_h <= 0 || width <= 0 || height <= 0) return {0, 0, 0, 0};
+  PictureRect r{};
+  // Compare out_w / out_h with width / height without rounding.
+  if (static_cast<int64_t>(out_w) * height <= static_cast<int64_t>(out_h) * width) {
+    r.w = out_w;
+    r.h = static_cast<int>(static_cast<int64_t>(out_w) * height / width);
+  } else {
+    r.h = out_h;
+    r.w = static_cast<int>(static_cast<int64_t>(out_h) * width / height);
+  }
+  r.w = std::max(r.w, 1);
+  r.h = std::max(r.h, 1);
+  r.x = (out_w - r.w) / 2;
+  r.y = (out_h - r.h) / 2;
+  return r;
+}
+
+int FittingScale(int area_w, int area_h, int width, int height) {
+  if (width <= 0 || height <= 0) return 1;
+  return std::max(1, std::min(area_w / width, area_h / height));
+}
+
+void OutputToScreen(const PictureRect& picture, int width, int height, int out_x, int out_y, int& x, int& y) {
+  if (picture.w <= 0 || picture.h <= 0) {
+    x = y = 0;
+    return;
+  }
+  const int64_t dx = static_cast<int64_t>(out_x - picture.x) * width;
+  const int64_t dy = static_cast<int64_t>(out_y - picture.y) * height;
+  // Floor division, so that the letterbox left of or above the picture gives 0.
+  x = static_cast<int>(dx >= 0 ? dx / picture.w : -((-dx + picture.w - 1) / picture.w));
+  y = static_cast<int>(dy >= 0 ? dy / picture.h : -((-dy + picture.h - 1) / picture.h));
+  x = std::clamp(x, 0, width - 1);
+  y = std::clamp(y, 0, height - 1);
+}
+
+SdlDisplay::~SdlDisplay() { Close(); }
+
+bool SdlDisplay::Open(int width, int height) {
+  Close();
+  // Termination signals stay with the run time, which ends the program cleanly.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (!video_ready) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!VideoDriverChosen() && InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+  }
+  width_ = width;
+  height_ = height;
+  SDL_Rect usable{0, 0, width, height};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const int scale = FittingScale(usable.w, usable.h, width, height);
+  window_ = SDL_CreateWindow("Labyrinthe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                             height * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  }
+  if (texture_ == nullptr) {
+    Close();
+    if (!video_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  video_ready = true;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    frame_ms_ = static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate));
+  }
+  rgb_.assign(static_cast<size_t>(width) * height, 0);
+  SDL_ShowCursor(SDL_DISABLE);  // we draw the pointer ourselves, scaled with the picture
+  SDL_StartTextInput();
+  MouseDriverSetPointerPresent(true);
+  buttons_ = 0;
+  exposed_ = true;
+  presented_ = MouseDriverCursor();
+  last_present_ = 0;
+  Present();
+  return true;
+}
+
+void SdlDisplay::Close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlDisplay::Pump() {
+  CheckTerminationSignal();
+  if (window_ == nullptr) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  // A key's text comes with it or not at all.
+  pending_key_ = 0;
+  ignore_text_ = false;
+  if (NeedsPresent() && MillisecondsToNextFrame() == 0) Present();
+}
+
+void SdlDisplay::WaitForInput(int ms) {
+  if (window_ == nullptr || ms <= 0) return;
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToNextFrame()));
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlDisplay::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      BiosStoreKey(kAltX);
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event);
+      break;
+    case SDL_TEXTINPUT:
+      TextInput(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      Pointer(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                           : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                           : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                      : 0;
+      if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ = static_cast<uint16_t>(buttons_ | bit);
+      else buttons_ = static_cast<uint16_t>(buttons_ & ~bit);
+      Pointer(event.button.x, event.button.y);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttons_ != 0) {
+        buttons_ = 0;  // a release outside the window never comes
+        MouseDriverHostInput(pointer_x_, pointer_y_, 0);
+      }
+      exposed_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlDisplay::KeyDown(const SDL_Event& event) {
+  const SDL_Keysym& sym = event.key.keysym;
+  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+  // Right Alt is AltGr on most layouts: its characters arrive as text.
+  const bool alt = (sym.mod & KMOD_LALT) != 0;
+  if ((sym.mod & KMOD_ALT) != 0 && (sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER)) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    exposed_ = true;
+    ignore_text_ = true;
+    return;
+  }
+  uint32_t text = 0;
+  const SDL_Keycode layout = SDL_GetKeyFromScancode(sym.scancode);
+  if ((layout & SDLK_SCANCODE_MASK) == 0 && layout > 0 && layout < 0x110000) text = static_cast<uint32_t>(layout);
+  if (sym.scancode >= kKeypadFirst && sym.scancode <= kKeypadLast && (sym.mod & KMOD_NUM) != 0) {
+    text = static_cast<unsigned char>("1234567890."[sym.scancode - kKeypadFirst]);
+  }
+  const uint16_t code = TranslateKey(HostKey{static_cast<int>(sym.scancode), text, shift, ctrl, alt});
+  if (code == 0) return;
+  const uint8_t character = static_cast<uint8_t>(code & 0xFF);
+  pending_key_ = 0;
+  ignore_text_ = false;
+  if (!ctrl && !alt && character >= 0x20 && character != 0x7F) {
+    // Its character (with Shift, dead keys and the layout applied) comes as text.
+    pending_key_ = code;
+    return;
+  }
+  BiosStoreKey(code);
+  ignore_text_ = true;
+}
+
+void SdlDisplay::TextInput(const char* utf8) {
+  if (ignore_text_) {
+    ignore_text_ = false;
+    return;
+  }
+  const char* p = utf8;
+  while (*p != '\0') {
+    const int c = Cp437FromUnicode(NextCharacter(p));
+    if (c <= 0) continue;  // not in the code page
+    const auto character = static_cast<uint8_t>(c);
+    // The key just pressed keeps its own scan code when it gave this character.
+    if (pending_key_ != 0 && (pending_key_ & 0xFF) == character) BiosStoreKey(pending_key_);
+    else BiosStoreKey(KeyCodeForChar(character));
+    pending_key_ = 0;
+  }
+}
+
+void SdlDisplay::Pointer(int window_x, int window_y) {
+  // Without high-DPI, window positions are the renderer's output pixels.
+  int out_w = 1, out_h = 1;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  OutputToScreen(FitPicture(out_w, out_h, width_, height_), width_, height_, window_x, window_y, pointer_x_,
+                 pointer_y_);
+  MouseDriverHostInput(pointer_x_, pointer_y_, buttons_);
+}
+
+bool SdlDisplay::NeedsPresent() const {
+  if (exposed_ || TheScreen().Changed()) return true;
+  const MouseCursorImage now = MouseDriverCursor();
+  if (now.visible != presented_.visible) return true;
+  if (!now.visible) return false;
+  return now.x != presented_.x || now.y != presented_.y || now.hot_x != presented_.hot_x ||
+         now.hot_y != presented_.hot_y || std::memcmp(now.masks, presented_.masks, sizeof now.masks) != 0;
+}
+
+uint64_t SdlDisplay::MillisecondsToNextFrame() const {
+  const uint64_t since = NowMs() - last_present_;
+  return since >= frame_ms_ ? 0 : frame_ms_ - since;
+}
+
+void SdlDisplay::Present() {
+  Screen& screen = TheScreen();
+  if (screen.Width() != width_ || screen.Height() != height_) return;
+  ScreenToRgb(screen, rgb_.data());
+  DrawMouseCursor(rgb_.data(), width_, height_);
+  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width_ * static_cast<int>(sizeof(uint32_t)));
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const PictureRect r = FitPicture(out_w, out_h, width_, height_);
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  screen.ClearChanged();
+  presented_ = MouseDriverCursor();
+  exposed_ = false;
+  last_present_ = NowMs();
+}

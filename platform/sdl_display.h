@@ -1,0 +1,60 @@
+#pragma once
+// The window display on SDL2: the screen scaled into a window titled "Labyrinthe",
+// host keys and pointer into the BIOS keyboard buffer and the mouse driver.
+#include <cstdint>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/mouse_driver.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+// Where a width x height picture goes in an output of out_w x out_h pixels:
+// as large as fits with its aspect kept, centred (the rest is letterbox).
+struct PictureRect {
+  int x, y, w, h;
+};
+PictureRect FitPicture(int out_w, int out_h, int width, int height);
+// The largest integer scale (at least 1) at which width x height fits in the area.
+int FittingScale(int area_w, int area_h, int width, int height);
+// A position in the output to the screen pixel under it, clamped to the screen.
+void OutputToScreen(const PictureRect& picture, int width, int height, int out_x, int out_y, int& x, int& y);
+
+class SdlDisplay : public Display {
+ public:
+  ~SdlDisplay() override;
+  const char* Name() const override { return "WINDOW"; }
+  bool Open(int width, int height) override;
+  void Close() override;
+  void Pump() override;
+  void WaitForInput(int ms) override;
+  bool HasPointer() const override { return true; }
+
+ private:
+  void Handle(const SDL_Event& event);
+  void KeyDown(const SDL_Event& event);
+  void TextInput(const char* utf8);
+  void Pointer(int window_x, int window_y);
+  bool NeedsPresent() const;
+  void Present();
+  uint64_t MillisecondsToNextFrame() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> rgb_;
+  uint16_t buttons_ = 0;
+  int pointer_x_ = 0, pointer_y_ = 0;
+  bool exposed_ = true;            // the window needs a new picture
+  MouseCursorImage presented_{};   // the pointer as last shown
+  uint64_t last_present_ = 0;
+  uint32_t frame_ms_ = 16;
+  // The key whose character the text input event that follows will bring, or
+  // whether that event is to be ignored (the key went in with Alt or Ctrl).
+  uint16_t pending_key_ = 0;
+  bool ignore_text_ = false;
+};

@@ -1,0 +1,154 @@
+// Text in the 8 x 8 font: justification, clipping, and a picture of the font.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/graph.h"
+#include "platform/screen.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+class TextTest : public HeadlessTest {
+ protected:
+  // The box around the pixels of colour c, or false when there are none.
+  bool Extent(uint8_t c, int& x1, int& y1, int& x2, int& y2) const {
+    x1 = y1 = 1 << 20;
+    x2 = y2 = -1;
+    for (int y = 0; y <= GetMaxY(); ++y)
+      for (int x = 0; x <= GetMaxX(); ++x)
+        if (Pixel(x, y) == c) {
+          x1 = std::min(x1, x);
+          y1 = std::min(y1, y);
+          x2 = std::max(x2, x);
+          y2 = std::max(y2, y);
+        }
+    return x2 >= 0;
+  }
+};
+
+TEST_F(TextTest, EveryCharacterTheSystemShowsHasAGlyph) {
+  std::string needed;
+  for (int c = 0x21; c < 0x7F; ++c) needed += static_cast<char>(c);
+  needed += "éèêëàâäçîïôöùûüÉÇáíóúñÑåÅæÆìòÿÖÜ"_cp;
+  needed += "\x10\x11\x1E\x1F\x7F\xDC";
+  for (char c : needed) {
+    const uint8_t* glyph = Font8x8[static_cast<uint8_t>(c)];
+    int bits = 0;
+    for (int row = 0; row < 8; ++row) bits |= glyph[row];
+    EXPECT_NE(bits, 0) << "character " << static_cast<int>(static_cast<uint8_t>(c));
+  }
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(Font8x8[' '][row], 0);
+}
+
+TEST_F(TextTest, GlyphsAreDrawnInTheCurrentColourOnlyWhereTheirBitsAreSet) {
+  SetFillStyle(SolidFill, 1);
+  Bar(0, 0, 20, 20);
+  SetColor(14);
+  OutTextXY(2, 3, "\xDC");  // lower half block: rows 4..7 of the cell
+  EXPECT_EQ(CountColor(2, 7, 9, 10, 14), 32);
+  EXPECT_EQ(CountColor(2, 3, 9, 6, 1), 32);  // the rest stays as it was
+}
+
+TEST_F(TextTest, JustificationPlacesTheTextAroundThePoint) {
+  struct Case {
+    int h, v;
+    int left, top;  // of a 3-character text at (100, 50)
+  };
+  for (const Case& c : {Case{LeftText, TopText, 100, 50}, Case{CenterText, TopText, 88, 50},
+                        Case{RightText, TopText, 76, 50}, Case{LeftText, CenterText, 100, 46},
+                        Case{LeftText, BottomText, 100, 43}, Case{CenterText, CenterText, 88, 46}}) {
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    ClearViewPort();
+    SetTextJustify(c.h, c.v);
+    SetColor(15);
+    OutTextXY(100, 50, "\xDC\xDC\xDC");
+    int x1, y1, x2, y2;
+    ASSERT_TRUE(Extent(15, x1, y1, x2, y2));
+    EXPECT_EQ(x1, c.left) << c.h << "/" << c.v;
+    EXPECT_EQ(x2, c.left + 23) << c.h << "/" << c.v;
+    EXPECT_EQ(y1, c.top + 4) << c.h << "/" << c.v;  // the block's upper edge
+    EXPECT_EQ(y2, c.top + 7) << c.h << "/" << c.v;
+  }
+}
+
+TEST_F(TextTest, TextIsClippedAtTheViewportPerPixel) {
+  SetViewPort(50, 50, 60, 53, true);
+  SetColor(15);
+  OutTextXY(-4, 0, "\xDC\xDC\xDC");  // block rows 54..57 lie below the viewport
+  EXPECT_EQ(CountColor(0, 0, 639, 479, 15), 0);
+  int x1, y1, x2, y2;
+  SetViewPort(50, 50, 60, 55, true);
+  OutTextXY(-4, 0, "\xDC\xDC\xDC");
+  ASSERT_TRUE(Extent(15, x1, y1, x2, y2));
+  EXPECT_EQ(x1, 50);
+  EXPECT_EQ(x2, 60);
+  EXPECT_EQ(y1, 54);
+  EXPECT_EQ(y2, 55);
+  EXPECT_EQ(CountColor(0, 0, 639, 479, 15), 11 * 2);
+  // Without clipping the text runs over the viewport, up to the screen's edge.
+  SetViewPort(630, 0, 635, 10, false);
+  OutTextXY(0, 0, "\xDC\xDC");
+  EXPECT_EQ(CountColor(630, 4, 639, 7, 15), 40);
+}
+
+// Pictures to look at: the whole font three times its size, then French texts
+// and the primitives at their own size.
+TEST_F(TextTest, FontAndPrimitivesDemo) {
+  SetFillStyle(SolidFill, 1);
+  Bar(0, 0, GetMaxX(), GetMaxY());
+  SetTextStyle(DefaultFont, HorizDir, 3);
+  for (int row = 0; row < 16; ++row) {
+    std::string line;
+    for (int col = 0; col < 16; ++col) line += static_cast<char>(row * 16 + col);
+    SetColor(15);
+    OutTextXY(8, 8 + row * 29, line);
+  }
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  SetColor(14);
+  OutTextXY(400, 8, "Génér"_cp);
+  OutTextXY(400, 28, "ation"_cp);
+  OutTextXY(400, 48, "Ça été"_cp);
+  OutTextXY(400, 68, "où êtes"_cp);
+  OutTextXY(400, 88, "«Flèche»"_cp);
+  OutTextXY(400, 108, "Élève"_cp);
+  OutTextXY(400, 128, "ÇàâäçÑ"_cp);
+  OutTextXY(400, 148, "ëîïôöù"_cp);
+  OutTextXY(400, 168, "ûüÅÖÜ°"_cp);
+  Snapshot("graph_font");
+
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  ClearViewPort();
+  SetColor(15);
+  OutTextXY(8, 8, "Génération en cours..."_cp);
+  OutTextXY(8, 18, "Ça a été très rapide, où êtes-vous ? « déjà » 100 °"_cp);
+  OutTextXY(8, 28, "Flèche  Stylo  Main   Élève   Voulez-vous quitter Labyrinthe ?"_cp);
+  OutTextXY(8, 38, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789"_cp);
+  OutTextXY(8, 48, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ \x10\x11\x1E\x1F\x7F\xDC");
+  for (int c = 0; c < 16; ++c) {
+    SetFillStyle(SolidFill, c);
+    Bar(8 + c * 38, 200, 8 + c * 38 + 33, 230);
+  }
+  const uint8_t pattern[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  SetFillPattern(pattern, 15);
+  Bar(8, 240, 200, 300);
+  for (int t = 1; t <= 5; ++t) {
+    SetLineStyle(SolidLn, 0, t);
+    SetColor(10 + t % 6);
+    Line(220, 240 + t * 12, 400, 240 + t * 12);
+    Rectangle(420 + t * 40, 240, 450 + t * 40, 300);
+  }
+  SetLineStyle(SolidLn, 0, 1);
+  SetColor(15);
+  for (int i = 0; i <= 16; ++i) Line(8, 320, 8 + i * 38, 470);
+  SetTextJustify(CenterText, CenterText);
+  SetColor(14);
+  OutTextXY(440, 400, "Centre"_cp);
+  Rectangle(400, 390, 480, 410);
+  Snapshot("graph_primitives");
+}
+
+}  // namespace
