@@ -277,11 +277,13 @@ std::string FSearch(std::string_view name, std::string_view path_list) {
   while (start <= path_list.size()) {
     size_t end = path_list.find(':', start);
     if (end == std::string_view::npos) end = path_list.size();
-    std::string directory(path_list.substr(start, end - start));
+    // An empty entry is the current directory.
+    const std::string_view directory =
+        end > start ? path_list.substr(start, end - start) : std::string_view(".");
     start = end + 1;
-    if (directory.empty()) directory = ".";  // an empty entry is the current directory
-    if (directory.back() != '/') directory += '/';
-    const std::string candidate = directory + file;
+    std::string candidate(directory);
+    if (candidate.back() != '/') candidate += '/';
+    candidate += file;
     if (IsFile(candidate)) return Absolute(candidate);
   }
   return "";

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "platform/xms.h"
+#include "settings/settings_record.h"
 
 void ResetPlatform() {
   CloseGraph();
@@ -27,6 +28,7 @@ void ResetPlatform() {
   EnableSpeakerAudio(false);
   NoSound();
   ClearToneLog();
+  ResetSettings();
 }
 
 void HeadlessTest::SetUp() {

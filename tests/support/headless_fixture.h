@@ -9,7 +9,7 @@
 #include "platform/graph.h"
 #include "platform/headless_display.h"
 
-// Puts the platform stand-in back to its defaults (no display open).
+// Puts the platform stand-in and the settings back to their defaults (no display open).
 void ResetPlatform();
 
 class HeadlessTest : public ::testing::Test {
