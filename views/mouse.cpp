@@ -17,6 +17,13 @@ constexpr uint16_t kButtonChanges = mcLeftPressed | mcLeftReleased | mcRightPres
 constexpr uint16_t kAllConditions = 0xFFFF;
 constexpr int kCursorShapeCount = sizeof MouseCursorShapes / sizeof MouseCursorShapes[0];
 
+// Function 3: position and buttons; all 0 without a mouse.
+MouseRawEvent DriverState() {
+  MouseRawEvent state{0, 0, 0, 0};
+  if (MousePresent) MouseDriverGetState(state.Buttons, state.X, state.Y);
+  return state;
+}
+
 }  // namespace
 
 void DetectMouse() {
@@ -40,29 +47,11 @@ void HideMouse() {
   if (MousePresent) MouseDriverHide();
 }
 
-int16_t MouseX() {
-  if (!MousePresent) return 0;
-  uint16_t buttons;
-  int16_t column, row;
-  MouseDriverGetState(buttons, column, row);
-  return column;
-}
+int16_t MouseX() { return DriverState().X; }
 
-int16_t MouseY() {
-  if (!MousePresent) return 0;
-  uint16_t buttons;
-  int16_t column, row;
-  MouseDriverGetState(buttons, column, row);
-  return row;
-}
+int16_t MouseY() { return DriverState().Y; }
 
-uint8_t MouseButtons() {
-  if (!MousePresent) return 0;
-  uint16_t buttons;
-  int16_t column, row;
-  MouseDriverGetState(buttons, column, row);
-  return static_cast<uint8_t>(buttons);
-}
+uint8_t MouseButtons() { return static_cast<uint8_t>(DriverState().Buttons); }
 
 void SetMouseLimits(int x1, int y1, int x2, int y2) {
   if (!MousePresent) return;
