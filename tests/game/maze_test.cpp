@@ -65,8 +65,8 @@ class MazeTest : public GameTest {
  protected:
   Maze* NewMaze(int w, int h) {
     StartApplication();
-    auto* maze = new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), int16_t(w),
-                          int16_t(h));
+    auto* maze =
+        new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), int16_t(w), int16_t(h));
     TheApplication->Insert(maze);
     return maze;
   }
@@ -184,6 +184,77 @@ TEST_F(MazeTest, SolveLeavesExactlyThePathInLightBlue) {
     }
   }
   EXPECT_EQ(corner(2, 2), 14);
+}
+
+// The top-left inside pixel of grid square [x, y], in screen coordinates.
+std::pair<int, int> SquareCorner(const Maze& maze, int x, int y) {
+  return {maze.OriginX + int(std::lround((x - 1) * maze.ScaleX)) + 1,
+          maze.OriginY + int(std::lround((y - 1) * maze.ScaleY)) + 1};
+}
+
+TEST_F(MazeTest, DrawRoundsToTheNearestPixelAndShadowsEveryWallBlock) {
+  // 10 x 8 cells on 521 x 429 pixels: a column is 520 / 21 = 24.76 pixels wide,
+  // a row 428 / 17 = 25.18 high.
+  Maze* maze = NewMaze(10, 8);
+  maze->Draw();
+  const int x0 = maze->OriginX, y0 = maze->OriginY;
+  ASSERT_EQ(x0, 9);
+  ASSERT_EQ(y0, 41);
+  // The post [3, 3]: grey from (50, 50) to (73, 75), its shadow's corner at (74, 76),
+  // which rounding down would have put at (74, 75).
+  EXPECT_EQ(Pixel(x0 + 50, y0 + 50), 8);
+  EXPECT_EQ(Pixel(x0 + 73, y0 + 75), 8);
+  EXPECT_EQ(Pixel(x0 + 74, y0 + 76), 0);
+  EXPECT_EQ(Pixel(x0 + 75, y0 + 77), 7);  // inside the cell [4, 4]
+  // The player on [2, 2]: yellow from (26, 26) to (49, 49), a floor-coloured rim.
+  EXPECT_EQ(Pixel(x0 + 26, y0 + 26), 14);
+  EXPECT_EQ(Pixel(x0 + 49, y0 + 49), 14);
+  EXPECT_EQ(Pixel(x0 + 25, y0 + 25), 0);  // shadow corner of the post [1, 1]
+  // The bottom-right post ends on the view's last column but one; the floor fills the rest.
+  EXPECT_EQ(Pixel(x0 + 520, y0 + 428), 0);
+  EXPECT_EQ(Pixel(x0 + 521, y0 + 429), 7);
+}
+
+TEST_F(MazeTest, ArrowKeysMoveOneSquareAndAreConsumedEvenAgainstAWall) {
+  Maze* maze = NewMaze(10, 8);
+  maze->Draw();
+  auto press = [&](uint16_t key) {
+    Event event;
+    event.Kind = evKey;
+    event.KeyCode = key;
+    maze->HandleEvent(event);
+    EXPECT_EQ(event.Kind, evNothing) << std::hex << key;
+  };
+  press(kbUp);  // the top border
+  press(kbLeft);
+  EXPECT_EQ(maze->PlayerX, 2);
+  EXPECT_EQ(maze->PlayerY, 2);
+  // The entrance cell is joined to its right or its lower neighbour.
+  const bool right = maze->Square(3, 2) == sqOpen;
+  ASSERT_TRUE(right || maze->Square(2, 3) == sqOpen);
+  const uint16_t key = right ? kbRight : kbDown;
+  press(key);
+  EXPECT_EQ(maze->PlayerX, right ? 3 : 2);
+  EXPECT_EQ(maze->PlayerY, right ? 2 : 3);
+  auto [px, py] = SquareCorner(*maze, maze->PlayerX, maze->PlayerY);
+  EXPECT_EQ(Pixel(px, py), 14);
+  auto [sx, sy] = SquareCorner(*maze, 2, 2);
+  EXPECT_EQ(Pixel(sx, sy), 7);
+  press(key);  // the second press reaches the next cell
+  EXPECT_EQ(maze->PlayerX, right ? 4 : 2);
+  EXPECT_EQ(maze->PlayerY, right ? 2 : 4);
+  Event other;
+  other.Kind = evKey;
+  other.KeyCode = kbEnter;
+  maze->HandleEvent(other);
+  EXPECT_EQ(other.Kind, evKey);  // not an arrow: left to others
+}
+
+TEST_F(MazeTest, SnapshotOfAMediumMazeWithItsSolution) {
+  Maze* maze = NewMaze(40, 36);
+  maze->Draw();
+  maze->Solve();
+  EXPECT_FALSE(Snapshot("maze_40x36_solution").empty());
 }
 
 }  // namespace

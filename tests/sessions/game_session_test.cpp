@@ -1,24 +1,37 @@
 // The whole game as a player meets it, on the headless display.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <queue>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "app/screen_saver.h"
+#include "controls/input_line.h"
+#include "controls/message_box.h"
+#include "game/arrow_button.h"
+#include "game/format_duration.h"
 #include "game/main_body.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/graph.h"
 #include "platform/headless_display.h"
 #include "platform/key_translation.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "settings/settings_record.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"
+#include "windows/framed_group.h"
+#include "windows/icon_button.h"
 #include "windows/icon_file.h"
+#include "windows/static_text.h"
 
 namespace {
 
@@ -56,12 +69,50 @@ std::vector<uint16_t> WayOut(const Maze& maze) {
 uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
 uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
 
+std::vector<uint8_t> GridOf(const Maze& maze) {
+  return {&maze.Grid[0][0], &maze.Grid[0][0] + sizeof maze.Grid};
+}
+
+// The message box on top of the modal stack shows this title, text, buttons and help context.
+void ExpectBox(std::string_view title, const std::string& text,
+               const std::vector<std::string>& buttons, uint16_t help_context) {
+  ASSERT_NE(ModalStack, nullptr);
+  auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(StrView(box->Title), title);
+  EXPECT_EQ(box->HelpContext, help_context);
+  std::vector<std::string> captions;
+  std::string shown;
+  for (View* view = box->First; view != nullptr; view = view->Next) {
+    if (auto* line = dynamic_cast<StaticText*>(view)) shown = StrView(line->Text);
+    if (auto* button = dynamic_cast<Button*>(view);
+        button != nullptr && button->Command != cmdClose)
+      captions.emplace_back(StrView(button->Caption));
+  }
+  EXPECT_EQ(shown, text);
+  EXPECT_EQ(captions, buttons);
+}
+
+std::string WinText(int32_t seconds) {
+  return "\r\r\x03" + "Bravo, vous avez résolu le labyringhthe en "_cp + FormatDuration(seconds) +
+         ". On continue ?";
+}
+
+int CountColor(const View& view, uint8_t color) {
+  int count = 0;
+  for (int y = view.OriginY; y <= view.OriginY + view.Height; ++y)
+    for (int x = view.OriginX; x <= view.OriginX + view.Width; ++x)
+      count += TheScreen().Pixel(x, y) == color;
+  return count;
+}
+
 class GameSession : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
+    setenv("BGIDRIV", Driver(), 1);
   }
+  virtual const char* Driver() const { return "HEADLESS;2"; }
   void TearDown() override { unsetenv("BGIDRIV"); }
   HeadlessDisplay& Display() { return *Headless(); }
   // Runs the check once the program has settled after the previous input.
@@ -77,10 +128,21 @@ class GameSession : public ::testing::Test {
     });
   }
   // Walks out of the maze as it is once the program has taken the previous input,
-  // then scripts what follows (steps are appended, so the rest waits until then).
-  void WalkOut(std::function<void()> then) {
-    Check([this, then] {
-      for (uint16_t key : WayOut(*TheMaze())) Display().Key(key);
+  // taking the last step when the clock shows `seconds` since the maze was finished;
+  // checks the win box, then scripts what follows (steps are appended, so the rest
+  // waits until then).
+  void WalkOut(int32_t seconds, std::function<void()> then) {
+    Check([this, seconds, then] {
+      const std::vector<uint16_t> keys = WayOut(*TheMaze());
+      ASSERT_FALSE(keys.empty());
+      for (size_t i = 0; i + 1 < keys.size(); ++i) Display().Key(keys[i]);
+      Display().Call(
+          [seconds] { SetVirtualTimeOfDay(uint32_t(TheMaze()->StartTime + seconds) * 1000); });
+      Display().Key(keys.back());
+      Display().Wait(1000);  // past the signal tone
+      Display().Call([seconds] {
+        ExpectBox("Information", WinText(seconds), {"Oui", "Non", "Aide"}, 13);
+      });
       then();
     });
   }
@@ -88,7 +150,15 @@ class GameSession : public ::testing::Test {
 
 TEST_F(GameSession, PlaysTheWholeGame) {
   HeadlessDisplay& d = Display();
-  d.Key(kbEnter);  // the welcome box
+  d.Wait(100);
+  d.Call([] {
+    EXPECT_EQ(TheMaze(), nullptr);  // the first maze waits for the welcome box
+    ExpectBox("Information",
+              "\x03" + "Bienvenue dans le labyrinthe de Vardelin Software."_cp + "\r\r\x03" +
+                  "Sélectionnez le bouton OK pour commencer à jouer."_cp,
+              {"OK", "Aide"}, 1);
+  });
+  d.Key(kbEnter);
   Check([] {
     ASSERT_NE(TheMaze(), nullptr);
     EXPECT_EQ(TheMaze()->MazeWidth, 20);
@@ -101,61 +171,97 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   Level('t', 80, 72);
   Level('a', 100, 90);
   Level('i', 10, 8);
-  // The same level again generates nothing.
+  // The same level again generates nothing; nor does the custom size left as it is.
   std::vector<uint8_t> grid;
-  Check([&] { grid.assign(&TheMaze()->Grid[0][0], &TheMaze()->Grid[0][0] + sizeof TheMaze()->Grid); });
+  Check([&] { grid = GridOf(*TheMaze()); });
   d.Keys({Alt('V'), Plain('i')});
-  Check([&] {
-    EXPECT_TRUE(std::equal(grid.begin(), grid.end(), &TheMaze()->Grid[0][0]));
+  d.Keys({Alt('V'), Plain('p')});
+  Check([] {
+    auto* dialog = dynamic_cast<Group*>(ModalStack->Executed);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> fields;
+    for (View* view = dialog->First; view != nullptr; view = view->Next)
+      if (auto* line = dynamic_cast<InputLine*>(view))
+        fields.emplace_back(reinterpret_cast<const char*>(line->Text + 1), line->Text[0]);
+    EXPECT_EQ(fields, (std::vector<std::string>{"10", "8"}));
   });
+  d.Key(kbEnter);
+  Check([&] { EXPECT_EQ(GridOf(*TheMaze()), grid); });
   // Custom size: 9 is refused with the error box, 30 x 25 accepted.
   d.Keys({Alt('V'), Plain('p')});
   Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_dialog.png"); });
   d.Keys({kbBackspace, kbBackspace, Plain('9'), kbEnter});
-  Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_error.png"); });
+  Check([] {
+    ExpectBox(
+        "Erreur",
+        "\r\r\x03" +
+            "Vous devez entrer une largeur comprise entre 10 et 100 et une "
+            "largeur comprise entre 10 et 90)."_cp,
+        {"OK", "Aide"}, 12);
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_error.png");
+  });
   d.Key(kbEnter);  // the error box
   // Enter left the focus on "Ok": click back into the width field.
   d.Click(260, 200);
-  d.Keys({kbBackspace, Plain('3'), Plain('0'), kbTab, kbBackspace, Plain('2'), Plain('5'), kbEnter});
+  d.Keys(
+      {kbBackspace, Plain('3'), Plain('0'), kbTab, kbBackspace, Plain('2'), Plain('5'), kbEnter});
   Check([] {
     EXPECT_EQ(TheMaze()->MazeWidth, 30);
     EXPECT_EQ(TheMaze()->MazeHeight, 25);
   });
   // New maze, then the solution.
-  Check([&] { grid.assign(&TheMaze()->Grid[0][0], &TheMaze()->Grid[0][0] + sizeof TheMaze()->Grid); });
+  Check([&] { grid = GridOf(*TheMaze()); });
   d.Keys({Alt('L'), Plain('n')});
-  Check([&] {
-    EXPECT_FALSE(std::equal(grid.begin(), grid.end(), &TheMaze()->Grid[0][0]));
-  });
+  Check([&] { EXPECT_NE(GridOf(*TheMaze()), grid); });
   d.Keys({Alt('L'), Plain('s')});
-  Check([this] {
-    const Maze* maze = TheMaze();
-    int blue = 0;
-    for (int y = maze->OriginY; y <= maze->OriginY + maze->Height; ++y)
-      for (int x = maze->OriginX; x <= maze->OriginX + maze->Width; ++x)
-        blue += TheScreen().Pixel(x, y) == 9;
-    EXPECT_GT(blue, 100);
+  Check([] {
+    EXPECT_GT(CountColor(*TheMaze(), 9), 100);
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_solution.png");
   });
-  // Walk out and decline the new maze: the player is back at the start. Then walk
-  // out again and accept: a new maze.
-  WalkOut([&] {
+  // Walk out after 2'5" (along the solution, which the walk paints over) and decline
+  // the new maze: the player is back at the start of the same maze. Walk out again: the time counts
+  // from the first start, 3'20". Accept: a new maze.
+  int32_t start = 0;
+  Check([&] {
+    start = TheMaze()->StartTime;
+    grid = GridOf(*TheMaze());
+  });
+  WalkOut(125, [&] {
     Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_win.png"); });
     d.Key(Plain('n'));
     Check([&] {
-      EXPECT_EQ(TheMaze()->PlayerX, 2);
-      EXPECT_EQ(TheMaze()->PlayerY, 2);
-      grid.assign(&TheMaze()->Grid[0][0], &TheMaze()->Grid[0][0] + sizeof TheMaze()->Grid);
+      const Maze* maze = TheMaze();
+      EXPECT_EQ(ModalStack, nullptr);
+      EXPECT_EQ(maze->PlayerX, 2);
+      EXPECT_EQ(maze->PlayerY, 2);
+      EXPECT_EQ(maze->StartTime, start);
+      EXPECT_EQ(GridOf(*maze), grid);
+      // The player's square at the start is yellow, the exit square floor-coloured.
+      auto corner = [maze](int gx, int gy) {
+        return TheScreen().Pixel(maze->OriginX + int(std::lround((gx - 1) * maze->ScaleX)) + 1,
+                                 maze->OriginY + int(std::lround((gy - 1) * maze->ScaleY)) + 1);
+      };
+      EXPECT_EQ(corner(2, 2), 14);
+      EXPECT_EQ(corner(2 * maze->MazeWidth + 1, 2 * maze->MazeHeight), 7);
     });
-    WalkOut([&] {
+    WalkOut(200, [&] {
       d.Key(Plain('o'));
       Check([&] {
-        EXPECT_FALSE(std::equal(grid.begin(), grid.end(), &TheMaze()->Grid[0][0]));
+        EXPECT_EQ(ModalStack, nullptr);
+        EXPECT_NE(GridOf(*TheMaze()), grid);
         EXPECT_EQ(TheMaze()->PlayerX, 2);
+        EXPECT_EQ(TheMaze()->PlayerY, 2);
+        EXPECT_GE(TheMaze()->StartTime, start + 200);
+        EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
       });
       // The about box.
       d.Keys({Alt('I'), Plain('p')});
-      Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_about.png"); });
+      Check([] {
+        ExpectBox("Information",
+                  "\x03Vardelin Labyrinthe\r\r\x03Version 1.00\r\r\x03" + std::string(MakerNotice),
+                  {"OK", "Aide"}, 16);
+        Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_about.png");
+      });
       d.Key(kbEnter);
       // Quit refused, then confirmed with the panel's Esc.
       d.Key(kbAltX);
@@ -168,6 +274,157 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   EXPECT_EQ(RunForTest(MazeMainBody), 0);
   EXPECT_TRUE(d.ScriptDone());
   EXPECT_EQ(TheApplication, nullptr);
+}
+
+TEST_F(GameSession, AltXAndEscBothAskBeforeQuittingAndNonGoesOn) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  for (uint16_t key : {kbAltX, kbEsc}) {
+    d.Key(key);
+    Check([] {
+      ExpectBox("Confirmer", "\r\r\x03" + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp,
+                {"Oui", "Non", "Aide"}, 7);
+    });
+    d.Key(Plain('n'));
+    Check([] {
+      EXPECT_EQ(ModalStack, nullptr);
+      EXPECT_NE(TheApplication, nullptr);
+    });
+  }
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+struct PanelButtons {
+  std::vector<std::string> captions;  // of the icon buttons
+  std::vector<std::pair<int, int>> arrows;
+};
+
+PanelButtons ToolPanel() {
+  PanelButtons found;
+  for (View* view = TheApplication->First; view != nullptr; view = view->Next) {
+    auto* panel = dynamic_cast<FramedGroup*>(view);
+    if (panel == nullptr) continue;
+    EXPECT_EQ(panel->HelpContext, 2);
+    for (View* sub = panel->First; sub != nullptr; sub = sub->Next) {
+      if (dynamic_cast<ArrowButton*>(sub) != nullptr) {
+        EXPECT_EQ(sub->Width, 40);
+        EXPECT_EQ(sub->Height, 40);
+        found.arrows.emplace_back(sub->OriginX, sub->OriginY);
+      } else if (auto* button = dynamic_cast<IconButton*>(sub)) {
+        found.captions.emplace_back(StrView(button->Caption));
+      }
+    }
+  }
+  return found;
+}
+
+TEST_F(GameSession, OnVgaTheMazeAndThePanelLieAtTheirPlaces) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([] {
+    const Maze* maze = TheMaze();
+    EXPECT_EQ(maze->OriginX, 9);
+    EXPECT_EQ(maze->OriginY, 41);
+    EXPECT_EQ(maze->OriginX + maze->Width, 530);
+    EXPECT_EQ(maze->OriginY + maze->Height, 470);
+    // The top-left post, the shadow of the bottom-right one, the floor at the corner.
+    EXPECT_EQ(TheScreen().Pixel(9, 41), 8);
+    EXPECT_EQ(TheScreen().Pixel(529, 469), 0);
+    EXPECT_EQ(TheScreen().Pixel(530, 470), 7);
+    const View* panel = nullptr;
+    for (View* view = TheApplication->First; view != nullptr; view = view->Next)
+      if (dynamic_cast<FramedGroup*>(view) != nullptr) panel = view;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->OriginX, 532);
+    EXPECT_EQ(panel->OriginY, 23);
+    // Built to x = 630, the frame grows to hold the 82-pixel buttons and its margin.
+    EXPECT_EQ(panel->OriginX + panel->Width, 632);
+    EXPECT_EQ(panel->OriginY + panel->Height, 472);
+    const PanelButtons buttons = ToolPanel();
+    EXPECT_EQ(buttons.captions,
+              (std::vector<std::string>{"Aide", "Nouveau", "Solution", "Quitter"}));
+    // Up, left, right, down, with d = 44.
+    EXPECT_EQ(buttons.arrows,
+              (std::vector<std::pair<int, int>>{{561, 298}, {541, 340}, {583, 340}, {561, 382}}));
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_main_vga.png");
+  });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+}
+
+class GameSessionEga : public GameSession {
+ protected:
+  const char* Driver() const override { return "HEADLESS;1"; }
+};
+
+TEST_F(GameSessionEga, On350LinesThePanelHasNoArrowButtons) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([] {
+    ASSERT_EQ(GetMaxY(), 349);
+    const Maze* maze = TheMaze();
+    EXPECT_EQ(maze->OriginY + maze->Height, 340);
+    EXPECT_EQ(TheScreen().Pixel(9, 41), 8);
+    EXPECT_EQ(TheScreen().Pixel(529, 339), 0);
+    const PanelButtons buttons = ToolPanel();
+    EXPECT_EQ(buttons.captions,
+              (std::vector<std::string>{"Aide", "Nouveau", "Solution", "Quitter"}));
+    EXPECT_TRUE(buttons.arrows.empty());
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_main_ega.png");
+  });
+  d.Key(kbEsc);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+}
+
+// Holding the right arrow button along a corridor opened across the top row.
+TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
+  HeadlessDisplay& d = Display();
+  const int repeat = Settings.MouseRepeat;
+  d.Key(kbEnter);
+  Check([] {
+    Maze* maze = TheMaze();
+    for (int x = 2; x <= 2 * maze->MazeWidth; ++x) maze->Square(x, 2) = sqOpen;
+    maze->Draw();
+  });
+  const int right_x = 583 + 20, right_y = 340 + 20;
+  auto expect_player_at = [this](int x) {
+    Check([x] {
+      EXPECT_EQ(TheMaze()->PlayerX, x);
+      EXPECT_EQ(TheMaze()->PlayerY, 2);
+    });
+  };
+  // Held for three periods, then released: three moves.
+  d.MouseMove(right_x, right_y);
+  d.MouseDown();
+  d.Wait(uint32_t(3 * repeat - repeat / 2));
+  d.Call([] {
+    EXPECT_EQ(TheMaze()->PlayerX, 5);
+    EXPECT_EQ(TheScreen().Pixel(584, 341), 8);  // pressed: dark upper-left edge
+  });
+  d.MouseUp();
+  expect_player_at(5);
+  Check([] { EXPECT_EQ(TheScreen().Pixel(584, 341), 15); });
+  // Held for two periods, then the pointer leaves the button: two moves, and none
+  // while the button stays down outside.
+  d.MouseDown();
+  d.Wait(uint32_t(2 * repeat - repeat / 2));
+  d.MouseMove(300, 200);
+  d.Wait(uint32_t(5 * repeat));
+  d.MouseUp();
+  expect_player_at(7);
+  // The arrow button now has the focus; the keyboard still goes to the maze, one
+  // square per key.
+  d.Key(kbRight);
+  expect_player_at(8);
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
 }
 
 }  // namespace
