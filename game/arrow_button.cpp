@@ -4,10 +4,20 @@
 #include "game/maze_application.h"
 #include "platform/clock.h"
 #include "settings/settings_record.h"
+#include "views/mouse.h"
 
 ArrowButton::ArrowButton(int16_t x, int16_t y, int16_t width, int16_t height,
                          uint16_t key_code, uint16_t icon_index)
     : IconButton(x, y, width, height, 0, key_code, "", icon_index, false, 0) {}
+
+namespace {
+
+bool LeftButtonHeld() {
+  const uint8_t buttons = MouseButtons();
+  return (Settings.MouseSwapButtons ? buttons & 2 : buttons & 1) != 0;
+}
+
+}  // namespace
 
 bool ArrowButton::IsHotKey(uint16_t) { return false; }
 
@@ -30,7 +40,9 @@ void ArrowButton::HandleEvent(Event& event) {
       maze->HandleEvent(event);
       Delay(Settings.MouseRepeat);
     }
-    GetMouseEvent(event);
+    // A release taken by a dialog the move opened (the win message) never reaches
+    // this loop: without a new event, go on only while the button is still held.
+    if (!GetMouseEvent(event) && inside && !LeftButtonHeld()) inside = false;
   } while (inside);
   ClearEvent(event);
   State &= ~stClicked;

@@ -427,4 +427,31 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
   EXPECT_TRUE(d.ScriptDone());
 }
 
+TEST_F(GameSession, AWinReachedWithAnArrowButtonEndsTheRepetition) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([] {
+    Maze* maze = TheMaze();
+    maze->PlayerX = int16_t(2 * maze->MazeWidth);
+    maze->PlayerY = int16_t(2 * maze->MazeHeight);
+    maze->Draw();
+  });
+  // One press on the right arrow reaches the exit; the release goes to the win box.
+  d.MouseMove(583 + 20, 340 + 20);
+  d.MouseDown();
+  Check([] { EXPECT_NE(ModalStack, nullptr); });
+  d.MouseUp();
+  d.Key(Plain('n'));
+  d.Wait(uint32_t(5 * Settings.MouseRepeat));
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->PlayerX, 2);
+    EXPECT_EQ(TheMaze()->PlayerY, 2);
+  });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
 }  // namespace
