@@ -65,6 +65,37 @@ char32_t NextCharacter(const char*& text) {
 
 }  // namespace
 
+// Runs as each event is queued: pointer positions become screen pixels with the
+// window's size and picture placement of that moment, so that motion queued
+// before a resize or a fullscreen switch is not mapped with the size after it.
+int SdlDisplay::MapPointer(void* self, SDL_Event* event) {
+  const auto* display = static_cast<const SdlDisplay*>(self);
+  int* x = nullptr;
+  int* y = nullptr;
+  uint32_t window_id = 0;
+  if (event->type == SDL_MOUSEMOTION) {
+    x = &event->motion.x;
+    y = &event->motion.y;
+    window_id = event->motion.windowID;
+  } else if (event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP) {
+    x = &event->button.x;
+    y = &event->button.y;
+    window_id = event->button.windowID;
+  } else {
+    return 1;
+  }
+  if (display->window_ == nullptr || window_id != SDL_GetWindowID(display->window_)) return 1;
+  int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
+  SDL_GetWindowSize(display->window_, &win_w, &win_h);
+  SDL_GetRendererOutputSize(display->renderer_, &out_w, &out_h);
+  // Window positions are in window units; on high-DPI outputs a unit is several pixels.
+  const int out_x = win_w > 0 ? static_cast<int>(static_cast<int64_t>(*x) * out_w / win_w) : *x;
+  const int out_y = win_h > 0 ? static_cast<int>(static_cast<int64_t>(*y) * out_h / win_h) : *y;
+  OutputToScreen(FitPicture(out_w, out_h, display->width_, display->height_), display->width_, display->height_,
+                 out_x, out_y, *x, *y);
+  return 1;
+}
+
 PictureRect FitPicture(int out_w, int out_h, int width, int height) {
   if (out_w <= 0 || out_h <= 0 || width <= 0 || height <= 0) return {0, 0, 0, 0};
   PictureRect r{};
@@ -134,6 +165,7 @@ bool SdlDisplay::Open(int width, int height) {
     return false;
   }
   video_ready = true;
+  SDL_AddEventWatch(MapPointer, this);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     frame_ms_ = static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate));
@@ -151,6 +183,7 @@ bool SdlDisplay::Open(int width, int height) {
 }
 
 void SdlDisplay::Close() {
+  SDL_DelEventWatch(MapPointer, this);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
@@ -165,8 +198,11 @@ void SdlDisplay::Close() {
 void SdlDisplay::Pump() {
   CheckTerminationSignal();
   if (window_ == nullptr) return;
+  // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
+  // that a wait left in the queue and keep the input behind it for the next pump.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
   // A key's text comes with it or not at all.
   pending_key_ = 0;
   ignore_text_ = false;
@@ -224,7 +260,11 @@ void SdlDisplay::KeyDown(const SDL_Event& event) {
   const bool alt = (sym.mod & KMOD_LALT) != 0;
   if ((sym.mod & KMOD_ALT) != 0 && (sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER)) {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager the request goes unanswered and SDL would go on
+    // taking the desktop size for the window's; with one this is a no-op.
+    if (full && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
     exposed_ = true;
     ignore_text_ = true;
     return;
@@ -266,12 +306,9 @@ void SdlDisplay::TextInput(const char* utf8) {
   }
 }
 
-void SdlDisplay::Pointer(int window_x, int window_y) {
-  // Without high-DPI, window positions are the renderer's output pixels.
-  int out_w = 1, out_h = 1;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  OutputToScreen(FitPicture(out_w, out_h, width_, height_), width_, height_, window_x, window_y, pointer_x_,
-                 pointer_y_);
+void SdlDisplay::Pointer(int x, int y) {
+  pointer_x_ = std::clamp(x, 0, width_ - 1);
+  pointer_y_ = std::clamp(y, 0, height_ - 1);
   MouseDriverHostInput(pointer_x_, pointer_y_, buttons_);
 }
 

@@ -37,7 +37,9 @@ class SdlDisplay : public Display {
   void Handle(const SDL_Event& event);
   void KeyDown(const SDL_Event& event);
   void TextInput(const char* utf8);
-  void Pointer(int window_x, int window_y);
+  // Takes a pointer position already mapped to screen pixels by MapPointer.
+  void Pointer(int x, int y);
+  static int MapPointer(void* self, SDL_Event* event);
   bool NeedsPresent() const;
   void Present();
   uint64_t MillisecondsToNextFrame() const;
@@ -49,6 +51,7 @@ class SdlDisplay : public Display {
   std::vector<uint32_t> rgb_;
   uint16_t buttons_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
   bool exposed_ = true;            // the window needs a new picture
   MouseCursorImage presented_{};   // the pointer as last shown
   uint64_t last_present_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/headless_display.h"
@@ -44,6 +45,14 @@ void OpenAudio() {
   if (device != 0 || audio_failed) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     audio_failed = true;
+    return;
+  }
+  // ALSA without a sound card fills stderr with errors when its default device
+  // is opened; an empty device list says beforehand that opening would fail.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::strcmp(driver, "alsa") == 0 && SDL_GetNumAudioDevices(0) == 0) {
+    audio_failed = true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   SDL_AudioSpec want{};

@@ -1,0 +1,137 @@
+// The window display maps host pointer positions to screen pixels with the window
+// size in force when each event was queued, letterbox included.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/graph.h"
+#include "platform/mouse_driver.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+class Env {
+ public:
+  Env(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~Env() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SdlPointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    for (uint32_t id = 1; id < 64 && window_ == nullptr; ++id) {
+      SDL_Window* w = SDL_GetWindowFromID(id);
+      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) window_ = w;
+    }
+    ASSERT_NE(window_, nullptr);
+    uint16_t buttons = 0;
+    MouseDriverReset(buttons);
+  }
+  void TearDown() override {
+    CloseGraph();
+    ResetPlatform();
+  }
+
+  void Resize(int w, int h) {
+    SDL_SetWindowSize(window_, w, h);
+    int now_w = 0, now_h = 0;
+    SDL_GetWindowSize(window_, &now_w, &now_h);
+    ASSERT_EQ(now_w, w);
+    ASSERT_EQ(now_h, h);
+  }
+  void Move(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window_);
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+  }
+  void Press(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  void ExpectPointer(int x, int y, uint16_t buttons = 0) {
+    PumpDisplay();
+    uint16_t b = 0;
+    int16_t column = -1, row = -1;
+    MouseDriverGetState(b, column, row);
+    EXPECT_EQ(column, x);
+    EXPECT_EQ(row, y);
+    EXPECT_EQ(b, buttons);
+  }
+
+  // Software drawing only: no GL libraries to load for a picture nobody sees.
+  Env x_{"DISPLAY", nullptr}, chosen_{"SDL_VIDEODRIVER", "offscreen"}, renderer_{"SDL_RENDER_DRIVER", "software"},
+      framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+  SDL_Window* window_ = nullptr;
+};
+
+TEST_F(SdlPointerTest, PositionsAreScreenPixelsAtAnyWindowSize) {
+  Resize(640, 480);
+  Move(123, 456);
+  ExpectPointer(123, 456);
+  Resize(1280, 960);
+  Move(640, 480);
+  ExpectPointer(320, 240);
+  Move(1279, 959);
+  ExpectPointer(639, 479);
+}
+
+TEST_F(SdlPointerTest, TheLetterboxClampsToThePictureEdge) {
+  Resize(1920, 960);  // the picture is 1280 x 960 at x = 320
+  Move(320 + 640, 480);
+  ExpectPointer(320, 240);
+  Move(10, 11);
+  ExpectPointer(0, 5);
+  Press(1919, 959);
+  ExpectPointer(639, 479, 1);
+  Resize(640, 1000);  // 640 x 480 at y = 260
+  Move(100, 260 + 100);
+  ExpectPointer(100, 100, 1);
+}
+
+TEST_F(SdlPointerTest, MotionQueuedBeforeAResizeKeepsTheSizeItHappenedAt) {
+  Resize(1280, 960);
+  Move(200, 100);
+  Resize(640, 480);  // before the motion is taken from the queue
+  ExpectPointer(100, 50);
+  Move(200, 100);
+  ExpectPointer(200, 100);
+}
+
+TEST_F(SdlPointerTest, APumpTakesAllInputQueuedBeforeIt) {
+  Resize(640, 480);
+  Move(10, 10);
+  IdleWait();  // input is there: returns at once
+  Move(20, 30);
+  ExpectPointer(20, 30);
+}
+
+}  // namespace
