@@ -86,7 +86,7 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
   SetHelpFile("qzlaby.HLP", 4, 3);
   Insert(NewMenuBar());
   Insert(NewToolPanel());
-  ExecView(new MessageBox("\x03" + "Bienvenue dans le labyrinthe de Vardelin Software."_cp +
+  ExecView(new MessageBox(std::string("\x03") + "Bienvenue dans le labyrinthe de Vardelin Software."_cp +
                               "\r\r\x03" + "Sélectionnez le bouton OK pour commencer à jouer."_cp,
                           2, 0x0004, 47, 1),
            nullptr);
@@ -113,7 +113,7 @@ void MazeApplication::HandleEvent(Event& event) {
   if (event.Kind != evCommand) return;
   switch (event.Command) {
     case cmdAbout:
-      ExecView(new MessageBox("\x03" + std::string("Vardelin Labyrinthe") + "\r\r\x03" +
+      ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +
                                   "Version 1.00" + "\r\r\x03" + MakerNotice,
                               2, 0x0004, 47, 16),
                nullptr);
@@ -148,7 +148,7 @@ void MazeApplication::HandleEvent(Event& event) {
 
 bool MazeApplication::Valid(uint16_t command) {
   if (command != cmdQuit) return true;
-  return ExecView(new MessageBox("\r\r\x03" + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp,
+  return ExecView(new MessageBox(std::string("\r\r\x03") + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp,
                                  3, 0x0003, 62, 7),
                   nullptr) == cmdYes;
 }

@@ -81,7 +81,7 @@ void Maze::HandleEvent(Event& event) {
 
 void Maze::Win() {
   SignalTone();
-  const std::string text = "\r\r\x03" + "Bravo, vous avez résolu le labyringhthe en "_cp +
+  const std::string text = std::string("\r\r\x03") + "Bravo, vous avez résolu le labyringhthe en "_cp +
                            FormatDuration(Now() - StartTime) + ". On continue ?";
   const uint16_t answer = ExecView(new MessageBox(text, 2, 0x0003, 0, 13), nullptr);
   if (answer == cmdYes) {

@@ -28,7 +28,7 @@ bool SizeDialog::Valid(uint16_t command) {
   SizeRecord size;
   GetData(&size);
   if (size.Width >= 10 && size.Width <= 100 && size.Height >= 8 && size.Height <= 90) return true;
-  ExecView(new MessageBox("\r\r\x03" +
+  ExecView(new MessageBox(std::string("\r\r\x03") +
                               "Vous devez entrer une largeur comprise entre 10 et 100 et une "
                               "largeur comprise entre 10 et 90)."_cp,
                           1, 0x0004, 37, 12),
