@@ -55,7 +55,6 @@ class View {
   uint16_t Options = 0;
   uint16_t State = 0;
   uint16_t HelpContext;
-
 };
 
 // Unlinks the view from its owner, then Done with release.

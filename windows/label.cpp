@@ -7,13 +7,11 @@
 #include "windows/hot_letter.h"
 
 Label::Label(int16_t x, int16_t y, std::string_view text, View* link)
-    : View(x, y, static_cast<int16_t>(8 * SplitHotLetter(text).Text.size() + 2), 10, 0),
-      Link(link) {
-  if (!text.empty()) {
-    const HotCaption split = SplitHotLetter(text);
-    HotCharPos = split.HotCharPos;
-    Text = NewStr(split.Text);
-  }
+    : View(x, y, 0, 10, 0), Link(link) {
+  const HotCaption split = SplitHotLetter(text);
+  HotCharPos = split.HotCharPos;
+  Text = NewStr(split.Text);
+  Width = static_cast<int16_t>(8 * split.Text.size() + 2);
   if (Link != nullptr) Options |= opSelectable;
 }
 

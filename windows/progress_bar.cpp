@@ -61,8 +61,12 @@ void ProgressBar::DrawFill(int16_t length) {
     } else {
       SetFillStyle(SolidFill, DoneColor);
       Bar(4, Height - length - 4, Width - 4, Height - 4);
-      SetFillStyle(SolidFill, EmptyColor);
-      Bar(4, 4, Width - 4, Height - length - 5);
+      // A full bar leaves no empty rows: a reversed Bar would paint the relief's edge.
+      const int empty_bottom = Height - length - 5;
+      if (empty_bottom >= 4) {
+        SetFillStyle(SolidFill, EmptyColor);
+        Bar(4, 4, Width - 4, empty_bottom);
+      }
     }
   } else {
     // Nothing done: clear what an earlier, larger value filled.

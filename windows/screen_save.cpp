@@ -53,10 +53,10 @@ ScreenSave::ScreenSave(const View* view, bool widen) {
 ScreenSave::~ScreenSave() {
   HideMouse();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
-  if (Medium != nullptr) Medium->Seek(0);
+  Medium->Seek(0);
   for (int i = 1; i <= BandCount; ++i) {
     BandRecord* band = Bands[i];
-    if (Medium != nullptr && band->Size != 0) {
+    if (band->Size != 0) {
       void* buffer = GetMem(band->Size);
       Medium->Read(buffer, band->Size);
       // A medium that failed gives zero bytes, not a picture: leave the screen alone.
@@ -67,7 +67,7 @@ ScreenSave::~ScreenSave() {
     Bands[i] = nullptr;
   }
   BandCount = 0;
-  if (Medium != nullptr) Medium->Done(true);
+  Medium->Done(true);
   Medium = nullptr;
   ShowMouse();
 }

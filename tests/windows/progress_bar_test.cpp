@@ -120,3 +120,15 @@ TEST_F(ProgressBarTest, VerticalBarFillsFromTheBottom) {
   EXPECT_EQ(Pixel(400 + 5, 100 + 4), 8);
   v->Done(true);
 }
+
+TEST_F(ProgressBarTest, FullVerticalBarLeavesTheReliefAlone) {
+  ProgressBar* v = new ProgressBar(401, 100, 40, 108, true);
+  v->SetRange(2, 0, 2);
+  EXPECT_EQ(v->FilledLength(), 100);
+  v->Draw();
+  EXPECT_EQ(v->PercentText, "100%");
+  // The relief's inner light edge on row 3, the done colour from row 4 down.
+  EXPECT_EQ(CountColor(400 + 3, 100 + 3, 400 + 36, 100 + 3, 15), 34);
+  EXPECT_EQ(CountColor(400 + 4, 100 + 4, 400 + 36, 100 + 4, 12), 33);
+  v->Done(true);
+}
