@@ -1,9 +1,9 @@
 #include "platform/display.h"
 
-#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/headless_display.h"
 #include "platform/sdl_display.h"
@@ -15,15 +15,13 @@ namespace {
 constexpr int kIdleWaitMs = 20;
 
 struct Driver {
-  std::string name;
-  DisplayFactory factory;  // nullptr: the one headless display
+  const char* name;
+  std::unique_ptr<Display> (*make)();  // nullptr: the one headless display
 };
 
-std::vector<Driver>& Drivers() {
-  static std::vector<Driver> drivers{{"HEADLESS", nullptr},
-                                     {"WINDOW", [] { return std::unique_ptr<Display>(new SdlDisplay); }}};
-  return drivers;
-}
+const Driver kDrivers[] = {{"HEADLESS", nullptr},
+                           {"WINDOW", [] { return std::unique_ptr<Display>(new SdlDisplay); }}};
+constexpr int kDriverCount = static_cast<int>(std::size(kDrivers));
 
 std::string DriverKey(std::string_view name) {
   std::string key(name);
@@ -47,37 +45,22 @@ void IdleWait() {
   if (current != nullptr) current->WaitForInput(kIdleWaitMs);
 }
 
-void RegisterDisplayDriver(std::string_view name, DisplayFactory factory) {
-  const std::string key = DriverKey(name);
-  auto& drivers = Drivers();
-  for (Driver& driver : drivers) {
-    if (driver.name == key) {
-      driver.factory = factory;
-      return;
-    }
-  }
-  drivers.push_back({key, factory});
-}
-
 int FindDisplayDriver(std::string_view name) {
   const std::string key = DriverKey(name);
-  if (key.empty()) return -1;
-  const auto& drivers = Drivers();
-  for (size_t i = 0; i < drivers.size(); ++i)
-    if (drivers[i].name == key) return static_cast<int>(i);
+  for (int i = 0; i < kDriverCount; ++i)
+    if (key == kDrivers[i].name) return i;
   return -1;
 }
 
 bool OpenDisplay(int index, int width, int height) {
   CloseDisplay();
-  const auto& drivers = Drivers();
-  if (index < 0 || static_cast<size_t>(index) >= drivers.size()) return false;
+  if (index < 0 || index >= kDriverCount) return false;
   std::unique_ptr<Display> made;
   Display* display;
-  if (drivers[static_cast<size_t>(index)].factory == nullptr) {
+  if (kDrivers[index].make == nullptr) {
     display = &TheHeadlessDisplay();
   } else {
-    made = drivers[static_cast<size_t>(index)].factory();
+    made = kDrivers[index].make();
     display = made.get();
   }
   if (display == nullptr || !display->Open(width, height)) return false;

@@ -30,12 +30,9 @@ void PumpDisplay();
 // A poll found nothing: wait briefly for input so that polling loops cost no CPU.
 void IdleWait();
 
-// Driver table used by InstallUserDriver/InitGraph.
-using DisplayFactory = std::unique_ptr<Display> (*)();
-void RegisterDisplayDriver(std::string_view name, DisplayFactory factory);
-
-// Used by the graphics device. The index of a driver by name (case-insensitive,
-// ".BGI" optional), or -1 when there is none.
+// Used by the graphics device: the display drivers "HEADLESS" and "WINDOW".
+// The index of a driver by name (case-insensitive, ".BGI" optional), or -1 when
+// there is none.
 int FindDisplayDriver(std::string_view name);
 // Opens the driver's display as the current one; false when it cannot be opened.
 bool OpenDisplay(int index, int width, int height);

@@ -427,9 +427,9 @@ void GetImage(int x1, int y1, int x2, int y2, void* bitmap) {
   for (int row = 0; row < height; ++row, p += 4 * bytes) {
     const int y = ay + row;
     if (y < 0 || y >= s.Height() || from >= to) continue;
-    const uint8_t* src = s.Data() + static_cast<size_t>(y) * s.Width() + ax;
+    const uint8_t* src = s.Data() + static_cast<size_t>(y) * s.Width();
     for (int col = from; col < to; ++col) {
-      const uint8_t pixel = src[col];
+      const uint8_t pixel = src[ax + col];
       if (pixel == 0) continue;
       const uint8_t bit = static_cast<uint8_t>(0x80 >> (col & 7));
       uint8_t* at = p + col / 8;
@@ -456,13 +456,13 @@ void PutImage(int x, int y, const void* bitmap, int op) {
     const int py = ay + row;
     if (py < c.y1) continue;
     if (py > c.y2) break;
-    uint8_t* dst = s.Row(py) + ax;
+    uint8_t* dst = s.Row(py);
     for (int col = from; col < to; ++col) {
       const uint8_t bit = static_cast<uint8_t>(0x80 >> (col & 7));
       const uint8_t* at = p + col / 8;
       const uint8_t pixel = static_cast<uint8_t>(((at[0] & bit) ? 1 : 0) | ((at[bytes] & bit) ? 2 : 0) |
                                                  ((at[2 * bytes] & bit) ? 4 : 0) | ((at[3 * bytes] & bit) ? 8 : 0));
-      uint8_t& d = dst[col];
+      uint8_t& d = dst[ax + col];
       switch (op) {
         case XORPut: d ^= pixel; break;
         case kOrPut: d |= pixel; break;

@@ -45,7 +45,7 @@ void OnTerminationSignal(int signo) {
 }
 
 struct SavedSignals {
-  struct sigaction interrupt, terminate, pipe;
+  struct sigaction interrupt, terminate, hangup, pipe;
 };
 
 SavedSignals InstallSignalHandlers() {
@@ -55,6 +55,8 @@ SavedSignals InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &saved.interrupt);
   sigaction(SIGTERM, &action, &saved.terminate);
+  // A closed terminal ends the program the same way.
+  sigaction(SIGHUP, &action, &saved.hangup);
   // A closed standard output must not kill the program before it cleans up.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -66,6 +68,7 @@ SavedSignals InstallSignalHandlers() {
 void RestoreSignalHandlers(const SavedSignals& saved) {
   sigaction(SIGINT, &saved.interrupt, nullptr);
   sigaction(SIGTERM, &saved.terminate, nullptr);
+  sigaction(SIGHUP, &saved.hangup, nullptr);
   sigaction(SIGPIPE, &saved.pipe, nullptr);
 }
 
@@ -180,9 +183,10 @@ int RunForTest(void (*body)()) {
   return code;
 }
 
-// A termination signal ends the program like Halt: SIGINT with exit code 130,
-// SIGTERM with 143 (128 + the signal number, as the shell reports it). Not
-// while the stack unwinds or outside a program body, where it waits.
+// A termination signal ends the program like Halt: SIGHUP with exit code 129,
+// SIGINT with 130, SIGTERM with 143 (128 + the signal number, as the shell
+// reports it). Not while the stack unwinds or outside a program body, where it
+// waits.
 void CheckTerminationSignal() {
   if (termination_signal == 0 || !body_running || std::uncaught_exceptions() > 0) return;
   const int signo = termination_signal;

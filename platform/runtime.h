@@ -24,7 +24,8 @@ int32_t Div(int32_t a, int32_t b);
 int32_t Mod(int32_t a, int32_t b);
 
 // Runs the program body and then the exit procedure; returns the exit code.
-// Also ends the program this way on SIGINT and SIGTERM (at the next display pump).
+// Also ends the program this way on SIGHUP, SIGINT and SIGTERM (at the next
+// display pump).
 int RunProgram(int argc, char** argv, void (*body)());
 // Tests: runs body like RunProgram (without touching signals or argv) and
 // returns the exit code, leaving the run time ready for another run.

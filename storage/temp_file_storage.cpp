@@ -5,12 +5,22 @@
 #include "platform/runtime.h"
 #include "settings/settings_record.h"
 
+namespace {
+
+constexpr int kLetters = 8;
+
+std::string TempDirectory() {
+  std::string directory = GetEnv("TEMP");
+  if (directory.empty()) directory = GetEnv("TMPDIR");
+  if (directory.empty()) directory = "/tmp";
+  return directory;
+}
+
+}  // namespace
+
 std::string TempFileName(uint32_t ticks) {
-  std::string name = GetEnv("TEMP");
-  if (name.empty()) name = GetEnv("TMPDIR");
-  if (name.empty()) name = "/tmp";
-  name += '/';
-  for (int shift = 28; shift >= 0; shift -= 4)
+  std::string name = TempDirectory() + '/';
+  for (int shift = 4 * (kLetters - 1); shift >= 0; shift -= 4)
     name += static_cast<char>('A' + ((ticks >> shift) & 15));
   name += ".$$$";
   if (name.size() > MaxPathLength) name.resize(MaxPathLength);
@@ -20,6 +30,12 @@ std::string TempFileName(uint32_t ticks) {
 TempFileStorage::TempFileStorage() {
   if (!StorageUse.UseVirtualMemory) {
     Error(errInit, 0);
+    return;
+  }
+  // A cut that reaches the letters would put the file beside the directory, or
+  // give every attempt the same name.
+  if (TempDirectory().size() + 1 + kLetters > MaxPathLength) {
+    Error(errInit, dosPathNotFound);
     return;
   }
   // Never reuse what is there: a clash (even with a link) means the next tick's name.

@@ -7,7 +7,9 @@
 
 class TempFileStorage : public FileStorage {
  public:
-  // Fails with errInit, 0 unless StorageUse.UseVirtualMemory is set.
+  // Fails with errInit, 0 unless StorageUse.UseVirtualMemory is set, and with
+  // errInit, dosPathNotFound when the directory, "/" and the eight letters pass
+  // 79 characters.
   TempFileStorage();
   ~TempFileStorage() override;
   void Done(bool release) override;

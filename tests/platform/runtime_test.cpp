@@ -221,10 +221,25 @@ TEST_F(RuntimeTest, TerminationSignalsEndTheProgramThroughTheExitProcedure) {
             }),
             130);
   EXPECT_EQ(exit_proc_runs, 2);
+
+  // A closed terminal: the temporary files still go.
+  InstallExitProc(CountingExitProc);
+  std::ofstream(temp) << "t";
+  EXPECT_EQ(RunProgram(1, argv, [] {
+              RegisterTempFile(temp.c_str());
+              std::raise(SIGHUP);
+              CheckTerminationSignal();
+            }),
+            128 + SIGHUP);
+  EXPECT_EQ(exit_proc_runs, 3);
+  EXPECT_FALSE(fs::exists(temp));
+
   // Outside a program the signals are the test runner's again.
-  struct sigaction current {};
-  sigaction(SIGINT, nullptr, &current);
-  EXPECT_EQ(current.sa_handler, SIG_DFL);
+  for (const int signo : {SIGINT, SIGHUP}) {
+    struct sigaction current {};
+    sigaction(signo, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_DFL) << signo;
+  }
   CheckTerminationSignal();  // nothing pending: returns
 }
 

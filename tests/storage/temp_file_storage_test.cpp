@@ -137,6 +137,32 @@ TEST_F(TempFileStorageTest, NamesCutShortOrImpossibleFailCleanly) {
   }
 }
 
+TEST_F(TempFileStorageTest, ATempTooLongForTheEightLettersMakesNoFileAnywhere) {
+  // The cut would end inside TEMP (a file beside it) or inside the letters.
+  const std::string base = PathOf("");
+  if (base.size() > 60) GTEST_SKIP() << "temporary directory path too long";
+  for (const size_t length : {size_t{71}, size_t{78}, size_t{85}}) {
+    SCOPED_TRACE(length);
+    const std::string dir = base + std::string(length - base.size(), 'e');
+    if (length < MaxPathLength) {
+      ASSERT_TRUE(fs::create_directory(dir));
+    }
+    SetEnv("TEMP", dir);
+    {
+      TempFileStorage storage;
+      EXPECT_EQ(storage.Status, errInit);
+      EXPECT_EQ(storage.ErrorInfo, dosPathNotFound);
+      EXPECT_EQ(storage.Handle, -1);
+      EXPECT_TRUE(storage.Name.empty());
+    }
+    for (const auto& entry : fs::directory_iterator(Dir())) EXPECT_TRUE(entry.is_directory()) << entry.path();
+    if (length < MaxPathLength) {
+      EXPECT_TRUE(fs::is_empty(dir));
+      fs::remove(dir);
+    }
+  }
+}
+
 TEST_F(TempFileStorageTest, VirtualMemoryOffMakesNoFile) {
   StorageUse.UseVirtualMemory = 0;
   TempFileStorage storage;
