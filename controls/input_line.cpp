@@ -133,6 +133,55 @@ void InputLine::GetData(void* record) {
   MoveBytes(Text, record, static_cast<uint16_t>(Text[0] + 1));
 }
 
+std::optional<InputLine::Place> InputLine::PlaceAfterKey(uint16_t key) const {
+  const int16_t length = Text[0];
+  const int16_t index = static_cast<int16_t>(CursorColumn + Scroll);
+  Place place{CursorColumn, Scroll};
+  switch (key) {
+    case kbHome:
+      if (index > 1) place = {1, 0};
+      break;
+    case kbLeft:
+      if (index > 1) {
+        if (place.Column == 1)
+          --place.Scroll;
+        else
+          --place.Column;
+      }
+      break;
+    case kbRight:
+      if (index <= length) {
+        if (place.Column == Columns + 1)
+          ++place.Scroll;
+        else
+          ++place.Column;
+      }
+      break;
+    case kbEnd:
+      if (index != length + 1) {
+        place.Column = static_cast<int16_t>(length + 1 - Scroll);
+        if (place.Column > Columns)
+          place = {static_cast<int16_t>(Columns + 1), static_cast<int16_t>(length - Columns)};
+      }
+      break;
+    case kbCtrlLeft:
+      if (Scroll > 0) {
+        --place.Scroll;
+        if (place.Column <= Columns) ++place.Column;  // the cursor stays on its character
+      }
+      break;
+    case kbCtrlRight:
+      if (length - Scroll > Columns) {
+        ++place.Scroll;
+        if (place.Column > 1) --place.Column;
+      }
+      break;
+    default:
+      return std::nullopt;
+  }
+  return place;
+}
+
 void InputLine::HandleEvent(Event& event) {
   if (!(State & stActive)) {
     View::HandleEvent(event);
@@ -177,115 +226,68 @@ void InputLine::HandleEvent(Event& event) {
   } else if (event.Kind == evKey) {
     const uint16_t key = event.KeyCode;
     const auto character = static_cast<uint8_t>(key & 0xFF);
-    switch (key) {
-      case kbBackspace:
-        if (index > 1) {
-          erase();
-          if (CursorColumn == 1)
-            --Scroll;
-          else
-            --CursorColumn;
-          remove_at(static_cast<int16_t>(index - 1));
-          redraw();
-        }
-        break;
-      case kbCtrlBackspace:
+    const auto move_to = [&](Place place) {
+      CursorColumn = place.Column;
+      Scroll = place.Scroll;
+    };
+    if (const std::optional<Place> place = PlaceAfterKey(key)) {
+      if (*place != Place{CursorColumn, Scroll}) {
         erase();
-        Text[0] = 0;
-        CursorColumn = 1;
-        Scroll = 0;
+        move_to(*place);
         redraw();
-        break;
-      case kbHome:
-        if (index > 1) {
-          erase();
-          CursorColumn = 1;
-          Scroll = 0;
-          redraw();
-        }
-        break;
-      case kbLeft:
-        if (index > 1) {
-          erase();
-          if (CursorColumn == 1)
-            --Scroll;
-          else
-            --CursorColumn;
-          redraw();
-        }
-        break;
-      case kbRight:
-        if (index <= length) {
-          erase();
-          if (CursorColumn == Columns + 1)
-            ++Scroll;
-          else
-            ++CursorColumn;
-          redraw();
-        }
-        break;
-      case kbEnd:
-        if (index != length + 1) {
-          erase();
-          CursorColumn = static_cast<int16_t>(length + 1 - Scroll);
-          if (CursorColumn > Columns) {
-            CursorColumn = static_cast<int16_t>(Columns + 1);
-            Scroll = static_cast<int16_t>(length - Columns);
+      }
+    } else {
+      switch (key) {
+        case kbBackspace:
+          if (index > 1) {
+            erase();
+            move_to(*PlaceAfterKey(kbLeft));
+            remove_at(static_cast<int16_t>(index - 1));
+            redraw();
           }
-          redraw();
-        }
-        break;
-      case kbIns:
-        erase();
-        InsertMode = !InsertMode;
-        redraw();
-        break;
-      case kbDel:
-        if (index <= length) {
+          break;
+        case kbCtrlBackspace:
           erase();
-          remove_at(index);
+          Text[0] = 0;
+          move_to({1, 0});
           redraw();
-        }
-        break;
-      case kbCtrlLeft:
-        if (Scroll > 0) {
+          break;
+        case kbIns:
           erase();
-          --Scroll;
-          if (CursorColumn <= Columns) ++CursorColumn;
+          InsertMode = !InsertMode;
           redraw();
-        }
-        break;
-      case kbCtrlRight:
-        if (length - Scroll > Columns) {
-          erase();
-          ++Scroll;
-          if (CursorColumn > 1) --CursorColumn;
-          redraw();
-        }
-        break;
-      default:
-        // Control characters, Enter, Tab, Esc and keys without a character are
-        // left to the dialog.
-        if (character < 0x20) return;
-        const bool full = InsertMode ? length >= MaxLength : index > MaxLength;
-        if (!full) {
-          erase();
-          if (index > length) {
-            Text[length + 1] = character;
-            Text[0] = static_cast<uint8_t>(length + 1);
-          } else if (InsertMode) {
-            std::memmove(Text + index + 1, Text + index, static_cast<size_t>(length - index + 1));
-            Text[index] = character;
-            Text[0] = static_cast<uint8_t>(length + 1);
-          } else {
-            Text[index] = character;
+          break;
+        case kbDel:
+          if (index <= length) {
+            erase();
+            remove_at(index);
+            redraw();
           }
-          if (CursorColumn > Columns)
-            ++Scroll;
-          else
-            ++CursorColumn;
-          redraw();
-        }
+          break;
+        default:
+          // Control characters, Enter, Tab, Esc and keys without a character are
+          // left to the dialog.
+          if (character < 0x20) return;
+          const bool full = InsertMode ? length >= MaxLength : index > MaxLength;
+          if (!full) {
+            erase();
+            if (index > length) {
+              Text[length + 1] = character;
+              Text[0] = static_cast<uint8_t>(length + 1);
+            } else if (InsertMode) {
+              std::memmove(Text + index + 1, Text + index, static_cast<size_t>(length - index + 1));
+              Text[index] = character;
+              Text[0] = static_cast<uint8_t>(length + 1);
+            } else {
+              Text[index] = character;
+            }
+            if (CursorColumn > Columns)
+              ++Scroll;
+            else
+              ++CursorColumn;
+            redraw();
+          }
+      }
     }
     ClearEvent(event);
   }

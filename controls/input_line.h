@@ -1,6 +1,8 @@
 #pragma once
 // One-line text fields: an editor that scrolls horizontally, a read-only variant,
 // and numeric lines that exchange a 16-bit or 8-bit number with the data record.
+#include <optional>
+
 #include "views/view.h"
 
 class InputLine : public View {
@@ -24,6 +26,17 @@ class InputLine : public View {
   int16_t CursorColumn = 1;
   int16_t Scroll = 0;
   bool InsertMode = true;
+
+ protected:
+  // The cursor column with the characters hidden on the left.
+  struct Place {
+    int16_t Column;
+    int16_t Scroll;
+    bool operator==(const Place&) const = default;
+  };
+  // Where Home, Left, Right, End, Ctrl+Left or Ctrl+Right puts the cursor (where it
+  // is when the key has nothing to do there); nothing for any other key.
+  std::optional<Place> PlaceAfterKey(uint16_t key) const;
 };
 
 class ReadOnlyLine : public InputLine {

@@ -38,21 +38,18 @@ int ButtonRow(uint16_t set) {
   return kButtonPitch * count - 16;
 }
 
+struct Span {
+  int16_t Left, Right;
+};
+
 // The box widened to hold the button row with 8 pixels on either side, around its
 // centre when there is room on the left.
-int16_t BoxLeft(int16_t x1, int16_t x2, uint16_t set) {
-  const int row = ButtonRow(set);
-  if (x1 + row + 16 > x2) {
-    const int shift = (x1 + row + 16 - x2) / 2;
-    if (shift < x1) return static_cast<int16_t>(x1 - shift);
-  }
-  return x1;
-}
-
-int16_t BoxRight(int16_t x1, int16_t x2, uint16_t set) {
-  const int row = ButtonRow(set);
-  if (x1 + row + 16 <= x2) return x2;
-  return static_cast<int16_t>(BoxLeft(x1, x2, set) + row + 16);
+Span WidenedForButtons(int16_t x1, int16_t x2, uint16_t set) {
+  const int needed = x1 + ButtonRow(set) + 16;
+  if (needed <= x2) return {x1, x2};
+  const int shift = (needed - x2) / 2;
+  const int left = shift < x1 ? x1 - shift : x1;
+  return {static_cast<int16_t>(left), static_cast<int16_t>(left + ButtonRow(set) + 16)};
 }
 
 const char* TitleOfKind(uint16_t title_kind) {
@@ -60,17 +57,13 @@ const char* TitleOfKind(uint16_t title_kind) {
   return title_kind < 6 ? MessageBoxTitles[title_kind] : " ";
 }
 
-int16_t Divide(int value, int divisor) {
-  return static_cast<int16_t>(divisor > 0 ? value / divisor : value);
-}
-
 }  // namespace
 
 MessageBox::MessageBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view text,
                        uint16_t title_kind, uint16_t buttons, uint16_t icon, uint16_t help_context)
-    : Window(BoxLeft(x1, x2, ButtonSet(buttons, help_context)), y1,
-             BoxRight(x1, x2, ButtonSet(buttons, help_context)), y2, TitleOfKind(title_kind),
-             kTitleColor, help_context) {
+    : Window(WidenedForButtons(x1, x2, ButtonSet(buttons, help_context)).Left, y1,
+             WidenedForButtons(x1, x2, ButtonSet(buttons, help_context)).Right, y2,
+             TitleOfKind(title_kind), kTitleColor, help_context) {
   const uint16_t set = ButtonSet(buttons, help_context);
   const int w = Width, h = Height;
   int16_t left_margin = 8;
@@ -78,8 +71,10 @@ MessageBox::MessageBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::stri
     left_margin = 48;
     Insert(new IconView(8, static_cast<int16_t>(h / 2 - 46), icon));
   }
-  Insert(new StaticText(left_margin, 10, Divide(w - left_margin - 24, Settings.CharWidth),
-                        Divide(h - 80, Settings.LineHeight), text.substr(0, 255), 0));
+  Insert(new StaticText(left_margin, 10,
+                        static_cast<int16_t>((w - left_margin - 24) / Settings.CharWidth),
+                        static_cast<int16_t>((h - 80) / Settings.LineHeight), text.substr(0, 255),
+                        0));
   int x = (w - 16 - ButtonRow(set)) / 2;
   for (int bit = 0; bit < 10; ++bit) {
     if (!((set >> bit) & 1)) continue;

@@ -22,14 +22,15 @@ int32_t DecimalValue(const uint8_t* text) {
   return value;
 }
 
-void SetDecimal(InputLine& line, uint32_t value) {
-  const std::string digits = std::to_string(value);
-  const size_t length =
-      digits.size() < size_t(line.MaxLength) ? digits.size() : size_t(line.MaxLength);
-  line.Text[0] = static_cast<uint8_t>(length);
-  std::memcpy(line.Text + 1, digits.data(), length);
-  line.CursorColumn = static_cast<int16_t>(length + 1);
+// A number from the record: its plain decimal text with the cursor after it.
+void ShowNumber(NumericLine& line, uint32_t value) {
+  const std::string digits = std::to_string(value);  // never longer than the line
+  line.Text[0] = static_cast<uint8_t>(digits.size());
+  std::memcpy(line.Text + 1, digits.data(), digits.size());
+  line.CursorColumn = static_cast<int16_t>(digits.size() + 1);
   line.Scroll = 0;
+  line.Invalid = false;
+  if (line.State & stExposed) line.Draw();
 }
 
 }  // namespace
@@ -76,9 +77,7 @@ uint16_t WordLine::DataSize() { return 2; }
 void WordLine::SetData(const void* record) {
   uint16_t value;
   std::memcpy(&value, record, sizeof value);
-  SetDecimal(*this, value);
-  Invalid = false;
-  if (State & stExposed) Draw();
+  ShowNumber(*this, value);
 }
 
 void WordLine::GetData(void* record) {
@@ -96,9 +95,7 @@ ByteLine::ByteLine(int16_t x, int16_t y, uint16_t help_context)
 uint16_t ByteLine::DataSize() { return 1; }
 
 void ByteLine::SetData(const void* record) {
-  SetDecimal(*this, *static_cast<const uint8_t*>(record));
-  Invalid = false;
-  if (State & stExposed) Draw();
+  ShowNumber(*this, *static_cast<const uint8_t*>(record));
 }
 
 void ByteLine::GetData(void* record) {

@@ -405,6 +405,54 @@ TEST_F(InputLineTest, ReadOnlyLineScrollsButTakesNothing) {
                                    kbCtrlBackspace, kbEnd, kbCtrlLeft, kbLeft}));
 }
 
+TEST_F(InputLineTest, ReadOnlyLineMovesLikeTheEditorAndRedrawsWhatItScrolls) {
+  struct Case {
+    const char* name;
+    int16_t column, scroll;
+    uint16_t key;
+    int16_t after_column, after_scroll;
+  };
+  const Case cases[] = {
+      {"Right", 2, 0, kbRight, 3, 0},
+      {"Right beyond the window", 6, 0, kbRight, 6, 1},
+      {"Right at the end", 6, 3, kbRight, 6, 3},
+      {"Left at column 1", 1, 2, kbLeft, 1, 1},
+      {"Home", 4, 2, kbHome, 1, 0},
+      {"End", 2, 0, kbEnd, 6, 3},
+      {"Ctrl+Left", 3, 2, kbCtrlLeft, 4, 1},
+      {"Ctrl+Right", 3, 0, kbCtrlRight, 2, 1},
+      {"Ctrl+Right with nothing hidden", 3, 3, kbCtrlRight, 3, 3},
+  };
+  auto* line = new ReadOnlyLine(10, 0, 5, 20, 0);
+  Show({line});
+  const std::string text = "abcdefgh";
+  uint8_t record[21] = {8};
+  std::memcpy(record + 1, text.data(), text.size());
+  auto* reference = new ReadOnlyLine(10, 160, 5, 20, 0);
+  dialog->Insert(reference);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    line->SetData(record);
+    line->CursorColumn = c.column;
+    line->Scroll = c.scroll;
+    line->Draw();
+    Press({c.key});
+    EXPECT_EQ(line->CursorColumn, c.after_column);
+    EXPECT_EQ(line->Scroll, c.after_scroll);
+    // The visible characters are those of a line that holds only them (between the
+    // two triangles).
+    uint8_t shown[21] = {5};
+    std::memcpy(shown + 1, text.data() + c.after_scroll, 5);
+    reference->SetData(shown);
+    for (int dx = 11; dx < 45; ++dx)
+      for (int dy = 7; dy <= 13; ++dy)
+        ASSERT_EQ(Pixel(line->OriginX + dx, line->OriginY + dy),
+                  Pixel(reference->OriginX + dx, reference->OriginY + dy))
+            << dx << "," << dy;
+  }
+  EXPECT_EQ(recorder->Keys.size(), std::size(cases));  // none of them is consumed
+}
+
 TEST_F(InputLineTest, DialogWithSeveralLines) {
   dialog = new Window(120, 100, 520, 300, "Saisie"_cp, 15, 0);
   auto* name = new InputLine(100, 10, 12, 40, 0);
