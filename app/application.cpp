@@ -72,8 +72,8 @@ void Application::Run() {
 
 void Application::SetHelpFile(std::string_view name, uint16_t help_on_help_context,
                               uint16_t index_context) {
+  // LocateFile answers at most 79 characters.
   HelpFileName = LocateFile(name.substr(0, MaxHelpFileName));
-  if (HelpFileName.size() > MaxHelpFileName) HelpFileName.resize(MaxHelpFileName);
   HelpOnHelpContext = help_on_help_context;
   IndexContext = index_context;
   HelpBusy = false;

@@ -14,7 +14,6 @@
 Maze::Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_width,
            int16_t maze_height)
     : View(x, y, width, height, 0), MazeHeight(maze_height), MazeWidth(maze_width) {
-  std::memset(Grid, 0, sizeof Grid);
   Generate();
 }
 
