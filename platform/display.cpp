@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/headless_display.h"
-#include "platform/sdl_display.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/displays/sdl/sdl_display.h"
 
 namespace {
 

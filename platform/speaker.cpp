@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/headless_display.h"
+#include "platform/displays/headless/headless_display.h"
 
 namespace {
 

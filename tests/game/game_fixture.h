@@ -8,7 +8,7 @@
 
 #include "app/application.h"
 #include "platform/graph.h"
-#include "platform/headless_display.h"
+#include "platform/displays/headless/headless_display.h"
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
 #include "views/mouse.h"

@@ -7,7 +7,7 @@
 
 #include "platform/display.h"
 #include "platform/graph.h"
-#include "platform/sdl_display.h"
+#include "platform/displays/sdl/sdl_display.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/graph.h"
-#include "platform/headless_display.h"
+#include "platform/displays/headless/headless_display.h"
 #include "platform/key_translation.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"

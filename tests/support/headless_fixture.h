@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/graph.h"
-#include "platform/headless_display.h"
+#include "platform/displays/headless/headless_display.h"
 
 // Puts the platform stand-in and the settings back to their defaults (no display open).
 void ResetPlatform();

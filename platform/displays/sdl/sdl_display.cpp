@@ -1,4 +1,4 @@
-#include "platform/sdl_display.h"
+#include "platform/displays/sdl/sdl_display.h"
 
 #include <SDL.h>
 
