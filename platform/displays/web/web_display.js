@@ -69,6 +69,7 @@ mergeInto(LibraryManager.library, {
     // Browsers start audio only after a user gesture; the context sleeps while silent.
     startAudio: function () {
       if (WebScreen.audio) return;
+      if (navigator.userActivation && !navigator.userActivation.isActive) return;
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       try {
@@ -119,6 +120,10 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (WebScreen.browserKey(e)) return;
+      if (e.key === 'Alt') {
+        e.preventDefault();  // Alt alone would reach the browser's menu bar
+        return;
+      }
       var usage = WebScreen.usages[e.code] || 0;
       var text = 0;
       if (e.key && e.key.length <= 2) {
@@ -145,6 +150,7 @@ mergeInto(LibraryManager.library, {
       WebScreen.listening = true;
       var canvas = WebScreen.canvas;
       canvas.addEventListener('keydown', WebScreen.onKeyDown);
+      canvas.addEventListener('keyup', function (e) { if (e.key === 'Alt') e.preventDefault(); });
       canvas.addEventListener('pointermove', WebScreen.pointer);
       canvas.addEventListener('pointerdown', function (e) {
         WebScreen.startAudio();
@@ -215,7 +221,11 @@ mergeInto(LibraryManager.library, {
   },
 
 #if ASYNCIFY
-  web_wait__deps: ['$WebScreen', '$Asyncify'],
+  // Like emscripten_sleep, but input ends the wait as soon as the event's own
+  // handler is done. The run time stays alive while a wait is pending, and the
+  // program's end after the last one ends the run time (Module.onExit).
+  web_wait__deps: ['$WebScreen', '$Asyncify', '$callUserCallback', '$runtimeKeepalivePush',
+                   '$runtimeKeepalivePop'],
   web_wait: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
       var done = false;
@@ -225,11 +235,12 @@ mergeInto(LibraryManager.library, {
         done = true;
         clearTimeout(timer);
         WebScreen.wake = null;
-        wakeUp();
+        runtimeKeepalivePop();
+        callUserCallback(wakeUp);
       }
-      if (WebScreen.events.length > 0 && ms > 0) ms = 0;
+      if (WebScreen.events.length > 0) ms = 0;
+      runtimeKeepalivePush();
       timer = setTimeout(finish, ms);
-      // Input ends the wait as soon as the event's own handler is done.
       WebScreen.wake = function () { Promise.resolve().then(finish); };
     });
   },
