@@ -26,6 +26,7 @@
 #include "platform/graph.h"
 #include "platform/displays/headless/headless_display.h"
 #include "platform/key_translation.h"
+#include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "settings/settings_record.h"
@@ -469,6 +470,57 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
   // square per key.
   d.Key(kbRight);
   expect_player_at(8);
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+// Press and release that arrive together (a touchpad tap) move the player once
+// per tap; a tap into the exit brings the win box and nothing repeats after it.
+TEST_F(GameSession, ATapOnAnArrowButtonMovesOnce) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([] {
+    Maze* maze = TheMaze();
+    for (int x = 2; x <= 2 * maze->MazeWidth; ++x) maze->Square(x, 2) = sqOpen;
+    maze->Draw();
+  });
+  const int right_x = 583 + 20, right_y = 340 + 20;
+  auto tap = [&d, right_x, right_y] {
+    d.MouseMove(right_x, right_y);
+    d.Call([right_x, right_y] {
+      MouseDriverHostInput(right_x, right_y, 1);
+      MouseDriverHostInput(right_x, right_y, 0);
+    });
+  };
+  for (int taps = 1; taps <= 3; ++taps) {
+    tap();
+    d.Wait(uint32_t(5 * Settings.MouseRepeat));
+    Check([taps] {
+      EXPECT_EQ(TheMaze()->PlayerX, 2 + taps);
+      EXPECT_EQ(TheMaze()->PlayerY, 2);
+      EXPECT_EQ(TheScreen().Pixel(584, 341), 15);  // raised again
+    });
+  }
+  Check([] {
+    Maze* maze = TheMaze();
+    maze->PlayerX = int16_t(2 * maze->MazeWidth);
+    maze->PlayerY = int16_t(2 * maze->MazeHeight);
+    maze->Draw();
+  });
+  tap();
+  Check([] {
+    ASSERT_NE(ModalStack, nullptr);
+    EXPECT_EQ(ModalStack->Executed->HelpContext, 13);  // the win box
+  });
+  d.Key(Plain('n'));
+  d.Wait(uint32_t(5 * Settings.MouseRepeat));
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->PlayerX, 2);
+    EXPECT_EQ(TheMaze()->PlayerY, 2);
+  });
   d.Key(kbAltX);
   d.Key(Plain('o'));
   EXPECT_EQ(RunForTest(MazeMainBody), 0);
