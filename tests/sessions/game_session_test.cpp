@@ -686,6 +686,43 @@ TEST_F(GameSession, AfterRandomPlayEscAltXAndOStillQuit) {
   }
 }
 
+// Sizes that do not fit in 16 bits never wrap around to a valid size: each is
+// refused at its fifth digit and the field is emptied for another try.
+TEST_F(GameSession, CustomSizesBeyondSixteenBitsAreRefused) {
+  HeadlessDisplay& d = Display();
+  const std::string range = "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" + "0 et 65535";
+  d.Key(kbEnter);
+  d.Keys({Alt('V'), Plain('p'), kbBackspace, kbBackspace});
+  d.Type("65546");
+  Check([&] { ExpectBox("Attention!", range, {"OK"}, 0); });
+  d.Key(kbEnter);
+  d.Type("30");
+  d.Keys({kbTab, kbBackspace, kbBackspace});
+  d.Type("65636");
+  Check([&] { ExpectBox("Attention!", range, {"OK"}, 0); });
+  d.Key(kbEnter);
+  Check([] {
+    auto* dialog = dynamic_cast<Group*>(ModalStack->Executed);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> fields;
+    for (View* view = dialog->First; view != nullptr; view = view->Next)
+      if (auto* line = dynamic_cast<InputLine*>(view))
+        fields.emplace_back(reinterpret_cast<const char*>(line->Text + 1), line->Text[0]);
+    EXPECT_EQ(fields, (std::vector<std::string>{"30", ""}));
+  });
+  d.Type("25");
+  d.Key(kbEnter);
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->MazeWidth, 30);
+    EXPECT_EQ(TheMaze()->MazeHeight, 25);
+  });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
 // A full repaint (here after the screen saver) gives back the first picture
 // exactly: the application keeps to the screen.
 TEST_F(GameSession, RepaintAfterTheSaverEqualsTheFirstPaint) {
