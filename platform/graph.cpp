@@ -238,6 +238,7 @@ void ClearViewPort() {
                std::min(s.Height() - 1, g.view.y2)};
   for (int y = c.y1; y <= c.y2; ++y) Span(c, y, c.x1, c.x2, 0, CopyPut);
   g.cp_x = g.cp_y = 0;
+  RefreshDisplay();
 }
 
 void SetColor(int color) { g.color = color & 0x0F; }
@@ -275,6 +276,7 @@ void SetWriteMode(int mode) { g.write_mode = mode == XORPut ? XORPut : CopyPut; 
 
 void PutPixel(int x, int y, int color) {
   Plot(ClipArea(), g.view.x1 + x, g.view.y1 + y, ColorIndex(color), CopyPut);
+  RefreshDisplay();
 }
 
 int GetPixel(int x, int y) {
@@ -294,6 +296,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (g.fill_pattern != UserFill) {
     const uint8_t solid = g.fill_pattern == EmptyFill ? 0 : color;
     for (int y = ay1; y <= ay2; ++y) Span(c, y, ax1, ax2, solid, CopyPut);
+    RefreshDisplay();
     return;
   }
   const int x_from = std::max(ax1, c.x1), x_to = std::min(ax2, c.x2);
@@ -306,6 +309,7 @@ void Bar(int x1, int y1, int x2, int y2) {
     for (int x = x_from; x <= x_to; ++x) row[x] = colors[x & 7];
     s.MarkChanged();
   }
+  RefreshDisplay();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
@@ -325,10 +329,12 @@ void Rectangle(int x1, int y1, int x2, int y2) {
       Span(c, y, ox1, ox2, color, g.write_mode);
     }
   }
+  RefreshDisplay();
 }
 
 void Line(int x1, int y1, int x2, int y2) {
   DrawLine(g.view.x1 + x1, g.view.y1 + y1, g.view.x1 + x2, g.view.y1 + y2);
+  RefreshDisplay();
 }
 
 void MoveTo(int x, int y) {
@@ -403,6 +409,7 @@ void OutTextXY(int x, int y, std::string_view text) {
     }
   }
   if (drawn) s.MarkChanged();
+  RefreshDisplay();
 }
 
 unsigned ImageSize(int x1, int y1, int x2, int y2) {
@@ -474,4 +481,5 @@ void PutImage(int x, int y, const void* bitmap, int op) {
     drawn = true;
   }
   if (drawn) s.MarkChanged();
+  RefreshDisplay();
 }

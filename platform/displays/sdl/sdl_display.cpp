@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "platform/bios_keyboard.h"
@@ -28,6 +29,14 @@ bool video_ready = false;
 uint64_t NowMs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The drawing path asks after every call: a clock of a few nanoseconds a read
+// whose ticks (a few milliseconds at most) are fine against a 16 ms frame.
+uint64_t CoarseNowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
 }
 
 // SDL's stand-ins without a screen: counted as no display unless asked for.
@@ -168,7 +177,7 @@ bool SdlDisplay::Open(int width, int height) {
   SDL_AddEventWatch(MapPointer, this);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
-    frame_ms_ = static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate));
+    pacer_.SetFrame(static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate)));
   }
   rgb_.assign(static_cast<size_t>(width) * height, 0);
   SDL_ShowCursor(SDL_DISABLE);  // we draw the pointer ourselves, scaled with the picture
@@ -177,7 +186,7 @@ bool SdlDisplay::Open(int width, int height) {
   buttons_ = 0;
   exposed_ = true;
   presented_ = MouseDriverCursor();
-  last_present_ = 0;
+  pacer_ = FramePacer{};
   Present();
   return true;
 }
@@ -206,13 +215,19 @@ void SdlDisplay::Pump() {
   // A key's text comes with it or not at all.
   pending_key_ = 0;
   ignore_text_ = false;
-  if (NeedsPresent() && MillisecondsToNextFrame() == 0) Present();
+  if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
 }
 
 void SdlDisplay::WaitForInput(int ms) {
   if (window_ == nullptr || ms <= 0) return;
-  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToNextFrame()));
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
   if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  Pump();
+}
+
+void SdlDisplay::Refresh() {
+  if (window_ == nullptr || !TheScreen().Changed() || !pacer_.DueFromDrawing(CoarseNowMs())) return;
+  Present();
 }
 
 void SdlDisplay::Handle(const SDL_Event& event) {
@@ -321,11 +336,6 @@ bool SdlDisplay::NeedsPresent() const {
          now.hot_y != presented_.hot_y || std::memcmp(now.masks, presented_.masks, sizeof now.masks) != 0;
 }
 
-uint64_t SdlDisplay::MillisecondsToNextFrame() const {
-  const uint64_t since = NowMs() - last_present_;
-  return since >= frame_ms_ ? 0 : frame_ms_ - since;
-}
-
 void SdlDisplay::Present() {
   Screen& screen = TheScreen();
   if (screen.Width() != width_ || screen.Height() != height_) return;
@@ -343,5 +353,5 @@ void SdlDisplay::Present() {
   screen.ClearChanged();
   presented_ = MouseDriverCursor();
   exposed_ = false;
-  last_present_ = NowMs();
+  pacer_.Presented(NowMs());
 }

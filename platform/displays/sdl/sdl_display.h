@@ -31,6 +31,7 @@ class SdlDisplay : public Display {
   void Close() override;
   void Pump() override;
   void WaitForInput(int ms) override;
+  void Refresh() override;
   bool HasPointer() const override { return true; }
 
  private:
@@ -42,7 +43,6 @@ class SdlDisplay : public Display {
   static int MapPointer(void* self, SDL_Event* event);
   bool NeedsPresent() const;
   void Present();
-  uint64_t MillisecondsToNextFrame() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -54,8 +54,7 @@ class SdlDisplay : public Display {
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
   bool exposed_ = true;            // the window needs a new picture
   MouseCursorImage presented_{};   // the pointer as last shown
-  uint64_t last_present_ = 0;
-  uint32_t frame_ms_ = 16;
+  FramePacer pacer_;
   // The key whose character the text input event that follows will bring, or
   // whether that event is to be ignored (the key went in with Alt or Ctrl).
   uint16_t pending_key_ = 0;
