@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -829,6 +830,61 @@ TEST_F(StartUpEnd, ARunTimeErrorDuringTheFirstGeneration) {
   EXPECT_GE(draws, 200);
   EXPECT_EQ(output, "Erreur: Plus assez de mémoire disponible.\a\r\n");
   ExpectAllGone();
+}
+
+// With a dialog open and its screen copy on disk, the program is ended in ways
+// that skip the ordinary path: a division fault, a second termination signal, a
+// quit signal. Each runs in a child process, which ends there.
+class AbruptEnd : public StartUpEnd {
+ protected:
+  // In the child: the game until the quit box is open with its copy on disk, then
+  // `end`; standard output goes to the file `output`.
+  [[noreturn]] void PlayUntilTheQuitBoxThen(void (*end)(), const std::string& output) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    static void (*ending)() = nullptr;
+    ending = end;
+    Display().Key(kbEnter);
+    Display().Key(kbAltX);
+    Display().Wait(500);
+    Display().Call([this] {
+      if (ModalStack == nullptr || TempFiles() != 1) _exit(99);
+      ending();
+    });
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    char name[] = "qzlaby";
+    char* argv[] = {name, nullptr};
+    _exit(RunProgram(1, argv, MazeMainBody));
+  }
+  std::string Output() const {
+    std::ifstream in(temp_.string() + ".child");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(AbruptEnd, ADivisionFaultIsRunTimeError200WithItsText) {
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen([] { std::raise(SIGFPE); }, temp_.string() + ".child"),
+              testing::ExitedWithCode(1), "");
+  EXPECT_EQ(Output(), "Erreur: Division par zéro.\a\r\n");
+  EXPECT_EQ(TempFiles(), 0);
+  std::filesystem::remove(temp_.string() + ".child");
+}
+
+TEST_F(AbruptEnd, EndingAtOnceStillRemovesTheScreenCopy) {
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen(
+                  [] {
+                    std::raise(SIGTERM);
+                    std::raise(SIGTERM);
+                  },
+                  temp_.string() + ".child"),
+              testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(TempFiles(), 0);
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen([] { std::raise(SIGQUIT); }, temp_.string() + ".child"),
+              testing::KilledBySignal(SIGQUIT), "");
+  EXPECT_EQ(TempFiles(), 0);
+  std::filesystem::remove(temp_.string() + ".child");
 }
 
 // A full repaint (here after the screen saver) gives back the first picture
