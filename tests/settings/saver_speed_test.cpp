@@ -1,0 +1,33 @@
+// The fastest screen saver still waits for the display between its steps.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/screen_saver.h"
+#include "controls/controls_fixture.h"
+#include "platform/clock.h"
+#include "settings/settings_record.h"
+
+namespace {
+
+using SaverSpeedTest = ControlsTest;
+
+TEST_F(SaverSpeedTest, SpeedZeroYieldsToTheDisplayOnEveryStep) {
+  for (uint16_t speed : {0, 100}) {
+    SCOPED_TRACE(speed);
+    Settings.SaverSpeed = speed;
+    Display().Wait(1000);
+    Display().Key(kbSpace);
+    const uint64_t start = ClockMilliseconds();
+    const int presents = Display().Presents();
+    ScreenSaver();
+    const uint64_t elapsed = ClockMilliseconds() - start;
+    const int steps = Display().Presents() - presents;
+    EXPECT_GE(elapsed, 1000u);
+    // Each step shows itself once and takes at least the display's idle wait.
+    EXPECT_GT(steps, 5);
+    EXPECT_LE(steps, speed == 0 ? 1000 / 20 + 3 : 1000 / 100 + 3);
+    BiosClearKeys();
+  }
+}
+
+}  // namespace
