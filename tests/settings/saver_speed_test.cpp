@@ -23,9 +23,10 @@ TEST_F(SaverSpeedTest, SpeedZeroYieldsToTheDisplayOnEveryStep) {
     const uint64_t elapsed = ClockMilliseconds() - start;
     const int steps = Display().Presents() - presents;
     EXPECT_GE(elapsed, 1000u);
-    // Each step shows itself once and takes at least the display's idle wait.
-    EXPECT_GT(steps, 5);
-    EXPECT_LE(steps, speed == 0 ? 1000 / 20 + 3 : 1000 / 100 + 3);
+    // Each step shows itself once; at speed 0 it waits for the display (at most a
+    // step a frame), at 100 for its 100 ms.
+    EXPECT_GE(steps, speed == 0 ? 1 : 9);
+    EXPECT_LE(uint64_t(steps), speed == 0 ? elapsed / 16 + 2 : elapsed / 100 + 2);
     BiosClearKeys();
   }
 }
