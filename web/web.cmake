@@ -15,8 +15,10 @@ set(LABYRINTHE_TOOL_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_C
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 
 function(labyrinthe_web_page)
-  foreach(tool make_font make_icons)
-    if(TARGET ${tool})
+  get_property(tools DIRECTORY ${CMAKE_SOURCE_DIR}/tools PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(tool ${tools})
+    get_target_property(type ${tool} TYPE)
+    if(type STREQUAL "EXECUTABLE")
       target_link_options(${tool} PRIVATE ${LABYRINTHE_TOOL_LINK_OPTIONS})
     endif()
   endforeach()

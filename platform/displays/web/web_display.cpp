@@ -15,14 +15,14 @@ extern "C" {
 void web_open(int width, int height);
 void web_close();
 int web_next_event(WebEvent* event);
-void web_present(const uint32_t* rgba, int width, int height);
+// Copies the area (x, y, w, h) of a width x height picture to the canvas.
+void web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 // Returns to the browser for up to ms milliseconds, sooner when an event comes.
 void web_wait(int ms);
 }
 
 namespace {
 
-constexpr uint32_t kFrameMs = 16;
 
 uint64_t NowMs() {
   using namespace std::chrono;
@@ -56,12 +56,13 @@ bool WebDisplay::Open(int width, int height) {
   height_ = height;
   web_open(width, height);
   open_ = true;
-  rgb_.assign(static_cast<size_t>(width) * height, 0);
+  frame_.assign(static_cast<size_t>(width) * height, 0);
+  canvas_.assign(frame_.size(), 0);
   MouseDriverSetPointerPresent(true);
   buttons_ = 0;
   exposed_ = true;
   presented_ = MouseDriverCursor();
-  last_present_ = 0;
+  pacer_ = FramePacer{};
   last_yield_ = NowMs();
   Present();
   return true;
@@ -78,16 +79,31 @@ void WebDisplay::Pump() {
   if (!open_) return;
   WebEvent event{};
   while (web_next_event(&event) != 0) Handle(event);
-  if (NeedsPresent() && MillisecondsToNextFrame() == 0) Present();
-  // The browser shows nothing until the program returns to it: during long work
-  // a new picture gets its turn within a frame.
-  if (unshown_ && NowMs() - last_yield_ >= kFrameMs) WaitForInput(0);
+  if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
+  ShowPresented();
 }
 
 void WebDisplay::WaitForInput(int ms) {
   if (!open_) return;
   ms = std::max(ms, 0);
-  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToNextFrame()));
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
+  Yield(ms);
+  Pump();
+}
+
+void WebDisplay::Refresh() {
+  if (!open_ || !TheScreen().Changed() || !pacer_.DueFromDrawing(NowMs())) return;
+  Present();
+  ShowPresented();
+}
+
+void WebDisplay::ShowPresented() {
+  // The browser shows nothing until the program returns to it: during long work
+  // a new picture gets its turn within a frame.
+  if (unshown_ && NowMs() - last_yield_ >= pacer_.Frame()) Yield(0);
+}
+
+void WebDisplay::Yield(int ms) {
   web_wait(ms);
   last_yield_ = NowMs();
   unshown_ = false;
@@ -111,7 +127,6 @@ void WebDisplay::Handle(const WebEvent& event) {
         buttons_ = 0;  // a release outside the page never comes
         MouseDriverHostInput(pointer_x_, pointer_y_, 0);
       }
-      exposed_ = true;
       break;
     case WebEvent::kExpose:
       exposed_ = true;
@@ -130,21 +145,46 @@ bool WebDisplay::NeedsPresent() const {
          now.hot_y != presented_.hot_y || std::memcmp(now.masks, presented_.masks, sizeof now.masks) != 0;
 }
 
-uint64_t WebDisplay::MillisecondsToNextFrame() const {
-  const uint64_t since = NowMs() - last_present_;
-  return since >= kFrameMs ? 0 : kFrameMs - since;
+namespace {
+
+// The 16 x 16 pointer's place, clipped to the screen; false when hidden.
+bool PointerArea(const MouseCursorImage& image, int width, int height, ScreenRect& r) {
+  if (!image.visible) return false;
+  r = {std::max(0, image.x - image.hot_x), std::max(0, image.y - image.hot_y),
+       std::min(width - 1, image.x - image.hot_x + 15), std::min(height - 1, image.y - image.hot_y + 15)};
+  return r.x1 <= r.x2 && r.y1 <= r.y2;
 }
+
+}  // namespace
 
 void WebDisplay::Present() {
   Screen& screen = TheScreen();
   if (screen.Width() != width_ || screen.Height() != height_) return;
-  ScreenToRgb(screen, rgb_.data());
-  DrawMouseCursor(rgb_.data(), width_, height_);
-  for (uint32_t& pixel : rgb_) pixel = CanvasPixel(pixel);
-  web_present(rgb_.data(), width_, height_);
+  // What to send: what the program drew, and where the pointer was and is (its
+  // place now is drawn afresh, since the pointer is painted over the picture).
+  ScreenRect areas[Screen::kMaxChangedRects + 2];
+  int count = 0;
+  const MouseCursorImage pointer = MouseDriverCursor();
+  if (exposed_) {
+    areas[count++] = {0, 0, width_ - 1, height_ - 1};
+  } else {
+    for (const ScreenRect& r : screen.ChangedRects()) areas[count++] = r;
+    if (PointerArea(presented_, width_, height_, areas[count])) ++count;
+    if (PointerArea(pointer, width_, height_, areas[count])) ++count;
+  }
+  for (int i = 0; i < count; ++i) ScreenRectToRgb(screen, areas[i], frame_.data());
+  DrawMouseCursor(frame_.data(), width_, height_);
+  for (int i = 0; i < count; ++i) {
+    const ScreenRect& a = areas[i];
+    for (int y = a.y1; y <= a.y2; ++y) {
+      const size_t row = static_cast<size_t>(y) * width_;
+      for (int x = a.x1; x <= a.x2; ++x) canvas_[row + x] = CanvasPixel(frame_[row + x]);
+    }
+    web_present(canvas_.data(), width_, height_, a.x1, a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1);
+  }
   screen.ClearChanged();
-  presented_ = MouseDriverCursor();
+  presented_ = pointer;
   exposed_ = false;
   unshown_ = true;
-  last_present_ = NowMs();
+  pacer_.Presented(NowMs());
 }

@@ -31,22 +31,26 @@ class WebDisplay : public Display {
   void Close() override;
   void Pump() override;
   void WaitForInput(int ms) override;
+  void Refresh() override;
   bool HasPointer() const override { return true; }
 
  private:
   void Handle(const WebEvent& event);
   bool NeedsPresent() const;
   void Present();
-  uint64_t MillisecondsToNextFrame() const;
+  // Gives the browser its turn when a picture has waited a frame for it.
+  void ShowPresented();
+  void Yield(int ms);
 
   bool open_ = false;
   int width_ = 0, height_ = 0;
-  std::vector<uint32_t> rgb_;
+  std::vector<uint32_t> frame_;   // the picture as last presented, 0xRRGGBB
+  std::vector<uint32_t> canvas_;  // the same in the canvas's byte order
   uint16_t buttons_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
-  bool exposed_ = true;           // the canvas needs a new picture
+  bool exposed_ = true;           // the canvas needs the whole picture
   bool unshown_ = false;          // presented, but the browser has not had a turn since
   MouseCursorImage presented_{};  // the pointer as last shown
-  uint64_t last_present_ = 0;
+  FramePacer pacer_;
   uint64_t last_yield_ = 0;
 };

@@ -13,7 +13,6 @@ mergeInto(LibraryManager.library, {
     wake: null,       // ends the current wait, when one is running
     audio: null,      // {context, oscillator, gain} after the first gesture
     hertz: 0,         // the tone the program asks for
-    suspendTimer: 0,
     listening: false,
 
     // KeyboardEvent.code to USB HID usage (the key's position).
@@ -93,16 +92,12 @@ mergeInto(LibraryManager.library, {
       var audio = WebScreen.audio;
       if (!audio) return;
       var now = audio.context.currentTime;
-      clearTimeout(WebScreen.suspendTimer);
       if (hertz > 0 && hertz < audio.context.sampleRate / 2) {
         audio.oscillator.frequency.setValueAtTime(hertz, now);
         audio.gain.gain.setValueAtTime(0.07, now);
         if (audio.context.state !== 'running') audio.context.resume();
       } else {
         audio.gain.gain.setValueAtTime(0, now);
-        WebScreen.suspendTimer = setTimeout(function () {
-          if (WebScreen.hertz === 0) audio.context.suspend();
-        }, 1000);
       }
     },
 
@@ -213,11 +208,10 @@ mergeInto(LibraryManager.library, {
   },
 
   web_present__deps: ['$WebScreen'],
-  web_present: function (rgba, width, height) {
+  web_present: function (rgba, width, height, x, y, w, h) {
     if (!WebScreen.context) return;
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    WebScreen.context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    if (Module['onPresent']) Module['onPresent']();
+    WebScreen.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
   },
 
 #if ASYNCIFY
@@ -251,5 +245,17 @@ mergeInto(LibraryManager.library, {
   web_tone__deps: ['$WebScreen'],
   web_tone: function (hertz) {
     WebScreen.tone(hertz >>> 0);
+  },
+
+  // The audio context renders even silence: it sleeps while the speaker rests.
+  web_audio_rest__deps: ['$WebScreen'],
+  web_audio_rest: function () {
+    var audio = WebScreen.audio;
+    if (audio && audio.context.state === 'running' && WebScreen.hertz === 0) audio.context.suspend();
+  },
+
+  web_audio_running__deps: ['$WebScreen'],
+  web_audio_running: function () {
+    return WebScreen.audio && WebScreen.audio.context.state === 'running' ? 1 : 0;
   }
 });
