@@ -87,7 +87,6 @@ Module['arguments'] = [];
       removeRunDependency('configuration');
     });
     watchFiles();
-    Module['debugFS'] = FS;
   });
   Module['onRuntimeInitialized'] = function () {
     status('');

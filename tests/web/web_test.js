@@ -364,6 +364,17 @@ async function main() {
     const prevented = await page.evaluate(() => window.__keys.filter(k => !k.prevented).map(k => k.code));
     check(prevented.length === 0, `keys reached the browser's own actions: ${prevented.join(', ')}`);
 
+    step = 'the configuration saved';
+    const beforeDialog = await settled(page, 'after help');
+    await key(page, 'KeyL', 'Alt');
+    await until(page, 'the "Labyrinthe" menu', x => !x.same(beforeDialog));
+    await key(page, 'KeyC');
+    await settled(page, 'the settings dialog opening');
+    await key(page, 'Enter');  // "Enre~gistre"
+    await page.waitForFunction(() => Number(document.body.dataset.saved || 0) >= 1, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('the configuration file never reached IndexedDB'); });
+    await until(page, 'the dialog closed', x => x.pixels.every((v, i) => v === beforeDialog.pixels[i] || i % 640 >= 500));
+
     if (screenshot) {
       await page.mouse.move(...client(300, 250));
       await page.screenshot({path: screenshot});
@@ -378,8 +389,23 @@ async function main() {
                                      !document.getElementById('end').hidden, {timeout: STEP_TIMEOUT});
     const endText = await page.evaluate(() => document.getElementById('end-text').textContent);
     check(/termin/.test(endText), `the end message reads "${endText}"`);
-    check(problems.length === 0, problems.join('\n'));
     log(`the page says: ${endText}`);
+
+    step = 'starting again';
+    await Promise.all([page.waitForNavigation({timeout: STEP_TIMEOUT}), page.click('#restart')]);
+    await until(page, 'the welcome box again', x => x.boxShown());
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/labyrinthe');
+      open.onerror = () => reject(new Error('no IndexedDB database'));
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/labyrinthe/QZLABY.CFG');
+        get.onsuccess = () => resolve(get.result && get.result.contents ? get.result.contents.length : -1);
+        get.onerror = () => reject(new Error('no file store'));
+      };
+    }));
+    check(stored === 40, `the configuration file kept in IndexedDB has ${stored} bytes, expected 40`);
+    log('after "Rejouer" the welcome box is back and the 40-byte configuration file is kept');
+    check(problems.length === 0, problems.join('\n'));
     console.log(`web test: figures ${JSON.stringify(figures)}`);
     log('passed');
   } catch (error) {
