@@ -416,8 +416,9 @@ TEST_F(ScrollBarTest, AnEmptyRangeOrABarWithoutTravelCannotBeDragged) {
   EXPECT_TRUE(window->Heard.empty());
 }
 
-TEST_F(ScrollBarTest, ABarInAnInactiveOwnerIgnoresTheMouse) {
-  // A group that nothing activates: the press selects the bar but moves nothing.
+TEST_F(ScrollBarTest, APressInAnInactiveGroupWithoutOwnerActivatesItFirst) {
+  // The top of the chain takes the select message and becomes active, so the
+  // same press then reaches the bar.
   auto* group = new Group(0, 0, 100, 100, 0);
   auto* bar = new ScrollBar(10, 10, 60, true);
   group->Insert(bar);
@@ -429,9 +430,9 @@ TEST_F(ScrollBarTest, ABarInAnInactiveOwnerIgnoresTheMouse) {
   event.X = int16_t(AlongX(bar, 55));
   event.Y = int16_t(AlongY(bar, 55));
   bar->HandleEvent(event);
-  EXPECT_FALSE(group->State & stActive);
-  EXPECT_EQ(bar->Value, 0);
-  EXPECT_EQ(event.Handled, 0);
+  EXPECT_TRUE(group->State & stActive);
+  EXPECT_EQ(bar->Value, 1);
+  EXPECT_EQ(event.Handled, 1);
   group->Done(true);
 }
 
