@@ -253,6 +253,23 @@ async function main() {
     check(scale === 2, `the canvas is scaled ${scale}, expected 2 in a 1400 x 1100 window`);
     log(`welcome box after ${figures.welcomeMs} ms`);
 
+    step = 'full screen';
+    await key(page, 'Enter', 'Alt');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'),
+                               {timeout: STEP_TIMEOUT}).catch(() => { throw new Error('Alt+Enter gave no full screen'); });
+    await key(page, 'Enter', 'Alt');
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('the second Alt+Enter kept the full screen'); });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('the page\'s control gave no full screen'); });
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement &&
+                                     document.getElementById('screen').getBoundingClientRect().width === 1280,
+                               {timeout: STEP_TIMEOUT});
+    await page.evaluate(() => document.getElementById('screen').focus());
+    check((await screen(page)).boxShown(), 'the welcome box went away with the full screen');
+
     step = 'the first maze';
     await key(page, 'Enter');
     s = await until(page, 'the first maze', x => !x.boxShown() && x.player() !== null);
