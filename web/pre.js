@@ -87,6 +87,10 @@ Module['arguments'] = [];
       removeRunDependency('configuration');
     });
     watchFiles();
+    // The page's address may choose the display as BGIDRIV does on the desktop:
+    // index.html?BGIDRIV=WINDOW;1 gives the 640 x 350 screen.
+    var driver = new URLSearchParams(location.search).get('BGIDRIV');
+    if (driver !== null && typeof ENV !== 'undefined') ENV['BGIDRIV'] = driver;
   });
   Module['onRuntimeInitialized'] = function () {
     status('');
