@@ -11,6 +11,8 @@ Module['arguments'] = [];
   var syncing = false;
   var again = false;
   var syncs = 0;
+  var printed = [];  // what the program wrote to its standard output
+  var warned = false;  // the status line holds a warning
 
   function status(text) {
     var line = document.getElementById('status');
@@ -64,10 +66,10 @@ Module['arguments'] = [];
   }
 
   function ended(text) {
-    status('');
     var end = document.getElementById('end');
     if (end) {
-      document.getElementById('end-text').textContent = text;
+      // A program that could not start says why on its standard output.
+      document.getElementById('end-text').textContent = printed.length ? printed.join('\n') + '\n\n' + text : text;
       end.hidden = false;
       document.getElementById('restart').focus();
     }
@@ -83,7 +85,11 @@ Module['arguments'] = [];
     try { FS.mkdir('/data'); } catch (e) {}
     FS.chdir('/data');
     addRunDependency('configuration');
-    FS.syncfs(true, function () {
+    FS.syncfs(true, function (error) {
+      if (error) {
+        status('Le navigateur ne garde pas de fichiers : la configuration vaudra pour cette visite.');
+        warned = true;
+      }
       removeRunDependency('configuration');
     });
     watchFiles();
@@ -93,7 +99,7 @@ Module['arguments'] = [];
     if (driver !== null && typeof ENV !== 'undefined') ENV['BGIDRIV'] = driver;
   });
   Module['onRuntimeInitialized'] = function () {
-    status('');
+    if (!warned) status('');
     document.body.dataset.state = 'running';
   };
   Module['onExit'] = function () {
@@ -102,7 +108,9 @@ Module['arguments'] = [];
   Module['onAbort'] = function () {
     ended('Le jeu s\u2019est arr\u00eat\u00e9 sur une erreur.');
   };
-  Module['print'] = function (text) { console.log(text); };
+  Module['print'] = function (text) {
+    printed.push(text.replace(/[\u0007\r]/g, ''));
+    console.log(text);
+  };
   Module['printErr'] = function (text) { console.warn(text); };
-  status('Chargement\u2026');
 })();
