@@ -364,3 +364,23 @@ TEST_F(HelpWindowTest, AContextWithoutATopicShowsTheNoHelpTopicAndEverythingIsGi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpWindowTest, ShowHelpShowsTheSettingsPointerMeanwhileAndPutsTheOldOneBack) {
+  app->SetHelpFile(BUILD_DIR "/qzlaby.HLP", 4, 3);
+  Settings.MouseCursor = 2;
+  SetMouseCursor(3);
+  Check([] {
+    EXPECT_EQ(CurrentCursor, 2);
+    EXPECT_EQ(GetLine(*Shown().Topic, 1), "%Le labyrinthe");
+    EXPECT_EQ(Shown().FirstContext, 2);
+  });
+  Display().Key(kbEsc);
+  app->ShowHelp(2);
+  EXPECT_EQ(CurrentCursor, 3);
+  EXPECT_FALSE(app->HelpBusy);
+  EXPECT_TRUE(Display().ScriptDone());
+}
+
+}  // namespace
