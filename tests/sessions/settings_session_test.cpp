@@ -278,27 +278,48 @@ TEST_F(SettingsSession, AFailedSaveShowsTheErrorBoxAndKeepsTheOldFile) {
   EXPECT_EQ(Run(), 0);
 }
 
+// The disk as a program that ended between writing the new file and putting it in
+// place would leave it: copied at that very moment, then started from.
+fs::path frozen_dir;
+void FreezeDisk() {
+  fs::create_directory(frozen_dir);
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ConfigFileName()).parent_path()))
+    if (entry.is_regular_file()) fs::copy(entry.path(), frozen_dir / entry.path().filename());
+}
+
 TEST_F(SettingsSession, AProgramEndBetweenWritingAndReplacingKeepsTheOldFile) {
+  frozen_dir = dir_ / "frozen";
   OpenSettings();
   Display().Key(Plain('g'));
   Display().Wait(500);
-  Display().Call([] { BeforeConfigReplace = [] { Halt(3); }; });
+  Display().Call([] { BeforeConfigReplace = FreezeDisk; });
   Display().Keys({Alt('L'), Plain('c')});
   Display().Wait(500);
   Display().Keys({Plain('l'), kbHome, Plain('g')});
   Bytes old;
   Display().Call([&] { old = ReadBytes(ConfigFile()); });
-  EXPECT_EQ(Run(), 3);
+  Quit();
+  EXPECT_EQ(Run(), 0);
   BeforeConfigReplace = nullptr;
-  EXPECT_EQ(ReadBytes(ConfigFile()), old);
+  ASSERT_EQ(old.size(), 40u);
   EXPECT_EQ(old[3], 3);
-  // The next run reads the old file.
+  EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CFG"), old) << "the old file, whole, until the new one replaces it";
+  EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CF$").size(), 40u) << "the new one complete beside it";
+  EXPECT_EQ(ReadBytes(ConfigFile())[3], 1) << "the save that was not cut short";
+  // A start on the disk as the interruption left it reads the old file.
+  SetProgramPath((frozen_dir / "qzlaby").string());
   ResetSettings();
   Display().Reset();
   Display().Call([] { EXPECT_EQ(Settings.SaverDelay, 180); });
   Display().Key(kbEnter);
+  Display().Wait(500);
+  Display().Keys({Alt('L'), Plain('c')});  // and its next save replaces the leftover
+  Display().Wait(500);
+  Display().Key(Plain('g'));
   Quit();
   EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(fs::exists(frozen_dir / "qzlaby.CF$"));
+  EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CFG").size(), 40u);
 }
 
 }  // namespace
