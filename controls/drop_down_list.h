@@ -11,7 +11,9 @@
 
 class DropDownList : public ListBox {
  public:
-  // The ListBox arguments; x and y relative to the future owner.
+  // The ListBox arguments. Not being inserted, the list is made absolute by the
+  // MoveBy of whoever holds it (a combo box moves it with itself); its Owner is
+  // set by that holder, and receives msgListItemChosen.
   DropDownList(int16_t x, int16_t y, int16_t columns, int16_t rows, uint16_t help_context,
                StringList* items);
 

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/displays/headless/headless_display.h"
 #include "platform/displays/sdl/sdl_display.h"
+#include "platform/speaker.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void PumpDisplay() {
 
 void IdleWait() {
   if (current == nullptr) return;
+  SpeakerRest();
   const uint32_t into_second = MillisecondsOfDay() % kMsPerSecond;
   const uint32_t margin = VirtualClockActive() ? 0 : kSecondMarginMs;
   current->WaitForInput(static_cast<int>(kMsPerSecond - into_second + margin));

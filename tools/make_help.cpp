@@ -20,10 +20,11 @@
 // page 437: a character that the page lacks is an error, as is a line or word wider
 // than WIDTH columns (64, the viewer's), a link cut across two lines at that width,
 // or a link to a context without a topic. Every error names the source file and
-// line; no output is left behind then. The written file is read back through the
-// help reader to check the layout.
+// line; no output is left behind then. The file image is read back through the
+// help reader to check the layout before it is written.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,8 +37,6 @@
 #include "help/help_file.h"
 #include "help/help_topic.h"
 #include "platform/cp437.h"
-#include "platform/dos.h"
-#include "storage/file_storage.h"
 
 namespace {
 
@@ -278,9 +277,33 @@ std::string Image(const std::map<int, Topic>& topics) {
   return out;
 }
 
-// Reads the written file back and checks every line and link at the width.
-void CheckLayout(const std::string& path, const std::map<int, Topic>& topics, uint16_t width) {
-  HelpFile file(new FileStorage(path, dosOpenRead, 0));
+// The file image as the reader sees a file opened for reading.
+class ImageStorage : public Storage {
+ public:
+  explicit ImageStorage(const std::string& image) : image_(image) {}
+  int32_t GetPos() override { return Status == errNone ? position_ : -1; }
+  int32_t GetSize() override { return Status == errNone ? int32_t(image_.size()) : -1; }
+  void Read(void* buffer, uint16_t count) override {
+    if (Status == errNone && (position_ < 0 || size_t(position_) + count > image_.size()))
+      Error(errRead, 0);
+    if (Status != errNone) return ZeroFill(buffer, count);
+    std::memcpy(buffer, image_.data() + position_, count);
+    position_ += count;
+  }
+  void Seek(int32_t position) override {
+    if (Status == errNone) position_ = position;
+  }
+  void Truncate() override { Error(errAccess, 5); }
+  void Write(const void*, uint16_t) override { Error(errAccess, 5); }
+
+ private:
+  const std::string& image_;
+  int32_t position_ = 0;
+};
+
+// Reads the image back and checks every line and link at the width.
+void CheckLayout(const std::string& image, const std::map<int, Topic>& topics, uint16_t width) {
+  HelpFile file(new ImageStorage(image));
   for (const auto& [context, source] : topics) {
     std::unique_ptr<HelpTopic> topic(LoadTopic(file, context));
     SetWidth(*topic, width);
@@ -346,13 +369,15 @@ int main(int argc, char** argv) {
   const std::string temporary = output + ".tmp";
   try {
     const std::map<int, Topic> topics = Parse(in);
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      const std::string image = Image(topics);
-      out.write(image.data(), std::streamsize(image.size()));
-      if (!out) return Fail(temporary + ": cannot be written");
+    const std::string image = Image(topics);
+    CheckLayout(image, topics, uint16_t(width));
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(image.data(), std::streamsize(image.size()));
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temporary);
+      return Fail(temporary + ": cannot be written");
     }
-    CheckLayout(temporary, topics, uint16_t(width));
   } catch (const SourceError& error) {
     std::filesystem::remove(temporary);
     return Fail(source + ":" + std::to_string(error.line) + ": " + error.message);

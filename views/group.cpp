@@ -49,9 +49,15 @@ void Group::HandleEvent(Event& event) {
       return;
     }
   }
-  if (event.Kind == evMessage && event.Message == msgSelect && Owner != nullptr) {
-    if (!(Owner->State & stActive)) SendMessage(Owner, msgSelect, nullptr);
-    SetCurrent(Owner, this);
+  if (event.Kind == evMessage && event.Message == msgSelect) {
+    // The top of the chain takes the message itself: routed down, it would climb
+    // back from the sub-group that sent it, without end.
+    if (Owner == nullptr) {
+      if (!(State & stActive)) Activate();
+    } else {
+      if (!(Owner->State & stActive)) SendMessage(Owner, msgSelect, nullptr);
+      SetCurrent(Owner, this);
+    }
     ClearEvent(event);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "controls_fixture.h"
 #include "message_window.h"
+#include "platform/clock.h"
 #include "platform/graph.h"
 #include "settings/settings_record.h"
 
@@ -281,6 +282,35 @@ TEST_F(ScrollBarTest, AHeldArrowStopsAtTheEndAndTellsNothingMore) {
   Display().Click(AlongX(vbar, 5), AlongY(vbar, 5));
   Play();
   EXPECT_EQ(vbar->Value, 19);
+  // Pressed, then off the bar at once and released out there: the press's one
+  // step, and the arrow comes back raised.
+  Press(vbar, 5);
+  Display().MouseMove(400, 300);
+  Display().Wait(uint32_t(5 * Settings.MouseRepeat));
+  Display().MouseUp();
+  Play();
+  EXPECT_EQ(vbar->Value, 18);
+  EXPECT_TRUE(RaisedSquareAt(vbar, 0));
+}
+
+TEST_F(ScrollBarTest, ARepeatEndsWhenTheReleaseWentElsewhere) {
+  vbar->SetParams(0, 0, 20, 5, 1);
+  // The owner's reaction to the first step takes the mouse's events meanwhile
+  // (as a dialog it opened would), the release among them.
+  window->Probe = [] {
+    Delay(100);
+    Event event;
+    while (GetMouseEvent(event)) {
+    }
+    return 0;
+  };
+  Display().SetIdleLimit(60 * 1000);
+  Press(vbar, 145);
+  Display().Wait(50);
+  Display().MouseUp();
+  Play();
+  EXPECT_EQ(vbar->Value, 1);
+  EXPECT_TRUE(RaisedSquareAt(vbar, 150 - T));
 }
 
 TEST_F(ScrollBarTest, PageAreasStepByPagesUntilTheThumbReachesThePointer) {
@@ -333,6 +363,15 @@ TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerAndSetsTheValueOnRelease)
   Play();
   EXPECT_EQ(vbar->Value, 20);
   EXPECT_TRUE(RaisedSquareAt(vbar, 120));
+  // Along a horizontal bar (L = 200, travel 155): grabbed 3 pixels in, moved
+  // by 62 to 77: ((77 - 15) * 100 + 77) / 155 = 40, whose place is 77 again.
+  hbar->SetParams(0, 0, 100, 10, 1);
+  Press(hbar, 18);
+  Display().MouseMove(AlongX(hbar, 80), AlongY(hbar, 80));
+  Display().MouseUp();
+  Play();
+  EXPECT_EQ(hbar->Value, 40);
+  EXPECT_TRUE(RaisedSquareAt(hbar, 77));
 }
 
 TEST_F(ScrollBarTest, ADragOutsideTheBarSnapsBackAndChangesNothing) {
@@ -377,8 +416,9 @@ TEST_F(ScrollBarTest, AnEmptyRangeOrABarWithoutTravelCannotBeDragged) {
   EXPECT_TRUE(window->Heard.empty());
 }
 
-TEST_F(ScrollBarTest, ABarInAnInactiveOwnerIgnoresTheMouse) {
-  // A group that nothing activates: the press selects the bar but moves nothing.
+TEST_F(ScrollBarTest, APressInAnInactiveGroupWithoutOwnerActivatesItFirst) {
+  // The top of the chain takes the select message and becomes active, so the
+  // same press then reaches the bar.
   auto* group = new Group(0, 0, 100, 100, 0);
   auto* bar = new ScrollBar(10, 10, 60, true);
   group->Insert(bar);
@@ -390,9 +430,9 @@ TEST_F(ScrollBarTest, ABarInAnInactiveOwnerIgnoresTheMouse) {
   event.X = int16_t(AlongX(bar, 55));
   event.Y = int16_t(AlongY(bar, 55));
   bar->HandleEvent(event);
-  EXPECT_FALSE(group->State & stActive);
-  EXPECT_EQ(bar->Value, 0);
-  EXPECT_EQ(event.Handled, 0);
+  EXPECT_TRUE(group->State & stActive);
+  EXPECT_EQ(bar->Value, 1);
+  EXPECT_EQ(event.Handled, 1);
   group->Done(true);
 }
 

@@ -80,7 +80,7 @@ check() {
   out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV=HEADLESS TEMP="$tmp" "$top/bin/qzlaby" 2>&1)
   code=$?
   set -e
-  if [ "$code" = 0 ] || [[ "$out" == *gestionnaire* ]]; then
+  if [ "$code" = 0 ] || [[ "$out" == *"Erreur d'initialisation"* ]] || [[ "$out" == *"Impossible d'installer"* ]]; then
     fail "launcher on the headless display: exit $code, output '$out'"
   fi
 }

@@ -1,14 +1,21 @@
 // The whole game as a player meets it, on the headless display.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <queue>
 #include <random>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/application.h"
@@ -23,13 +30,17 @@
 #include "game/maze_application.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/display.h"
 #include "platform/graph.h"
+#include "platform/heap.h"
+#include "platform/random.h"
 #include "platform/displays/headless/headless_display.h"
 #include "platform/key_translation.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "settings/settings_record.h"
+#include "storage/heap_storage.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"
@@ -721,6 +732,159 @@ TEST_F(GameSession, CustomSizesBeyondSixteenBitsAreRefused) {
   d.Key(Plain('o'));
   EXPECT_EQ(RunForTest(MazeMainBody), 0);
   EXPECT_TRUE(d.ScriptDone());
+}
+
+// The program ended at moments of its start-up, with screen copies on disk: each
+// time graphics is closed, no box or application is left, the temporary file is
+// gone, and the exit code is the signal's or the error's.
+class StartUpEnd : public GameSession {
+ protected:
+  void SetUp() override {
+    GameSession::SetUp();
+    temp_ = std::filesystem::temp_directory_path() / ("startup_end_" + std::to_string(getpid()));
+    std::filesystem::remove_all(temp_);
+    std::filesystem::create_directories(temp_);
+    setenv("TEMP", temp_.c_str(), 1);
+    StorageUse.UseXms = 0;
+    StorageUse.UseEms = 0;
+    SetHeapSize(HeapReserve + 4096);  // not even the welcome box fits in the heap
+  }
+  void TearDown() override {
+    unsetenv("TEMP");
+    std::filesystem::remove_all(temp_);
+    GameSession::TearDown();
+  }
+  int TempFiles() const {
+    return int(std::distance(std::filesystem::directory_iterator(temp_), {}));
+  }
+  // Runs the game as main does, standard output going to `output`.
+  int RunGame(std::string& output) {
+    const std::string path = temp_.string() + ".out";
+    fflush(stdout);
+    const int saved = dup(1);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    char name[] = "qzlaby";
+    char* argv[] = {name, nullptr};
+    const int code = RunProgram(1, argv, MazeMainBody);
+    dup2(saved, 1);
+    close(saved);
+    std::ifstream in(path);
+    output.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(path);
+    return code;
+  }
+  void ExpectAllGone() {
+    EXPECT_EQ(TheApplication, nullptr);
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(CurrentDisplay(), nullptr);
+    EXPECT_EQ(TempFiles(), 0);
+  }
+  std::filesystem::path temp_;
+};
+
+TEST_F(StartUpEnd, ASignalWhileTheWelcomeBoxIsOpen) {
+  for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    ResetPlatform();
+    StorageUse.UseXms = StorageUse.UseEms = 0;
+    SetHeapSize(HeapReserve + 4096);
+    Display().Wait(100);
+    Display().Call([this, signo] {
+      ASSERT_NE(ModalStack, nullptr);
+      EXPECT_EQ(TempFiles(), 1);  // the welcome box's screen copy
+      std::raise(signo);
+    });
+    std::string output;
+    EXPECT_EQ(RunGame(output), 128 + signo);
+    EXPECT_EQ(output, "");
+    ExpectAllGone();
+  }
+}
+
+TEST_F(StartUpEnd, ARunTimeErrorWhileTheWelcomeBoxIsOpen) {
+  Display().Wait(100);
+  Display().Call([] { RunError(203); });
+  std::string output;
+  EXPECT_EQ(RunGame(output), 1);
+  EXPECT_EQ(output, "Erreur: Plus assez de mémoire disponible.\a\r\n");
+  ExpectAllGone();
+}
+
+// During the first generation, the progress window on screen and its copy on disk.
+TEST_F(StartUpEnd, ARunTimeErrorDuringTheFirstGeneration) {
+  int draws = 0;
+  std::mt19937 random(7);
+  SetRandomHook([&](int n) {
+    if (++draws == 200) {
+      EXPECT_EQ(TempFiles(), 1);  // the progress window's screen copy
+      RunError(203);
+    }
+    return n <= 0 ? 0 : int(random() % uint32_t(n));
+  });
+  Display().Key(kbEnter);
+  std::string output;
+  EXPECT_EQ(RunGame(output), 1);
+  SetRandomHook(nullptr);
+  EXPECT_GE(draws, 200);
+  EXPECT_EQ(output, "Erreur: Plus assez de mémoire disponible.\a\r\n");
+  ExpectAllGone();
+}
+
+// With a dialog open and its screen copy on disk, the program is ended in ways
+// that skip the ordinary path: a division fault, a second termination signal, a
+// quit signal. Each runs in a child process, which ends there.
+class AbruptEnd : public StartUpEnd {
+ protected:
+  // In the child: the game until the quit box is open with its copy on disk, then
+  // `end`; standard output goes to the file `output`.
+  [[noreturn]] void PlayUntilTheQuitBoxThen(void (*end)(), const std::string& output) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    static void (*ending)() = nullptr;
+    ending = end;
+    Display().Key(kbEnter);
+    Display().Key(kbAltX);
+    Display().Wait(500);
+    Display().Call([this] {
+      if (ModalStack == nullptr || TempFiles() != 1) _exit(99);
+      ending();
+    });
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    char name[] = "qzlaby";
+    char* argv[] = {name, nullptr};
+    _exit(RunProgram(1, argv, MazeMainBody));
+  }
+  std::string Output() const {
+    std::ifstream in(temp_.string() + ".child");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(AbruptEnd, ADivisionFaultIsRunTimeError200WithItsText) {
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen([] { std::raise(SIGFPE); }, temp_.string() + ".child"),
+              testing::ExitedWithCode(1), "");
+  EXPECT_EQ(Output(), "Erreur: Division par zéro.\a\r\n");
+  EXPECT_EQ(TempFiles(), 0);
+  std::filesystem::remove(temp_.string() + ".child");
+}
+
+TEST_F(AbruptEnd, EndingAtOnceStillRemovesTheScreenCopy) {
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen(
+                  [] {
+                    std::raise(SIGTERM);
+                    std::raise(SIGTERM);
+                  },
+                  temp_.string() + ".child"),
+              testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(TempFiles(), 0);
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen([] { std::raise(SIGQUIT); }, temp_.string() + ".child"),
+              testing::KilledBySignal(SIGQUIT), "");
+  EXPECT_EQ(TempFiles(), 0);
+  std::filesystem::remove(temp_.string() + ".child");
 }
 
 // A full repaint (here after the screen saver) gives back the first picture

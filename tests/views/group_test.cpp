@@ -409,6 +409,34 @@ TEST_F(GroupTest, ClickDeepInsideAnInactiveGroupActivatesTheChain) {
                                         "deep activate"}));
 }
 
+// The chain ends at a group without an owner: an inactive one takes the select
+// message itself and becomes active, so the message never climbs back down.
+TEST_F(GroupTest, AnInactiveGroupWithoutOwnerTakesTheSelectMessage) {
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "hot key" : "click");
+    group->Done(true);
+    group = new Group(100, 50, 300, 100, 7);
+    log.clear();
+    auto* first = new RecordingView(log, "first", 0, 0, 20, 20, kFocus);
+    auto* inner = new Group(50, 0, 100, 80, 0);
+    auto* deep = new RecordingView(log, "deep", 10, 10, 20, 20, kFocus);
+    deep->hot_key_ = 0x2000;
+    group->Insert(first);
+    inner->Insert(deep);
+    group->Insert(inner);
+    Event event = by_key ? Key(0x2000) : Press(100 + 50 + 15, 50 + 15);
+    group->HandleEvent(event);
+    EXPECT_TRUE(group->State & stActive);
+    EXPECT_EQ(group->Current, inner);
+    EXPECT_EQ(inner->Current, deep);
+    EXPECT_TRUE(inner->State & stActive);
+    EXPECT_TRUE(deep->State & stActive);
+    EXPECT_FALSE(first->State & stActive);
+    EXPECT_TRUE(deep->State & stClicked);
+    EXPECT_TRUE(SendMessage(group, msgSelect, nullptr));  // taken, also when active
+  }
+}
+
 TEST_F(GroupTest, HotKeyDeepInsideClimbsTheOwnerChainWithSelectMessages) {
   group->Activate();
   auto* top_focus = new RecordingView(log, "top", 0, 0, 10, 10, kFocus);

@@ -1,6 +1,7 @@
 #include "platform/displays/sdl/sdl_display.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -229,7 +230,21 @@ void SdlDisplay::Pump() {
 void SdlDisplay::WaitForInput(int ms) {
   if (window_ == nullptr || ms <= 0 || X11ConnectionLost()) return;
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
-  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  if (ms > 0) {
+    // Everything Xlib has read is in SDL's queue after a pump, so what is still
+    // to come arrives on the socket. Sleeping on it ourselves lets a signal end
+    // the sleep too (SDL's own wait sleeps on through one).
+    SDL_PumpEvents();
+    const int fd = X11ConnectionFd();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      // input is there already
+    } else if (fd >= 0) {
+      pollfd socket{fd, POLLIN, 0};
+      poll(&socket, 1, ms);
+    } else {
+      SDL_WaitEventTimeout(nullptr, ms);
+    }
+  }
   Pump();
 }
 

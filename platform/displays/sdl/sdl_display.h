@@ -40,6 +40,8 @@ class SdlDisplay : public Display {
   void WaitForInput(int ms) override;
   void Refresh() override;
   bool HasPointer() const override { return true; }
+  // Presents what changed at once, whatever the frame (benchmarks).
+  void PresentNow() { Present(); }
 
  private:
   void Handle(const SDL_Event& event);

@@ -12,6 +12,7 @@
 namespace {
 
 std::atomic<bool> lost{false};
+int connection_fd = -1;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -21,6 +22,7 @@ using IoErrorHandler = int (*)(Display*);
 using IoExitHandler = void (*)(Display*, void*);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 using SetIoExitHandler = void (*)(Display*, IoExitHandler, void*);
+using ConnectionNumber = int (*)(Display*);
 
 // Called once the connection has failed; Xlib then calls the exit handler.
 int OnIoError(Display*) {
@@ -49,7 +51,9 @@ void WatchX11Connection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
+  connection_fd = -1;
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (const auto number = Lookup<ConnectionNumber>("XConnectionNumber")) connection_fd = number(info.info.x11.display);
   const auto set_handler = Lookup<SetIoErrorHandler>("XSetIOErrorHandler");
   if (set_handler == nullptr) return;
   set_handler(OnIoError);
@@ -64,3 +68,5 @@ void WatchX11Connection(SDL_Window* window) {
 }
 
 bool X11ConnectionLost() { return lost.load(); }
+
+int X11ConnectionFd() { return connection_fd; }

@@ -8,3 +8,6 @@ struct SDL_Window;
 void WatchX11Connection(SDL_Window* window);
 // Whether the connection was lost: nothing may call SDL's video any more.
 bool X11ConnectionLost();
+// The connection's socket, to sleep on until input arrives; -1 when SDL runs
+// on something other than X11.
+int X11ConnectionFd();
