@@ -12,6 +12,7 @@ class Application : public FramedGroup {
   // Switches to graphics (honouring BGIDRIV); a failure ends the program with
   // its message and exit code 1.
   explicit Application(std::string_view title);
+  ~Application() override;
   void Done(bool release) override;
   void HandleEvent(Event& event) override;
   // Appended after Insert.
