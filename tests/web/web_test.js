@@ -368,16 +368,13 @@ async function main() {
     step = 'help';
     const main = await settled(page, 'the solution drawn');
     await key(page, 'F1');
-    // Without a help file F1 may show nothing; Esc on the main screen would quit.
-    // The panel's "Aide" button takes F1 and the focus: a help window is a change
-    // left of the panel.
-    const afterF1 = await settled(page, 'after F1');
-    const helpShown = afterF1.pixels.some((v, i) => v !== main.pixels[i] && i % 640 < 500);
-    if (helpShown) {
-      await key(page, 'Escape');
-      await until(page, 'the main screen after help', x => x.pixels.every((v, i) => v === main.pixels[i] || i % 640 >= 500));
-    }
-    log(helpShown ? 'F1 opened help, Esc closed it' : 'F1 showed nothing (no help file yet)');
+    await until(page, 'the help window', x => x.boxShown() && x.count(YELLOW, 200, 55, 440, 80) > 20);
+    await settled(page, 'the help window drawn');
+    await key(page, 'Escape');
+    // The panel's "Aide" button, which F1 pressed, keeps the focus.
+    await until(page, 'the main screen after help',
+                x => x.pixels.every((v, i) => v === main.pixels[i] || i % 640 >= 500));
+    log('F1 opened help, Esc closed it');
     const prevented = await page.evaluate(() => window.__keys.filter(k => !k.prevented).map(k => k.code));
     check(prevented.length === 0, `keys reached the browser's own actions: ${prevented.join(', ')}`);
 
