@@ -1,7 +1,9 @@
-// Plays the web page in headless Chromium: the welcome box, a 10 x 8 maze walked to
-// its exit with the arrow keys (the grid read from the canvas), the win box, a panel
-// button clicked with the mouse, a menu, help and the quit box; then reports the
-// time to the welcome box, the renderer's idle CPU and a key press's latency.
+// Plays the web page in headless Chromium: the welcome box checked in pixels, full
+// screen on and off, a menu opened and closed, a 10 x 8 maze walked to its exit with
+// the arrow keys (the grid read from the canvas), the win box, a panel button clicked
+// with the mouse, help, the configuration saved, the quit box, the end message and
+// "Rejouer". Reports the time to the welcome box, the renderer's idle CPU and the
+// time from a key press to the canvas update.
 //
 //   node web_test.js URL [--chromium PATH] [--screenshot FILE]
 'use strict';
