@@ -217,10 +217,12 @@ async function main() {
     await page.evaluateOnNewDocument(palette => {
       window.__palette = palette;
       window.__presents = [];
+      window.__shown = [];  // the animation frame after each canvas update
       window.__keys = [];
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function () {
         window.__presents.push(performance.now());
+        requestAnimationFrame(() => window.__shown.push(performance.now()));
         return put.apply(this, arguments);
       };
       // Bubbling listener on the window: sees whether the page kept the key from the browser.
@@ -322,23 +324,27 @@ async function main() {
     for (let i = 0; i < keys.length; i++) {
       const k = keys[i];
       at = {x: at.x + (k === 'ArrowRight') - (k === 'ArrowLeft'), y: at.y + (k === 'ArrowDown') - (k === 'ArrowUp')};
-      const presents = await page.evaluate(() => window.__presents.length);
       await key(page, k);
       if (i === keys.length - 1) break;  // the exit opening: the win box follows
       const c = squareCentre(origin, at.x, at.y, CELLS_W, CELLS_H);
       await until(page, `the player on [${at.x}, ${at.y}]`, x => x.at(c.x, c.y) === YELLOW);
-      latencies.push(await page.evaluate(n => {
+      latencies.push(await page.evaluate(() => {
         const press = window.__keys[window.__keys.length - 1].at;
-        const shown = window.__presents.slice(n).find(t => t >= press);
-        return shown === undefined ? null : shown - press;
-      }, presents));
+        const drawn = window.__presents.find(t => t >= press);
+        const shown = window.__shown.find(t => t >= press);
+        return drawn === undefined || shown === undefined ? null : {drawn: drawn - press, shown: shown - press};
+      }));
     }
-    const measured = latencies.filter(v => v !== null).sort((a, b) => a - b);
+    const measured = latencies.filter(v => v !== null);
     check(measured.length > 0, 'no key press led to a canvas update');
-    figures.keyToCanvasMedianMs = Math.round(measured[Math.floor(measured.length / 2)] * 10) / 10;
-    figures.keyToCanvasMaxMs = Math.round(measured[measured.length - 1] * 10) / 10;
+    const median = values => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const tenth = v => Math.round(v * 10) / 10;
+    figures.keyToCanvasMedianMs = tenth(median(measured.map(v => v.drawn)));
+    figures.keyToCanvasMaxMs = tenth(Math.max(...measured.map(v => v.drawn)));
+    figures.keyToFrameMedianMs = tenth(median(measured.map(v => v.shown)));
     log(`key press to canvas update: median ${figures.keyToCanvasMedianMs} ms, ` +
-        `max ${figures.keyToCanvasMaxMs} ms over ${measured.length} moves`);
+        `max ${figures.keyToCanvasMaxMs} ms; to the next frame: median ${figures.keyToFrameMedianMs} ms; ` +
+        `${measured.length} moves`);
 
     step = 'the win box';
     await until(page, 'the win box', x => x.boxShown());
