@@ -219,6 +219,13 @@ async function main() {
       window.__presents = [];
       window.__shown = [];  // the animation frame after each canvas update
       window.__keys = [];
+      // Frequencies the page gives its oscillator (gains are below 1).
+      window.__tones = [];
+      const setValue = AudioParam.prototype.setValueAtTime;
+      AudioParam.prototype.setValueAtTime = function (value) {
+        if (value >= 1) window.__tones.push(value);
+        return setValue.apply(this, arguments);
+      };
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function () {
         window.__presents.push(performance.now());
@@ -300,6 +307,12 @@ async function main() {
       const p = x.player();
       return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
     });
+
+    step = 'the generation tones';
+    const tones = await page.evaluate(() => window.__tones.slice());
+    check(tones.length > 0 && tones.every(f => f >= 60 && f < 660),
+          `the maze generation played ${tones.length} tones through Web Audio (${tones.slice(0, 5).join(', ')})`);
+    log(`${tones.length} generation tones through Web Audio`);
 
     step = 'the idle main screen';
     await page.evaluate(() => { window.__presents.length = 0; });
