@@ -200,6 +200,7 @@ function rendererCpuSeconds(browserPid) {
 }
 
 async function main() {
+  step = 'starting Chromium';
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -457,4 +458,7 @@ async function main() {
   }
 }
 
-main();
+main().catch(error => {
+  console.error(`web test: FAILED at ${step}: ${error.message}`);
+  process.exitCode = 1;
+});
