@@ -65,4 +65,14 @@ class Maze : public View {
  private:
   void MovePlayer(int x, int y);
   void Win();
+  // The pixel edges of the grid at the current scale, worked out again only when
+  // the scale changes (a Generate of another size): square x spans columns
+  // EdgeLeft[x]..EdgeRight[x], rounded as the scale gives them, and likewise rows.
+  void UpdateEdges();
+  int16_t EdgeLeft[GridColumns + 1] = {};
+  int16_t EdgeRight[GridColumns + 1] = {};
+  int16_t EdgeTop[GridRows + 1] = {};
+  int16_t EdgeBottom[GridRows + 1] = {};
+  double EdgesScaleX = -1;
+  double EdgesScaleY = -1;
 };

@@ -25,18 +25,40 @@ uint8_t FloorColor() { return uint8_t(Settings.WindowColor); }
 
 }  // namespace
 
+void Maze::UpdateEdges() {
+  if (EdgesScaleX == ScaleX && EdgesScaleY == ScaleY) return;
+  for (int x = 1; x <= GridColumns; ++x) {
+    const double px = (x - 1) * ScaleX;
+    EdgeLeft[x] = int16_t(R(px));
+    EdgeRight[x] = int16_t(R(px + ScaleX));
+  }
+  for (int y = 1; y <= GridRows; ++y) {
+    const double py = (y - 1) * ScaleY;
+    EdgeTop[y] = int16_t(R(py));
+    EdgeBottom[y] = int16_t(R(py + ScaleY));
+  }
+  EdgesScaleX = ScaleX;
+  EdgesScaleY = ScaleY;
+}
+
 void Maze::DrawSquare(int x, int y, uint8_t color) {
-  const double px = (x - 1) * ScaleX;
-  const double py = (y - 1) * ScaleY;
+  UpdateEdges();
   HideMouse();
   SetViewportToBounds(this);
   SetFillStyle(SolidFill, color);
-  Bar(R(px) + 1, R(py) + 1, R(px + ScaleX) - 1, R(py + ScaleY) - 1);
+  if (x >= 1 && x <= GridColumns && y >= 1 && y <= GridRows) {
+    Bar(EdgeLeft[x] + 1, EdgeTop[y] + 1, EdgeRight[x] - 1, EdgeBottom[y] - 1);
+  } else {
+    const double px = (x - 1) * ScaleX;
+    const double py = (y - 1) * ScaleY;
+    Bar(R(px) + 1, R(py) + 1, R(px + ScaleX) - 1, R(py + ScaleY) - 1);
+  }
   ShowMouse();
 }
 
 void Maze::Draw() {
   BeginDraw(this);
+  UpdateEdges();
   HideMouse();
   SetViewportToBounds(this);
   SetFillStyle(SolidFill, FloorColor());
@@ -44,12 +66,10 @@ void Maze::Draw() {
   for (int x = 1; x <= 2 * MazeWidth + 1; ++x) {
     for (int y = 1; y <= 2 * MazeHeight + 1; ++y) {
       if (Square(x, y) == sqOpen) continue;
-      const double px = (x - 1) * ScaleX;
-      const double py = (y - 1) * ScaleY;
       SetFillStyle(SolidFill, ShadowColor);
-      Bar(R(px) + 1, R(py) + 1, R(px + ScaleX), R(py + ScaleY));
+      Bar(EdgeLeft[x] + 1, EdgeTop[y] + 1, EdgeRight[x], EdgeBottom[y]);
       SetFillStyle(SolidFill, WallColor);
-      Bar(R(px), R(py), R(px + ScaleX) - 1, R(py + ScaleY) - 1);
+      Bar(EdgeLeft[x], EdgeTop[y], EdgeRight[x] - 1, EdgeBottom[y] - 1);
     }
   }
   ShowMouse();

@@ -14,8 +14,8 @@ constexpr uint32_t kMsPerDay = 24u * 3600 * 1000;
 // Virtual delays advance in steps this long so that scripted input due
 // meanwhile arrives in time.
 constexpr unsigned kVirtualStepMs = 10;
-// Longest single wait for host input during a real delay.
-constexpr unsigned kRealWaitMs = 20;
+// Longest sleep of a real delay without a display, between looks for a signal.
+constexpr unsigned kSignalPollMs = 20;
 
 bool virtual_active = false;
 uint64_t virtual_ms = 0;
@@ -90,12 +90,12 @@ void Delay(unsigned ms) {
     PumpDisplay();
     const uint64_t now = RealMilliseconds();
     if (now >= end) return;
-    const auto remaining = static_cast<unsigned>(std::min<uint64_t>(end - now, kRealWaitMs));
     if (Display* display = CurrentDisplay()) {
-      display->WaitForInput(static_cast<int>(remaining));
+      // Until the end: the wait ends sooner for input or a picture to present.
+      display->WaitForInput(static_cast<int>(end - now));
     } else {
       CheckTerminationSignal();  // the displays check it when they pump
-      std::this_thread::sleep_for(std::chrono::milliseconds(remaining));
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(end - now, kSignalPollMs)));
     }
   }
 }

@@ -5,14 +5,22 @@
 #include <string>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/displays/headless/headless_display.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/displays/web/web_display.h"
+using WindowDisplay = WebDisplay;  // in a web page the canvas is the window
+#else
 #include "platform/displays/sdl/sdl_display.h"
+using WindowDisplay = SdlDisplay;
+#endif
+#include "platform/speaker.h"
 
 namespace {
 
-// Longest idle wait of a polling loop: input still arrives at once, since the
-// wait ends with it, and idle costs next to no CPU.
-constexpr int kIdleWaitMs = 20;
+constexpr uint32_t kMsPerSecond = 1000;
+// Real sleeps may end a little before the clock of the time of day turns.
+constexpr uint32_t kSecondMarginMs = 1;
 
 struct Driver {
   const char* name;
@@ -20,7 +28,7 @@ struct Driver {
 };
 
 const Driver kDrivers[] = {{"HEADLESS", nullptr},
-                           {"WINDOW", [] { return std::unique_ptr<Display>(new SdlDisplay); }}};
+                           {"WINDOW", [] { return std::unique_ptr<Display>(new WindowDisplay); }}};
 constexpr int kDriverCount = static_cast<int>(std::size(kDrivers));
 
 std::string DriverKey(std::string_view name) {
@@ -42,7 +50,36 @@ void PumpDisplay() {
 }
 
 void IdleWait() {
-  if (current != nullptr) current->WaitForInput(kIdleWaitMs);
+  if (current == nullptr) return;
+  SpeakerRest();
+  const uint32_t into_second = MillisecondsOfDay() % kMsPerSecond;
+  const uint32_t margin = VirtualClockActive() ? 0 : kSecondMarginMs;
+  current->WaitForInput(static_cast<int>(kMsPerSecond - into_second + margin));
+}
+
+void RefreshDisplay() {
+  if (current != nullptr) current->Refresh();
+}
+
+uint64_t FramePacer::ToNextFrame(uint64_t now) const {
+  if (!presented_ || now < last_present_) return 0;
+  const uint64_t since = now - last_present_;
+  return since >= frame_ms_ ? 0 : frame_ms_ - since;
+}
+
+bool FramePacer::DueFromDrawing(uint64_t now) {
+  if (!waiting_) {
+    waiting_ = true;
+    waiting_since_ = now;
+    return false;
+  }
+  return now >= waiting_since_ + frame_ms_ && ToNextFrame(now) == 0;
+}
+
+void FramePacer::Presented(uint64_t now) {
+  presented_ = true;
+  last_present_ = now;
+  waiting_ = false;
 }
 
 int FindDisplayDriver(std::string_view name) {

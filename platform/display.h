@@ -15,10 +15,40 @@ class Display {
   // Moves pending host input into the keyboard buffer and the mouse driver and
   // presents the screen when it changed (at most once per display frame).
   virtual void Pump() = 0;
-  // Waits up to ms milliseconds for host input (or until a scripted step is due).
+  // Waits until host input arrives (or a scripted step is due), until a changed
+  // screen is due to be presented, or for ms milliseconds, whichever comes
+  // first. Input that arrived is taken in before it returns, as by Pump, so the
+  // caller's next poll finds it; a due picture is presented by then too.
   virtual void WaitForInput(int ms) = 0;
+  // Presents the screen when it changed and a display frame has passed since the
+  // last present; reads no input. The graphics device calls it after drawing,
+  // so that long work between polls still shows as it goes. Must be cheap when
+  // nothing is due: it runs after every drawing call.
+  virtual void Refresh() {}
   // Whether the display has a pointing device.
   virtual bool HasPointer() const = 0;
+};
+
+// When a display presents a changed screen. From the polls (Pump, the wait) at
+// most once a frame; from the drawing path (Refresh) only once the change has
+// waited a whole frame, so that a quick update shows complete at the next poll
+// while long work still shows every frame. Times in milliseconds of any clock.
+class FramePacer {
+ public:
+  void SetFrame(uint32_t ms) { frame_ms_ = ms > 0 ? ms : 1; }
+  uint32_t Frame() const { return frame_ms_; }
+  // Milliseconds from now until a poll may present (0: at once).
+  uint64_t ToNextFrame(uint64_t now) const;
+  // The drawing path saw a changed screen at now: whether to present.
+  bool DueFromDrawing(uint64_t now);
+  void Presented(uint64_t now);
+
+ private:
+  uint32_t frame_ms_ = 16;
+  uint64_t last_present_ = 0;
+  bool presented_ = false;
+  bool waiting_ = false;  // a change seen by the drawing path is not shown yet
+  uint64_t waiting_since_ = 0;
 };
 
 // The open display, or nullptr before InitGraph and after CloseGraph.
@@ -27,8 +57,14 @@ Display* CurrentDisplay();
 // Gives the display a chance to pump; a no-op without one. Every poll of the
 // keyboard or the mouse, every delay and every button read calls it.
 void PumpDisplay();
-// A poll found nothing: wait briefly for input so that polling loops cost no CPU.
+// A poll found nothing: sleep until input arrives, a changed screen is due, or
+// the next whole second of the time of day (what the loops time by, such as the
+// screen saver's delay, counts in whole seconds), so that polling loops cost no
+// CPU and wake only when something may have happened.
 void IdleWait();
+// Called by the graphics device after each drawing call: the display presents
+// when a frame is due (see Display::Refresh); a no-op without a display.
+void RefreshDisplay();
 
 // Used by the graphics device: the display drivers "HEADLESS" and "WINDOW".
 // The index of a driver by name (case-insensitive, ".BGI" optional), or -1 when

@@ -77,7 +77,7 @@ void Span(const Clip& c, int y, int x1, int x2, uint8_t color, int mode) {
   } else {
     std::memset(row + x1, color, static_cast<size_t>(x2 - x1 + 1));
   }
-  s.MarkChanged();
+  s.MarkChanged(x1, y, x2, y);
 }
 
 void Plot(const Clip& c, int x, int y, uint8_t color, int mode) {
@@ -85,7 +85,11 @@ void Plot(const Clip& c, int x, int y, uint8_t color, int mode) {
   Screen& s = TheScreen();
   uint8_t* p = s.Row(y) + x;
   *p = mode == XORPut ? static_cast<uint8_t>(*p ^ color) : color;
-  s.MarkChanged();
+}
+
+// Marks the area a drawing call may have written, within the clip area.
+void MarkDrawn(const Clip& c, int x1, int y1, int x2, int y2) {
+  TheScreen().MarkChanged(std::max(x1, c.x1), std::max(y1, c.y1), std::min(x2, c.x2), std::min(y2, c.y2));
 }
 
 // A thick line spreads over offsets Low()..High() of the thin one, across its
@@ -104,6 +108,9 @@ void DrawLine(int x1, int y1, int x2, int y2) {
     for (int o = Low(); o <= High(); ++o) Span(c, y1 + o, std::min(x1, x2), std::max(x1, x2), color, g.write_mode);
     return;
   }
+  // Plot marks nothing: the line's box, thickness included, is marked once.
+  if (steep) MarkDrawn(c, std::min(x1, x2) + Low(), std::min(y1, y2), std::max(x1, x2) + High(), std::max(y1, y2));
+  else MarkDrawn(c, std::min(x1, x2), std::min(y1, y2) + Low(), std::max(x1, x2), std::max(y1, y2) + High());
   int err = dx - dy;
   int x = x1, y = y1;
   for (;;) {
@@ -238,6 +245,7 @@ void ClearViewPort() {
                std::min(s.Height() - 1, g.view.y2)};
   for (int y = c.y1; y <= c.y2; ++y) Span(c, y, c.x1, c.x2, 0, CopyPut);
   g.cp_x = g.cp_y = 0;
+  RefreshDisplay();
 }
 
 void SetColor(int color) { g.color = color & 0x0F; }
@@ -274,7 +282,12 @@ void SetLineStyle(int, unsigned, int thickness) {
 void SetWriteMode(int mode) { g.write_mode = mode == XORPut ? XORPut : CopyPut; }
 
 void PutPixel(int x, int y, int color) {
-  Plot(ClipArea(), g.view.x1 + x, g.view.y1 + y, ColorIndex(color), CopyPut);
+  const Clip c = ClipArea();
+  x += g.view.x1;
+  y += g.view.y1;
+  Plot(c, x, y, ColorIndex(color), CopyPut);
+  MarkDrawn(c, x, y, x, y);
+  RefreshDisplay();
 }
 
 int GetPixel(int x, int y) {
@@ -294,6 +307,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (g.fill_pattern != UserFill) {
     const uint8_t solid = g.fill_pattern == EmptyFill ? 0 : color;
     for (int y = ay1; y <= ay2; ++y) Span(c, y, ax1, ax2, solid, CopyPut);
+    RefreshDisplay();
     return;
   }
   const int x_from = std::max(ax1, c.x1), x_to = std::min(ax2, c.x2);
@@ -304,8 +318,9 @@ void Bar(int x1, int y1, int x2, int y2) {
     for (int i = 0; i < 8; ++i) colors[i] = PatternBit(i, y) ? color : 0;
     uint8_t* row = s.Row(y);
     for (int x = x_from; x <= x_to; ++x) row[x] = colors[x & 7];
-    s.MarkChanged();
   }
+  MarkDrawn(c, x_from, ay1, x_to, ay2);
+  RefreshDisplay();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
@@ -325,10 +340,12 @@ void Rectangle(int x1, int y1, int x2, int y2) {
       Span(c, y, ox1, ox2, color, g.write_mode);
     }
   }
+  RefreshDisplay();
 }
 
 void Line(int x1, int y1, int x2, int y2) {
   DrawLine(g.view.x1 + x1, g.view.y1 + y1, g.view.x1 + x2, g.view.y1 + y2);
+  RefreshDisplay();
 }
 
 void MoveTo(int x, int y) {
@@ -368,11 +385,14 @@ void OutTextXY(int x, int y, std::string_view text) {
   const uint8_t color = ColorIndex(g.color);
   Screen& s = TheScreen();
   bool drawn = false;
+  int drawn_x1 = c.x2 + 1, drawn_x2 = c.x1 - 1;  // columns of the cells drawn
   for (size_t i = 0; i < text.size(); ++i) {
     const int cx = left + static_cast<int>(i) * cell;
     if (cx > c.x2) break;
     if (cx + cell - 1 < c.x1) continue;
     const uint8_t* glyph = Font8x8[static_cast<uint8_t>(text[i])];
+    drawn_x1 = std::min(drawn_x1, cx);
+    drawn_x2 = std::max(drawn_x2, cx + cell - 1);
     for (int row = 0; row < cell; ++row) {
       const int py = top + row;
       if (py < c.y1 || py > c.y2) continue;
@@ -402,7 +422,8 @@ void OutTextXY(int x, int y, std::string_view text) {
       }
     }
   }
-  if (drawn) s.MarkChanged();
+  if (drawn) MarkDrawn(c, drawn_x1, top, drawn_x2, top + cell - 1);
+  RefreshDisplay();
 }
 
 unsigned ImageSize(int x1, int y1, int x2, int y2) {
@@ -473,5 +494,6 @@ void PutImage(int x, int y, const void* bitmap, int op) {
     }
     drawn = true;
   }
-  if (drawn) s.MarkChanged();
+  if (drawn) MarkDrawn(c, ax + from, ay, ax + to - 1, ay + height - 1);
+  RefreshDisplay();
 }

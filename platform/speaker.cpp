@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -21,10 +22,15 @@ bool audio_failed = false;
 SDL_AudioDeviceID device = 0;
 unsigned requested_hertz = 0;            // what the program asked for
 std::atomic<unsigned> current_hertz{0};  // what the audio thread plays
+uint32_t phase = 0;                      // of the wave, a fraction of a period in 32-bit fixed point
+std::chrono::steady_clock::time_point silent_since{};  // when the tone last stopped
+unsigned rest_ms = 500;
+
+// Real time even under the virtual clock: the device rests in real time.
+std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
 // Runs on SDL's audio thread: a square wave of the current frequency.
 void FillAudio(void*, Uint8* stream, int length) {
-  static uint32_t phase = 0;  // fraction of a period, 32-bit fixed point
   auto* samples = reinterpret_cast<int16_t*>(stream);
   const int count = length / static_cast<int>(sizeof(int16_t));
   const unsigned hertz = current_hertz.load(std::memory_order_relaxed);
@@ -43,7 +49,7 @@ void FillAudio(void*, Uint8* stream, int length) {
 // Opens the audio device on first use; a failure leaves the speaker silent.
 void OpenAudio() {
   if (device != 0 || audio_failed) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     audio_failed = true;
     return;
   }
@@ -61,6 +67,7 @@ void OpenAudio() {
   want.channels = 1;
   want.samples = 512;
   want.callback = FillAudio;
+  phase = 0;  // the audio thread starts after the open; a wave from its start
   device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device == 0) {
     audio_failed = true;
@@ -83,6 +90,12 @@ void Play(unsigned hertz) {
   if (!Audible()) hertz = 0;
   current_hertz.store(hertz, std::memory_order_relaxed);
   if (hertz != 0) OpenAudio();
+  else silent_since = Now();
+}
+
+void CloseAudio() {
+  SDL_CloseAudioDevice(device);  // waits for the audio thread to end
+  device = 0;
 }
 
 }  // namespace
@@ -105,9 +118,18 @@ void ClearToneLog() { tone_log.clear(); }
 void EnableSpeakerAudio(bool on) {
   audio_enabled = on;
   if (!on && device != 0) {
-    SDL_CloseAudioDevice(device);
-    device = 0;
+    CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   Play(requested_hertz);
 }
+
+void SpeakerRest() {
+  if (device == 0 || current_hertz.load(std::memory_order_relaxed) != 0) return;
+  // The device has played silence since: closing it cuts no wave short.
+  if (Now() - silent_since >= std::chrono::milliseconds(rest_ms)) CloseAudio();
+}
+
+void SetSpeakerRestMs(unsigned ms) { rest_ms = ms; }
+
+bool SpeakerDeviceOpen() { return device != 0; }

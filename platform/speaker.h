@@ -16,3 +16,10 @@ const std::vector<ToneChange>& ToneLog();
 void ClearToneLog();
 // Audio output through the host (off in headless runs and tests).
 void EnableSpeakerAudio(bool on);
+// Called while the program idles: closes the host audio device once the
+// speaker has been silent for half a second (real time), so that audio costs
+// no wake-ups at rest; the next tone opens it again, its wave from the start.
+void SpeakerRest();
+// Tests: the silence before the device closes, and whether it is open.
+void SetSpeakerRestMs(unsigned ms);
+bool SpeakerDeviceOpen();

@@ -9,6 +9,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/graph.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
@@ -109,17 +110,26 @@ TEST_F(HeadlessDisplayTest, WaitDelaysTheNextStepOnTheVirtualClock) {
   EXPECT_EQ(ClockMilliseconds() - start, 250u);  // idle waits stop at the due time
 }
 
-TEST_F(HeadlessDisplayTest, IdleWaitAdvancesTimeBoundedly) {
+// Nothing above the platform times an idle loop finer than a second of the time
+// of day (the screen saver's delay): the wait sleeps until the next one.
+TEST_F(HeadlessDisplayTest, IdleWaitSleepsUntilTheNextWholeSecond) {
+  SetVirtualTimeOfDay(12 * 3600 * 1000 + 250);
   const uint64_t start = ClockMilliseconds();
   IdleWait();
-  const uint64_t waited = ClockMilliseconds() - start;
-  EXPECT_GT(waited, 0u);
-  EXPECT_LE(waited, 50u);
+  EXPECT_EQ(ClockMilliseconds() - start, 750u);
+  EXPECT_EQ(MillisecondsOfDay() % 1000, 0u);
+  IdleWait();  // on the second: a whole one
+  EXPECT_EQ(ClockMilliseconds() - start, 1750u);
   Display().Key(0x1E61);  // due now: it arrives and no time passes
   const uint64_t before = ClockMilliseconds();
   IdleWait();
   EXPECT_EQ(ClockMilliseconds(), before);
   EXPECT_EQ(BiosKeyCount(), 1);
+  BiosReadKey();
+  Display().Wait(30);  // a scripted step due sooner ends the wait then
+  Display().Key(0x3062);
+  while (BiosKeyCount() == 0) IdleWait();
+  EXPECT_EQ(ClockMilliseconds() - before, 30u);
 }
 
 TEST_F(HeadlessDisplayTest, CallsRunInScriptOrderAndMayExtendTheScript) {
@@ -168,6 +178,62 @@ TEST_F(HeadlessDisplayTest, PumpCountsPresentsOfAChangedScreen) {
   PumpDisplay();
   EXPECT_EQ(Display().Presents(), presents + 1);
   EXPECT_FALSE(TheScreen().Changed());
+}
+
+// Long work between polls: what is drawn is presented once it has waited a
+// frame, never more than once a frame, and a quick update waits for the poll.
+TEST_F(HeadlessDisplayTest, DrawingPresentsOnceAFrameDuringLongWorkOnly) {
+  PumpDisplay();
+  const int start = Display().Presents();
+  for (int i = 0; i < 1000; ++i) PutPixel(i % 600, 10, i % 16);  // no time passes
+  EXPECT_EQ(Display().Presents(), start);
+  EXPECT_TRUE(TheScreen().Changed());
+  PumpDisplay();
+  EXPECT_EQ(Display().Presents(), start + 1);
+  // 1600 ms of work drawing every millisecond: 100 frames of 16 ms, each change
+  // shown 16 ms after the draw that made it.
+  for (int ms = 0; ms < 1600; ++ms) {
+    AdvanceVirtualClock(1);
+    SetFillStyle(SolidFill, ms % 16);
+    Bar(0, 0, ms % 600, 20);
+  }
+  const int during = Display().Presents() - start - 1;
+  EXPECT_GE(during, 1600 / 17);
+  EXPECT_LE(during, 100);
+}
+
+// Work that draws only now and then presents what it drew the frame after.
+TEST_F(HeadlessDisplayTest, ARareDrawDuringLongWorkShowsTheFrameAfter) {
+  PumpDisplay();
+  const int start = Display().Presents();
+  AdvanceVirtualClock(500);
+  Line(0, 0, 100, 100);  // seen now: presented once it has waited a frame
+  AdvanceVirtualClock(15);
+  Line(0, 1, 100, 101);
+  EXPECT_EQ(Display().Presents(), start);
+  AdvanceVirtualClock(1);
+  OutTextXY(10, 10, "x");
+  EXPECT_EQ(Display().Presents(), start + 1);
+  EXPECT_FALSE(TheScreen().Changed());
+}
+
+TEST(FramePacer, PollsPresentOnceAFrameAndDrawingAfterAWholeFrame) {
+  FramePacer pacer;
+  pacer.SetFrame(16);
+  EXPECT_EQ(pacer.ToNextFrame(1000), 0u);  // nothing presented yet
+  pacer.Presented(1000);
+  EXPECT_EQ(pacer.ToNextFrame(1000), 16u);
+  EXPECT_EQ(pacer.ToNextFrame(1010), 6u);
+  EXPECT_EQ(pacer.ToNextFrame(1016), 0u);
+  EXPECT_FALSE(pacer.DueFromDrawing(1100));  // the change is seen here
+  EXPECT_FALSE(pacer.DueFromDrawing(1115));
+  EXPECT_TRUE(pacer.DueFromDrawing(1116));
+  pacer.Presented(1116);
+  EXPECT_FALSE(pacer.DueFromDrawing(1120));
+  EXPECT_FALSE(pacer.DueFromDrawing(1131));
+  EXPECT_TRUE(pacer.DueFromDrawing(1136));
+  pacer.SetFrame(0);
+  EXPECT_EQ(pacer.Frame(), 1u);
 }
 
 TEST_F(HeadlessDisplayTest, TheDisplayTellsTheDriverWhetherThereIsAPointer) {

@@ -66,6 +66,7 @@ void HeadlessDisplay::Reset() {
   mouse_x_ = mouse_y_ = 0;
   buttons_ = 0;
   presents_ = 0;
+  pacer_ = FramePacer{};
   if (open_) MouseDriverSetPointerPresent(true);
 }
 
@@ -93,8 +94,17 @@ void HeadlessDisplay::Pump() {
   if (screen.Changed()) {
     ++presents_;
     screen.ClearChanged();
+    pacer_.Presented(ClockMilliseconds());
   }
   CheckIdle();
+}
+
+void HeadlessDisplay::Refresh() {
+  Screen& screen = TheScreen();
+  if (!screen.Changed() || !pacer_.DueFromDrawing(ClockMilliseconds())) return;
+  ++presents_;
+  screen.ClearChanged();
+  pacer_.Presented(ClockMilliseconds());
 }
 
 void HeadlessDisplay::WaitForInput(int ms) {

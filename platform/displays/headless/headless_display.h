@@ -23,6 +23,7 @@ class HeadlessDisplay : public Display {
   void Close() override;
   void Pump() override;
   void WaitForInput(int ms) override;
+  void Refresh() override;
   bool HasPointer() const override { return has_pointer_; }
 
   // Configuration (before InitGraph, or at any time for the pointer).
@@ -75,6 +76,7 @@ class HeadlessDisplay : public Display {
   int mouse_x_ = 0, mouse_y_ = 0;
   uint16_t buttons_ = 0;
   int presents_ = 0;
+  FramePacer pacer_;  // presents from the drawing path, on the virtual clock
   bool open_ = false;
   bool delivering_ = false;
   // Set once a test configures the display or gives it a script; a program

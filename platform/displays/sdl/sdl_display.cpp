@@ -1,18 +1,23 @@
 #include "platform/displays/sdl/sdl_display.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "platform/bios_keyboard.h"
 #include "platform/cp437.h"
+#include "platform/displays/sdl/screenshot_key.h"
+#include "platform/displays/sdl/window_icon.h"
 #include "platform/key_translation.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "platform/displays/sdl/x11_connection.h"
 
 namespace {
 
@@ -28,6 +33,14 @@ bool video_ready = false;
 uint64_t NowMs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The drawing path asks after every call: a clock of a few nanoseconds a read
+// whose ticks (a few milliseconds at most) are fine against a 16 ms frame.
+uint64_t CoarseNowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
 }
 
 // SDL's stand-ins without a screen: counted as no display unless asked for.
@@ -87,11 +100,11 @@ int SdlDisplay::MapPointer(void* self, SDL_Event* event) {
   if (display->window_ == nullptr || window_id != SDL_GetWindowID(display->window_)) return 1;
   int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
   SDL_GetWindowSize(display->window_, &win_w, &win_h);
-  SDL_GetRendererOutputSize(display->renderer_, &out_w, &out_h);
+  display->OutputSize(out_w, out_h);
   // Window positions are in window units; on high-DPI outputs a unit is several pixels.
   const int out_x = win_w > 0 ? static_cast<int>(static_cast<int64_t>(*x) * out_w / win_w) : *x;
   const int out_y = win_h > 0 ? static_cast<int>(static_cast<int64_t>(*y) * out_h / win_h) : *y;
-  OutputToScreen(FitPicture(out_w, out_h, display->width_, display->height_), display->width_, display->height_,
+  OutputToScreen(PlacePicture(out_w, out_h, display->width_, display->height_), display->width_, display->height_,
                  out_x, out_y, *x, *y);
   return 1;
 }
@@ -119,6 +132,12 @@ int FittingScale(int area_w, int area_h, int width, int height) {
   return std::max(1, std::min(area_w / width, area_h / height));
 }
 
+PictureRect PlacePicture(int out_w, int out_h, int width, int height) {
+  if (width <= 0 || height <= 0 || out_w < width || out_h < height) return FitPicture(out_w, out_h, width, height);
+  const int scale = FittingScale(out_w, out_h, width, height);
+  return {(out_w - width * scale) / 2, (out_h - height * scale) / 2, width * scale, height * scale};
+}
+
 void OutputToScreen(const PictureRect& picture, int width, int height, int out_x, int out_y, int& x, int& y) {
   if (picture.w <= 0 || picture.h <= 0) {
     x = y = 0;
@@ -139,7 +158,11 @@ bool SdlDisplay::Open(int width, int height) {
   Close();
   // Termination signals stay with the run time, which ends the program cleanly.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window surface stays in shared memory: a GPU renderer costs more memory,
+  // start-up and CPU where there is no GPU (a software rasterizer), and a
+  // 16-colour picture gains nothing from one. The environment variable of the
+  // same name, when set, still chooses.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!video_ready) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     if (!VideoDriverChosen() && InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
@@ -154,50 +177,45 @@ bool SdlDisplay::Open(int width, int height) {
   const int scale = FittingScale(usable.w, usable.h, width, height);
   window_ = SDL_CreateWindow("Labyrinthe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                              height * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  }
-  if (texture_ == nullptr) {
+  SetWindowIcon(window_);
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     Close();
     if (!video_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   video_ready = true;
+  WatchX11Connection(window_);
   SDL_AddEventWatch(MapPointer, this);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
-    frame_ms_ = static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate));
+    pacer_.SetFrame(static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate)));
   }
-  rgb_.assign(static_cast<size_t>(width) * height, 0);
+  frame_.assign(static_cast<size_t>(width) * height, 0);
+  surface_w_ = surface_h_ = 0;
   SDL_ShowCursor(SDL_DISABLE);  // we draw the pointer ourselves, scaled with the picture
   SDL_StartTextInput();
   MouseDriverSetPointerPresent(true);
   buttons_ = 0;
   exposed_ = true;
   presented_ = MouseDriverCursor();
-  last_present_ = 0;
+  pacer_ = FramePacer{};
   Present();
   return true;
 }
 
 void SdlDisplay::Close() {
   SDL_DelEventWatch(MapPointer, this);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) {
+  // After a lost X server any video call may wait forever on the dead connection.
+  if (window_ != nullptr && !X11ConnectionLost()) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
   }
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
 }
 
 void SdlDisplay::Pump() {
   CheckTerminationSignal();
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || X11ConnectionLost()) return;
   // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_PumpEvents();
@@ -206,13 +224,35 @@ void SdlDisplay::Pump() {
   // A key's text comes with it or not at all.
   pending_key_ = 0;
   ignore_text_ = false;
-  if (NeedsPresent() && MillisecondsToNextFrame() == 0) Present();
+  if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
 }
 
 void SdlDisplay::WaitForInput(int ms) {
-  if (window_ == nullptr || ms <= 0) return;
-  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToNextFrame()));
-  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  if (window_ == nullptr || ms <= 0 || X11ConnectionLost()) return;
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
+  if (ms > 0) {
+    // Everything Xlib has read is in SDL's queue after a pump, so what is still
+    // to come arrives on the socket. Sleeping on it ourselves lets a signal end
+    // the sleep too (SDL's own wait sleeps on through one).
+    SDL_PumpEvents();
+    const int fd = X11ConnectionFd();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      // input is there already
+    } else if (fd >= 0) {
+      pollfd socket{fd, POLLIN, 0};
+      poll(&socket, 1, ms);
+    } else {
+      SDL_WaitEventTimeout(nullptr, ms);
+    }
+  }
+  Pump();
+}
+
+void SdlDisplay::Refresh() {
+  if (window_ == nullptr || !TheScreen().Changed() || X11ConnectionLost() || !pacer_.DueFromDrawing(CoarseNowMs())) {
+    return;
+  }
+  Present();
 }
 
 void SdlDisplay::Handle(const SDL_Event& event) {
@@ -241,11 +281,24 @@ void SdlDisplay::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttons_ != 0) {
-        buttons_ = 0;  // a release outside the window never comes
-        MouseDriverHostInput(pointer_x_, pointer_y_, 0);
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (buttons_ != 0) {
+            buttons_ = 0;  // a release outside the window never comes
+            MouseDriverHostInput(pointer_x_, pointer_y_, 0);
+          }
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          exposed_ = true;  // the whole picture again
+          break;
+        default:
+          break;
       }
-      exposed_ = true;
       break;
     default:
       break;
@@ -254,6 +307,7 @@ void SdlDisplay::Handle(const SDL_Event& event) {
 
 void SdlDisplay::KeyDown(const SDL_Event& event) {
   const SDL_Keysym& sym = event.key.keysym;
+  if (ScreenshotKey(event.key)) return;
   const bool shift = (sym.mod & KMOD_SHIFT) != 0;
   const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
   // Right Alt is AltGr on most layouts: its characters arrive as text.
@@ -321,27 +375,130 @@ bool SdlDisplay::NeedsPresent() const {
          now.hot_y != presented_.hot_y || std::memcmp(now.masks, presented_.masks, sizeof now.masks) != 0;
 }
 
-uint64_t SdlDisplay::MillisecondsToNextFrame() const {
-  const uint64_t since = NowMs() - last_present_;
-  return since >= frame_ms_ ? 0 : frame_ms_ - since;
+void SdlDisplay::OutputSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &w, &h);
+}
+
+namespace {
+
+// The 16 x 16 pointer's place, clipped to the screen; false when hidden.
+bool PointerArea(const MouseCursorImage& image, int width, int height, ScreenRect& r) {
+  if (!image.visible) return false;
+  r = {std::max(0, image.x - image.hot_x), std::max(0, image.y - image.hot_y),
+       std::min(width - 1, image.x - image.hot_x + 15), std::min(height - 1, image.y - image.hot_y + 15)};
+  return r.x1 <= r.x2 && r.y1 <= r.y2;
+}
+
+// Whether 0xRRGGBB is the surface's own pixel value (the usual 24-bit visual).
+bool DirectFormat(const SDL_PixelFormat* format) {
+  return format->BytesPerPixel == 4 &&
+         (format->format == SDL_PIXELFORMAT_RGB888 || format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+void StorePixel(uint8_t* at, int bytes, uint32_t value) {
+  switch (bytes) {
+    case 4: std::memcpy(at, &value, 4); break;
+    case 2: {
+      const auto v = static_cast<uint16_t>(value);
+      std::memcpy(at, &v, 2);
+      break;
+    }
+    case 3:
+      at[0] = static_cast<uint8_t>(value);  // little-endian byte order
+      at[1] = static_cast<uint8_t>(value >> 8);
+      at[2] = static_cast<uint8_t>(value >> 16);
+      break;
+    default: *at = static_cast<uint8_t>(value); break;
+  }
+}
+
+}  // namespace
+
+void SdlDisplay::Scale(SDL_Surface* surface, const PictureRect& picture, const ScreenRect& a) {
+  auto* base = static_cast<uint8_t*>(surface->pixels);
+  const int pitch = surface->pitch;
+  const int bytes = surface->format->BytesPerPixel;
+  const bool direct = DirectFormat(surface->format);
+  const int scale = picture.w / width_;
+  if (picture.w == width_ * scale && picture.h == height_ * scale && scale >= 1) {
+    const size_t out_bytes = static_cast<size_t>(a.x2 - a.x1 + 1) * scale * bytes;
+    for (int y = a.y1; y <= a.y2; ++y) {
+      const uint32_t* in = frame_.data() + static_cast<size_t>(y) * width_;
+      uint8_t* first = base + static_cast<size_t>(picture.y + y * scale) * pitch +
+                       static_cast<size_t>(picture.x + a.x1 * scale) * bytes;
+      if (direct) {
+        auto* out = reinterpret_cast<uint32_t*>(first);
+        if (scale == 1) {
+          std::memcpy(out, in + a.x1, out_bytes);
+        } else {
+          for (int x = a.x1; x <= a.x2; ++x)
+            for (int k = 0; k < scale; ++k) *out++ = in[x];
+        }
+      } else {
+        uint8_t* out = first;
+        for (int x = a.x1; x <= a.x2; ++x) {
+          const uint32_t v = SDL_MapRGB(surface->format, static_cast<uint8_t>(in[x] >> 16),
+                                        static_cast<uint8_t>(in[x] >> 8), static_cast<uint8_t>(in[x]));
+          for (int k = 0; k < scale; ++k, out += bytes) StorePixel(out, bytes, v);
+        }
+      }
+      for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<size_t>(k) * pitch, first, out_bytes);
+    }
+    return;
+  }
+  // An output smaller than the picture: each output pixel shows the screen pixel under it.
+  for (int oy = 0; oy < picture.h; ++oy) {
+    const int y = static_cast<int>(static_cast<int64_t>(oy) * height_ / picture.h);
+    uint8_t* out = base + static_cast<size_t>(picture.y + oy) * pitch + static_cast<size_t>(picture.x) * bytes;
+    for (int ox = 0; ox < picture.w; ++ox, out += bytes) {
+      const uint32_t rgb = frame_[static_cast<size_t>(y) * width_ + static_cast<size_t>(ox) * width_ / picture.w];
+      StorePixel(out, bytes,
+                 direct ? rgb
+                        : SDL_MapRGB(surface->format, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                     static_cast<uint8_t>(rgb)));
+    }
+  }
 }
 
 void SdlDisplay::Present() {
   Screen& screen = TheScreen();
-  if (screen.Width() != width_ || screen.Height() != height_) return;
-  ScreenToRgb(screen, rgb_.data());
-  DrawMouseCursor(rgb_.data(), width_, height_);
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), width_ * static_cast<int>(sizeof(uint32_t)));
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const PictureRect r = FitPicture(out_w, out_h, width_, height_);
-  const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  if (screen.Width() != width_ || screen.Height() != height_ || X11ConnectionLost()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  if (surface == nullptr || surface->pixels == nullptr) return;
+  const PictureRect picture = PlacePicture(surface->w, surface->h, width_, height_);
+  const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_ || picture.w < width_;
+  // What to send: what the program drew, and where the pointer was and is (its
+  // place now is drawn afresh, since the pointer is painted over the picture).
+  ScreenRect areas[Screen::kMaxChangedRects + 2];
+  int count = 0;
+  const MouseCursorImage pointer = MouseDriverCursor();
+  if (whole) {
+    areas[count++] = {0, 0, width_ - 1, height_ - 1};
+  } else {
+    for (const ScreenRect& r : screen.ChangedRects()) areas[count++] = r;
+    if (PointerArea(presented_, width_, height_, areas[count])) ++count;
+    if (PointerArea(pointer, width_, height_, areas[count])) ++count;
+  }
+  for (int i = 0; i < count; ++i) ScreenRectToRgb(screen, areas[i], frame_.data());
+  DrawMouseCursor(frame_.data(), width_, height_);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the letterbox
+  SDL_Rect sent[Screen::kMaxChangedRects + 2];
+  for (int i = 0; i < count; ++i) {
+    Scale(surface, picture, areas[i]);
+    const ScreenRect& a = areas[i];
+    const int scale = std::max(1, picture.w / width_);
+    sent[i] = {picture.x + a.x1 * scale, picture.y + a.y1 * scale, (a.x2 - a.x1 + 1) * scale,
+               (a.y2 - a.y1 + 1) * scale};
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) SDL_UpdateWindowSurface(window_);
+  else if (count > 0) SDL_UpdateWindowSurfaceRects(window_, sent, count);
+  surface_w_ = surface->w;
+  surface_h_ = surface->h;
   screen.ClearChanged();
-  presented_ = MouseDriverCursor();
+  presented_ = pointer;
   exposed_ = false;
-  last_present_ = NowMs();
+  pacer_.Presented(NowMs());
 }

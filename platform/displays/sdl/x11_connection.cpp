@@ -1,0 +1,72 @@
+#include "platform/displays/sdl/x11_connection.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+std::atomic<bool> lost{false};
+int connection_fd = -1;
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+// Xlib's handler types, looked up at run time in the libX11 that SDL loaded:
+// no Xlib link of our own.
+using IoErrorHandler = int (*)(Display*);
+using IoExitHandler = void (*)(Display*, void*);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using SetIoExitHandler = void (*)(Display*, IoExitHandler, void*);
+using ConnectionNumber = int (*)(Display*);
+
+// Called once the connection has failed; Xlib then calls the exit handler.
+int OnIoError(Display*) {
+  if (!lost.exchange(true)) {
+    static const char kMessage[] = "Labyrinthe: lost the connection to the X server.\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    // The run time ends the program at the next pump, as after a hangup.
+    std::raise(SIGHUP);
+  }
+  return 0;
+}
+
+// Returning lets the program go on to its exit procedure instead of exit(1).
+void OnIoExit(Display*, void*) {}
+
+template <typename F>
+F Lookup(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+#endif
+
+}  // namespace
+
+void WatchX11Connection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  connection_fd = -1;
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (const auto number = Lookup<ConnectionNumber>("XConnectionNumber")) connection_fd = number(info.info.x11.display);
+  const auto set_handler = Lookup<SetIoErrorHandler>("XSetIOErrorHandler");
+  if (set_handler == nullptr) return;
+  set_handler(OnIoError);
+  // libX11 1.7 and later: without it Xlib still calls exit(1) after the handler,
+  // and the closed display no longer touches the connection in the destructors.
+  if (const auto set_exit = Lookup<SetIoExitHandler>("XSetIOErrorExitHandler")) {
+    set_exit(info.info.x11.display, OnIoExit, nullptr);
+  }
+#else
+  (void)window;
+#endif
+}
+
+bool X11ConnectionLost() { return lost.load(); }
+
+int X11ConnectionFd() { return connection_fd; }

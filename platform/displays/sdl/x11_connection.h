@@ -1,0 +1,13 @@
+#pragma once
+// The X server under SDL's window going away. Xlib's own answer is exit(), whose
+// static destructors would then wait on the dead connection; instead the loss
+// ends the program like a hangup, through the run time's exit procedure.
+struct SDL_Window;
+
+// Watches the connection of this window when SDL runs on X11 (a no-op otherwise).
+void WatchX11Connection(SDL_Window* window);
+// Whether the connection was lost: nothing may call SDL's video any more.
+bool X11ConnectionLost();
+// The connection's socket, to sleep on until input arrives; -1 when SDL runs
+// on something other than X11.
+int X11ConnectionFd();

@@ -1,0 +1,83 @@
+// The window display's present on SDL's offscreen driver: the conversion and
+// integer scaling into the window surface (the upload to a real X server is
+// measured by scripts/measure-window). Scales 1, 2 and 4 (a 4K screen).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/displays/sdl/sdl_display.h"
+#include "platform/graph.h"
+#include "platform/mouse_driver.h"
+#include "platform/screen.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+struct Window {
+  explicit Window(int scale) {
+    ResetPlatform();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk) return;
+    for (uint32_t id = 1; id < 64; ++id) {
+      SDL_Window* w = SDL_GetWindowFromID(id);
+      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) SDL_SetWindowSize(w, 640 * scale, 480 * scale);
+    }
+    for (int y = 0; y <= GetMaxY(); ++y)
+      for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, (x + y) & 15);
+    uint16_t buttons;
+    MouseDriverReset(buttons);
+    MouseDriverShow();
+    display = static_cast<SdlDisplay*>(CurrentDisplay());
+    display->PresentNow();  // the first picture, whole
+  }
+  ~Window() {
+    CloseGraph();
+    ResetPlatform();
+  }
+  SdlDisplay* display = nullptr;
+};
+
+// Everything changed: a screen saver's clear, a full repaint.
+void BM_WindowPresentWholeScreen(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)));
+  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  for (auto _ : state) {
+    TheScreen().MarkChanged();
+    window.display->PresentNow();
+  }
+}
+BENCHMARK(BM_WindowPresentWholeScreen)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The player moves: its old and new squares of a medium maze.
+void BM_WindowPresentPlayerMove(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)));
+  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  SetFillStyle(SolidFill, 14);
+  for (auto _ : state) {
+    Bar(100, 100, 105, 105);
+    Bar(112, 100, 117, 105);
+    window.display->PresentNow();
+  }
+}
+BENCHMARK(BM_WindowPresentPlayerMove)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// Only the pointer moves: its old and new places.
+void BM_WindowPresentPointerMove(benchmark::State& state) {
+  Window window(static_cast<int>(state.range(0)));
+  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  int x = 0;
+  for (auto _ : state) {
+    x = (x + 3) % 600;
+    MouseDriverHostInput(x, 200, 0);
+    window.display->PresentNow();
+  }
+}
+BENCHMARK(BM_WindowPresentPointerMove)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
