@@ -753,7 +753,7 @@ TEST_F(GameSession, AfterRandomPlayEscAltXAndOStillQuit) {
                            Plain('n'), Plain('s'), Plain('n'), Plain('s'), Plain('i'),
                            Plain('f'), Plain('m'), Plain('q'), Plain('g'), Plain('c'),
                            Plain('1'), kbBackspace};
-  for (uint32_t seed = 1; seed <= 40; ++seed) {
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ResetPlatform();
     HeadlessDisplay& d = Display();
