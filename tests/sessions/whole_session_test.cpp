@@ -116,7 +116,7 @@ class WholeSession : public ::testing::Test {
   std::vector<uint8_t> grid_;
 };
 
-TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
+TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   HeadlessDisplay& d = D();
   const uint32_t heap_before = HeapUsed();
   // The welcome box, its help key, then into the game.
@@ -142,6 +142,8 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   d.Keys({Alt('L'), Plain('s')});
   Check([] { EXPECT_GT(ScreenCount(9), 100); });
   d.Keys({Alt('L'), Plain('c')});
+  ExpectTop("Paramètres de contrôle du système"_cp);
+  d.Key(kbEsc);
   ExpectMainScreen();
 
   // "Niveaux": every level, then the custom size.
