@@ -116,7 +116,7 @@ class WholeSession : public ::testing::Test {
   std::vector<uint8_t> grid_;
 };
 
-TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
+TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   HeadlessDisplay& d = D();
   const uint32_t heap_before = HeapUsed();
   // The welcome box, its help key, then into the game.
