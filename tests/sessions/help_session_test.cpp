@@ -271,6 +271,44 @@ TEST_F(HelpSession, ThePanelButtonAndEachMenuEntryOpenTheirPages) {
   });
 }
 
+TEST_F(HelpSession, TheWelcomeQuitAndAboutBoxesAskForTheirPages) {
+  HeadlessDisplay& d = Display();
+  // "Ai~de" leaves the focus on itself: the boxes are then closed by their letters.
+  d.Key(Alt('D'));
+  Check([] { ExpectPage(1); });
+  d.Keys({kbEsc, Alt('K')});
+  d.Key(kbAltX);
+  d.Key(Alt('D'));
+  Check([] { ExpectPage(7); });
+  d.Keys({kbEsc, Alt('N')});
+  d.Keys({Alt('I'), Plain('p')});
+  d.Key(Alt('D'));
+  Check([] { ExpectPage(16); });
+  d.Keys({kbEsc, Alt('K')});
+  Check([] { EXPECT_EQ(ModalStack, nullptr); });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {
+  Play([this](HeadlessDisplay& d) {
+    d.Keys({Alt('L'), Plain('c')});  // "~Configurer..."
+    d.Key(kbF1);
+    Check([] { ExpectPage(9); });
+    d.Key(kbEsc);
+    d.Key(Alt('R'));  // "~Ressources mémoires"
+    d.Key(kbF1);
+    Check([] { ExpectPage(10); });
+    d.Keys({kbEsc, kbEsc});
+    d.Key(Alt('C'));  // "~Couleurs"
+    d.Key(kbF1);
+    Check([] { ExpectPage(11); });
+    d.Keys({kbEsc, kbEsc, kbEsc});
+  });
+}
+
 TEST_F(HelpSession, AMissingHelpFileShowsTheErrorBoxAndTheGameGoesOn) {
   // The program in a directory of its own, no help file beside it or along PATH.
   const std::filesystem::path dir =
