@@ -225,11 +225,9 @@ TEST_F(SignalEnd, AtEachMomentTheProgramEndsCleanlyAndLeavesNoTemporaryFile) {
   }
 }
 
-// The welcome box runs inside the application's construction. Disabled until the
-// exit handler copes with an application whose construction was cut short: it
-// calls Done on the unfinished object (UndefinedBehaviorSanitizer: invalid vptr)
-// and the welcome box's temporary file stays.
-TEST_F(SignalEnd, DISABLED_WhileTheWelcomeBoxIsOpenTheProgramEndsCleanly) {
+// The welcome box runs inside the application's construction: the application
+// cut short there takes itself down, and the exit handler finds none.
+TEST_F(SignalEnd, WhileTheWelcomeBoxIsOpenTheProgramEndsCleanly) {
   ScratchFolder temp("signal-end");
   ASSERT_FALSE(temp.path().empty());
   EXPECT_EQ(EndAt(0, temp.path()), 128 + SIGTERM);

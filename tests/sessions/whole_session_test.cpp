@@ -142,6 +142,8 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   d.Keys({Alt('L'), Plain('s')});
   Check([] { EXPECT_GT(ScreenCount(9), 100); });
   d.Keys({Alt('L'), Plain('c')});
+  ExpectTop("Paramètres de contrôle du système"_cp);
+  d.Key(kbEsc);
   ExpectMainScreen();
 
   // "Niveaux": every level, then the custom size.
