@@ -2,8 +2,9 @@
 // the configuration file kept in IndexedDB, the status line and the end of the game.
 //
 //   /data/         the help and icon files, preloaded (the current directory)
-//   /labyrinthe/   the program's directory, kept in IndexedDB: its configuration file
-Module['thisProgram'] = '/labyrinthe/QZLABY.EXE';
+//   /labyrinthe/   the program's directory (the program is /labyrinthe/qzlaby), kept
+//                  in IndexedDB: its configuration file qzlaby.CFG
+Module['thisProgram'] = '/labyrinthe/qzlaby';
 Module['arguments'] = [];
 
 (function () {

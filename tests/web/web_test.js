@@ -434,7 +434,7 @@ async function main() {
       const open = indexedDB.open('/labyrinthe');
       open.onerror = () => reject(new Error('no IndexedDB database'));
       open.onsuccess = () => {
-        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/labyrinthe/QZLABY.CFG');
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/labyrinthe/qzlaby.CFG');
         get.onsuccess = () => resolve(get.result && get.result.contents ? get.result.contents.length : -1);
         get.onerror = () => reject(new Error('no file store'));
       };
