@@ -397,11 +397,21 @@ async function main() {
     await until(page, 'a link chosen with Tab', x => !x.same(help));
     check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
           'Tab took the focus away from the canvas');
+    // A double click on a link (yellow text) follows it to another page.
+    const linked = await settled(page, 'the link chosen');
+    let link = null;
+    for (let y = 90; y < 380 && !link; y++) for (let x = 70; x < 540 && !link; x++) {
+      if (linked.at(x, y) === YELLOW) link = {x, y};
+    }
+    check(link, 'no link on the help page');
+    await page.mouse.click(...client(link.x, link.y), {clickCount: 2, delay: 30});
+    await until(page, 'the linked help page', x => x.count(BLACK, 70, 90, 540, 380) !== linked.count(BLACK, 70, 90, 540, 380));
+    await page.mouse.move(...client(600, 200));  // the pointer back where the main screen had it
     await key(page, 'Escape');
     // The panel's "Aide" button, which F1 pressed, keeps the focus.
     await until(page, 'the main screen after help',
                 x => x.pixels.every((v, i) => v === main.pixels[i] || i % 640 >= 500));
-    log('F1 opened help, Tab chose a link, Esc closed it');
+    log('F1 opened help, Tab chose a link, a double click followed one, Esc closed it');
     const prevented = await page.evaluate(() => window.__keys.filter(k => !k.prevented).map(k => k.code));
     check(prevented.length === 0, `keys reached the browser's own actions: ${prevented.join(', ')}`);
 
