@@ -251,7 +251,8 @@ async function main() {
       return performance.now();
     }, {polling: 'raf', timeout: STEP_TIMEOUT});
     figures.welcomeMs = Math.round(await welcomeAt.jsonValue());
-    let s = await screen(page);
+    // The box's title bar comes first; the rest follows within a frame or two.
+    let s = await settled(page, 'the welcome box drawn');
     const expected = [
       [100, 12, BLUE, 'the title bar'], [320, 170, BLACK, "the box's outline"],
       [200, 180, BLUE, "the box's title bar"], [320, 260, FLOOR, "the box's face"],
@@ -284,10 +285,10 @@ async function main() {
 
     step = 'the first maze';
     await key(page, 'Enter');
-    s = await until(page, 'the first maze', x => !x.boxShown() && x.player() !== null);
+    await until(page, 'the first maze', x => !x.boxShown() && x.player() !== null);
 
     step = 'a menu opens and closes';
-    const before = s;
+    const before = await settled(page, 'the first maze drawn');
     await key(page, 'KeyL', 'Alt');
     await until(page, 'the "Labyrinthe" menu', x => x.count(BLACK, 10, 30, 200, 140) > before.count(BLACK, 10, 30, 200, 140) + 50);
     // Esc closes the box; the bar may keep its selection until a second Esc.
