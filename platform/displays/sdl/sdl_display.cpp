@@ -183,6 +183,7 @@ bool SdlDisplay::Open(int width, int height) {
   video_ready = true;
   WatchX11Connection(window_);
   SDL_AddEventWatch(MapPointer, this);
+  pacer_ = FramePacer{};
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     pacer_.SetFrame(static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate)));
@@ -195,7 +196,6 @@ bool SdlDisplay::Open(int width, int height) {
   buttons_ = 0;
   exposed_ = true;
   presented_ = MouseDriverCursor();
-  pacer_ = FramePacer{};
   Present();
   return true;
 }
