@@ -21,18 +21,32 @@ Application::Application(std::string_view title) : Application(title, StartGraph
 
 Application::Application(std::string_view title, ScreenExtent screen)
     : FramedGroup(0, 0, screen.MaxX, screen.MaxY, title, ApplicationTitleColor, 0) {
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  SetMouseLimits(0, 0, GetMaxX(), GetMaxY());
-  SetMouseCursor(Settings.MouseCursor);
-  SetColor(15);
-  LastActivity = Now();
-  NextKey = kbF6;
-  PrevKey = kbShiftF6;
-  HelpBusy = true;
-  HelpFileName.clear();
-  TheApplication = this;
-  Draw();
-  StartMouseEvents();
+  try {
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    SetMouseLimits(0, 0, GetMaxX(), GetMaxY());
+    SetMouseCursor(Settings.MouseCursor);
+    SetColor(15);
+    LastActivity = Now();
+    NextKey = kbF6;
+    PrevKey = kbShiftF6;
+    HelpBusy = true;
+    HelpFileName.clear();
+    TheApplication = this;
+    Draw();
+    StartMouseEvents();
+  } catch (...) {
+    // The program ends during the first drawing: graphics goes now, and the exit
+    // handler finds no application.
+    Application::Done(false);
+    throw;
+  }
+}
+
+// Reached with the application still set only when a descendant's constructor
+// ended the program (a signal or a run-time error during its welcome box, say):
+// the object is taken down here, while its parts are still whole.
+Application::~Application() {
+  if (TheApplication == this) Application::Done(false);
 }
 
 void Application::Done(bool release) {

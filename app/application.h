@@ -12,6 +12,7 @@ class Application : public FramedGroup {
   // Switches to graphics (honouring BGIDRIV); a failure ends the program with
   // its message and exit code 1.
   explicit Application(std::string_view title);
+  ~Application() override;
   void Done(bool release) override;
   void HandleEvent(Event& event) override;
   // Appended after Insert.
@@ -35,6 +36,11 @@ struct ModalNode {
   ModalNode* Previous;  // towards the bottom
   ModalNode* Next;      // towards the top
 };
+
+// What ShowHelp runs between its busy flag and cursor: opens the help file and runs
+// the viewer on the context. Installed by the help viewer's unit; nothing before.
+using HelpViewerProc = void (*)(Application& application, uint16_t context);
+extern HelpViewerProc HelpViewer;
 
 extern Application* TheApplication;
 extern ModalNode* ModalStack;  // top node

@@ -33,7 +33,16 @@ void PopModal(ModalNode* node) {
 
 uint16_t ExecView(View* view, void* data) {
   if (view == nullptr) return cmdCancel;
-  ModalNode* node = PushModal(view);
+  // Every way out destroys the view and pops its node, also when the program
+  // ends inside the loop (a signal, a run-time error).
+  struct ModalRun {
+    View* view;
+    ModalNode* node;
+    ~ModalRun() {
+      view->Done(true);
+      PopModal(node);
+    }
+  } run{view, PushModal(view)};
   if (data != nullptr) view->SetData(data);
   view->State |= stModal;
   view->Draw();
@@ -65,7 +74,5 @@ uint16_t ExecView(View* view, void* data) {
   }
 
   if (data != nullptr && command == cmdOk) view->GetData(data);
-  view->Done(true);
-  PopModal(node);
   return command;
 }

@@ -56,9 +56,12 @@ class NumericLine : public InputLine {
   bool RangeOn = false;
   int32_t Minimum = 0;
   int32_t Maximum = 0;
+  // The greatest number the data record holds (65535 or 255): anything above it
+  // is refused like a number above the maximum, range or not.
+  const int32_t Largest;
 
  protected:
-  NumericLine(int16_t x, int16_t y, int16_t columns, uint16_t help_context);
+  NumericLine(int16_t x, int16_t y, int16_t columns, int32_t largest, uint16_t help_context);
 };
 
 class WordLine : public NumericLine {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -35,8 +36,9 @@ void ShowNumber(NumericLine& line, uint32_t value) {
 
 }  // namespace
 
-NumericLine::NumericLine(int16_t x, int16_t y, int16_t columns, uint16_t help_context)
-    : InputLine(x, y, columns, columns, help_context) {}
+NumericLine::NumericLine(int16_t x, int16_t y, int16_t columns, int32_t largest,
+                         uint16_t help_context)
+    : InputLine(x, y, columns, columns, help_context), Largest(largest) {}
 
 void NumericLine::SetRange(int32_t minimum, int32_t maximum) {
   Minimum = minimum;
@@ -53,24 +55,26 @@ void NumericLine::HandleEvent(Event& event) {
       return;
   }
   InputLine::HandleEvent(event);
-  if (!RangeOn || Text[0] == 0) return;
+  if (Text[0] == 0) return;
   const int32_t value = DecimalValue(Text);
-  if (value > Maximum) {
+  const int32_t minimum = RangeOn ? Minimum : 0;
+  const int32_t maximum = RangeOn ? std::min(Maximum, Largest) : Largest;
+  if (value > maximum) {
     const std::string text = "\r\x03" + "La valeur saisie doit être comprise entre"_cp +
-                             "\r\n\x03" + IntToStr(Minimum, 0) + " et " + IntToStr(Maximum, 0);
+                             "\r\n\x03" + IntToStr(minimum, 0) + " et " + IntToStr(maximum, 0);
     ExecView(new MessageBox(text, 0, 0x0004, kRangeIcon, 0), nullptr);
     Text[0] = 0;
     CursorColumn = 1;
     Scroll = 0;
     if (State & stExposed) Draw();
-  } else {
+  } else if (RangeOn) {
     Invalid = false;
   }
-  if (value < Minimum) Invalid = true;
+  if (RangeOn && value < Minimum) Invalid = true;
 }
 
 WordLine::WordLine(int16_t x, int16_t y, uint16_t help_context)
-    : NumericLine(x, y, 5, help_context) {}
+    : NumericLine(x, y, 5, 65535, help_context) {}
 
 uint16_t WordLine::DataSize() { return 2; }
 
@@ -90,7 +94,7 @@ void WordLine::GetData(void* record) {
 }
 
 ByteLine::ByteLine(int16_t x, int16_t y, uint16_t help_context)
-    : NumericLine(x, y, 3, help_context) {}
+    : NumericLine(x, y, 3, 255, help_context) {}
 
 uint16_t ByteLine::DataSize() { return 1; }
 

@@ -27,9 +27,14 @@ void ArrowButton::HandleEvent(Event& event) {
   Maze* maze = static_cast<MazeApplication*>(TheApplication)->TheMaze;
   bool previous = false;
   bool inside = false;
+  // The click itself moves once even when its release came with it (a tap): its
+  // condition holds the press, whatever the buttons are by the time it is taken.
+  bool click = (event.Condition & 0x02) != 0;
   do {
     // Without a new mouse event the pointer is where it was: inside keeps its value.
-    if (event.Kind == evMouse) inside = ContainsPoint(event.X, event.Y) && (event.Buttons & 1);
+    if (event.Kind == evMouse)
+      inside = ContainsPoint(event.X, event.Y) && ((event.Buttons & 1) || click);
+    click = false;
     if (inside != previous) {
       DrawFace(!inside);
       previous = inside;
@@ -44,6 +49,7 @@ void ArrowButton::HandleEvent(Event& event) {
     // this loop: without a new event, go on only while the button is still held.
     if (!GetMouseEvent(event) && inside && !LeftButtonHeld()) inside = false;
   } while (inside);
+  if (previous) DrawFace(true);  // ended without a release seen inside
   ClearEvent(event);
   State &= ~stClicked;
 }

@@ -4,7 +4,9 @@
 
 #include "app/application.h"
 #include "game/maze_application.h"
+#include "help/help_unit.h"
 #include "platform/speaker.h"
+#include "settings/settings_unit.h"
 #include "views/mouse.h"
 #include "windows/icon_file.h"
 
@@ -13,6 +15,8 @@ void MazeMainBody() {
   ResetMouseTracking();
   InitApplicationUnit();
   SetIconFile(518, "STDICONS.QZI");
+  InitHelpUnit();
+  InitSettingsUnit();
   EnableSpeakerAudio(true);
   // The one application lives in static storage; the exit handler can still reach
   // it after a run-time error.

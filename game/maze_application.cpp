@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/graph.h"
 #include "platform/random.h"
+#include "settings/system_dialog.h"
 #include "windows/framed_group.h"
 #include "windows/icon_button.h"
 
@@ -127,6 +128,10 @@ void MazeApplication::HandleEvent(Event& event) {
       break;
     case cmdCustomSize:
       CustomSize();
+      break;
+    case cmdConfigure:
+      // The colours button, no printer button; help 9, memory report 10, colours 11.
+      RunSystemSettings(sfColorsButton, 9, 10, 0, 11);
       break;
     case cmdHelpOnHelp:
       ShowHelp(4);

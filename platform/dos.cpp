@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -235,6 +237,37 @@ int DosDelete(std::string_view name) {
   if (unlink(path.c_str()) != 0) return DosError(errno, path);
   return dosOk;
 }
+
+int DosRename(std::string_view from, std::string_view to) {
+  const std::string source = DosName(from), target = DosName(to);
+  if (source.empty() || target.empty()) return dosFileNotFound;
+  if (IsDirectory(target)) return dosAccessDenied;  // DOS renames files only
+  if (std::rename(source.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    // With the file there, what is missing lies on the way to the new name.
+    return DosError(error, IsFile(source) ? target : source);
+  }
+  return dosOk;
+}
+
+int DosCommit(int16_t handle) {
+  const int fd = FdOf(handle);
+  if (fd < 0) return dosInvalidHandle;
+  if (handle < kFirstFileHandle) return dosOk;
+  if (fsync(fd) != 0 && errno != EINVAL) return DosError(errno, "");
+  return dosOk;
+}
+
+bool DiskSpace(std::string_view name, uint64_t& size, uint64_t& free) {
+  const std::string path = DosName(name);
+  struct statvfs st;
+  if (path.empty() || statvfs(path.c_str(), &st) != 0) return false;
+  size = uint64_t{st.f_blocks} * st.f_frsize;
+  free = uint64_t{st.f_bavail} * st.f_frsize;
+  return true;
+}
+
+std::string FullPath(std::string_view name) { return Absolute(DosName(name)); }
 
 bool DosFileExists(std::string_view name) {
   const std::string path = DosName(name);

@@ -39,6 +39,16 @@ int DosSeek(int16_t handle, int32_t offset, int whence, int32_t& position);
 int DosClose(int16_t handle);
 int DosDelete(std::string_view name);
 bool DosFileExists(std::string_view name);
+// Puts the file from under the name to: an existing file of that name is
+// replaced in one step, so the name always holds the old file or the new one.
+int DosRename(std::string_view from, std::string_view to);
+// Commits what was written through the handle to the disk (function 68h).
+int DosCommit(int16_t handle);
+// The size and free space in bytes of the disk that holds the name; false when
+// it cannot be learnt.
+bool DiskSpace(std::string_view name, uint64_t& size, uint64_t& free);
+// The name made absolute against the current directory (FExpand).
+std::string FullPath(std::string_view name);
 
 std::string GetEnv(std::string_view name);
 // The running program's full path (argument 0 expanded).

@@ -1,14 +1,16 @@
 #include "platform/runtime.h"
 
+#include <setjmp.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "platform/dos.h"
 
@@ -23,29 +25,64 @@ volatile std::sig_atomic_t termination_signal = 0;
 // Whether a program body is running, so that a signal may end it.
 bool body_running = false;
 
-// Never destroyed, so that the last-resort removal at exit() still finds it.
-std::vector<std::string>& TempFiles() {
-  static auto* files = new std::vector<std::string>;
-  return *files;
+// The registered temporary files, in a fixed table that a signal handler can walk
+// at any moment: a slot's path is complete before its mark is set, and the mark is
+// cleared before the slot is reused.
+constexpr int kTempSlots = 64;
+struct TempSlot {
+  volatile std::sig_atomic_t used;
+  char path[PATH_MAX];
+};
+TempSlot temp_slots[kTempSlots];
+
+// Async-signal-safe: unlink only.
+void UnlinkTempFiles() {
+  for (TempSlot& slot : temp_slots)
+    if (slot.used) unlink(slot.path);
 }
 
 void RemoveTempFiles() {
-  for (const std::string& path : TempFiles()) unlink(path.c_str());
-  TempFiles().clear();
+  UnlinkTempFiles();
+  for (TempSlot& slot : temp_slots) slot.used = 0;
+}
+
+// The program ends at once: the temporary files go, then the signal takes its
+// default course (the same signal, so the shell sees what ended the program).
+void EndAtOnce(int signo) {
+  UnlinkTempFiles();
+  std::signal(signo, SIG_DFL);
+  std::raise(signo);
 }
 
 void OnTerminationSignal(int signo) {
   if (termination_signal != 0) {
-    // A second signal while the first waits for the program: end at once.
-    std::signal(signo, SIG_DFL);
-    std::raise(signo);
+    // A second signal while the first waits for the program.
+    EndAtOnce(signo);
     return;
   }
   termination_signal = signo;
 }
 
+void OnQuitSignal(int signo) { EndAtOnce(signo); }
+
+// A division fault returns to RunProgram, which ends the program with run-time
+// error 200; outside a program body it ends the process as the signal would.
+sigjmp_buf division_fault_return;
+volatile std::sig_atomic_t division_fault_armed = 0;
+const void* volatile division_fault_address = nullptr;
+
+void OnDivisionFault(int signo, siginfo_t* info, void*) {
+  if (!division_fault_armed) {
+    EndAtOnce(signo);
+    return;
+  }
+  division_fault_armed = 0;
+  division_fault_address = info != nullptr ? info->si_addr : nullptr;
+  siglongjmp(division_fault_return, 1);
+}
+
 struct SavedSignals {
-  struct sigaction interrupt, terminate, hangup, pipe;
+  struct sigaction interrupt, terminate, hangup, quit, division, pipe;
 };
 
 SavedSignals InstallSignalHandlers() {
@@ -57,6 +94,15 @@ SavedSignals InstallSignalHandlers() {
   sigaction(SIGTERM, &action, &saved.terminate);
   // A closed terminal ends the program the same way.
   sigaction(SIGHUP, &action, &saved.hangup);
+  struct sigaction quit {};
+  quit.sa_handler = OnQuitSignal;
+  sigemptyset(&quit.sa_mask);
+  sigaction(SIGQUIT, &quit, &saved.quit);
+  struct sigaction division {};
+  division.sa_sigaction = OnDivisionFault;
+  division.sa_flags = SA_SIGINFO;
+  sigemptyset(&division.sa_mask);
+  sigaction(SIGFPE, &division, &saved.division);
   // A closed standard output must not kill the program before it cleans up.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -69,6 +115,8 @@ void RestoreSignalHandlers(const SavedSignals& saved) {
   sigaction(SIGINT, &saved.interrupt, nullptr);
   sigaction(SIGTERM, &saved.terminate, nullptr);
   sigaction(SIGHUP, &saved.hangup, nullptr);
+  sigaction(SIGQUIT, &saved.quit, nullptr);
+  sigaction(SIGFPE, &saved.division, nullptr);
   sigaction(SIGPIPE, &saved.pipe, nullptr);
 }
 
@@ -140,18 +188,38 @@ int32_t Mod(int32_t a, int32_t b) {
   return a % b;
 }
 
-int RunProgram(int argc, char** argv, void (*body)()) {
-  if (argc > 0 && argv != nullptr && argv[0] != nullptr) SetProgramPath(argv[0]);
-  termination_signal = 0;
-  const SavedSignals saved = InstallSignalHandlers();
+// The body as RunProgram runs it; a division fault comes back here as run-time
+// error 200 at the faulting instruction (what the body held on its stack is left
+// as it was: the program ends).
+void (*guarded_body)() = nullptr;
+
+std::exception_ptr RunGuarded() {
+  if (sigsetjmp(division_fault_return, 1) != 0) {
+    body_running = false;
+    ExitCode = 200;
+    ErrorAddr = division_fault_address != nullptr ? division_fault_address
+                                                  : reinterpret_cast<const void*>(&RunError);
+    return nullptr;
+  }
+  division_fault_armed = 1;
   std::exception_ptr failure;
   try {
-    RunBody(body);
+    RunBody(guarded_body);
   } catch (...) {
     // Any other exception still leaves the screen, the files and the terminal clean.
     ExitCode = 255;
     failure = std::current_exception();
   }
+  division_fault_armed = 0;
+  return failure;
+}
+
+int RunProgram(int argc, char** argv, void (*body)()) {
+  if (argc > 0 && argv != nullptr && argv[0] != nullptr) SetProgramPath(argv[0]);
+  termination_signal = 0;
+  const SavedSignals saved = InstallSignalHandlers();
+  guarded_body = body;
+  std::exception_ptr failure = RunGuarded();
   try {
     EndProgram();
   } catch (...) {
@@ -195,15 +263,22 @@ void CheckTerminationSignal() {
 }
 
 void RegisterTempFile(const char* path) {
-  if (path == nullptr || *path == '\0') return;
+  if (path == nullptr || *path == '\0' || std::strlen(path) >= PATH_MAX) return;
   static const bool at_exit = std::atexit(RemoveTempFiles) == 0;
   (void)at_exit;
-  std::vector<std::string>& files = TempFiles();
-  if (std::find(files.begin(), files.end(), path) == files.end()) files.emplace_back(path);
+  for (TempSlot& slot : temp_slots)
+    if (slot.used && std::strcmp(slot.path, path) == 0) return;
+  for (TempSlot& slot : temp_slots) {
+    if (slot.used) continue;
+    std::strcpy(slot.path, path);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    slot.used = 1;
+    return;
+  }
 }
 
 void UnregisterTempFile(const char* path) {
   if (path == nullptr) return;
-  std::vector<std::string>& files = TempFiles();
-  files.erase(std::remove(files.begin(), files.end(), path), files.end());
+  for (TempSlot& slot : temp_slots)
+    if (slot.used && std::strcmp(slot.path, path) == 0) slot.used = 0;
 }

@@ -25,7 +25,8 @@ int32_t Mod(int32_t a, int32_t b);
 
 // Runs the program body and then the exit procedure; returns the exit code.
 // Also ends the program this way on SIGHUP, SIGINT and SIGTERM (at the next
-// display pump).
+// display pump), and on SIGFPE as run-time error 200. A second termination
+// signal, or SIGQUIT, ends the program at once, after removing the temporary files.
 int RunProgram(int argc, char** argv, void (*body)());
 // Tests: runs body like RunProgram (without touching signals or argv) and
 // returns the exit code, leaving the run time ready for another run.
@@ -34,6 +35,6 @@ int RunForTest(void (*body)());
 // termination signal arrived.
 void CheckTerminationSignal();
 
-// Files removed at any program end, also after a signal.
+// Files removed at any program end, also after a signal (at most 64 at a time).
 void RegisterTempFile(const char* path);
 void UnregisterTempFile(const char* path);

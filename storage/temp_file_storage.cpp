@@ -6,8 +6,8 @@
 #include "settings/settings_record.h"
 
 namespace {
-
 constexpr int kLetters = 8;
+}  // namespace
 
 std::string TempDirectory() {
   std::string directory = GetEnv("TEMP");
@@ -15,8 +15,6 @@ std::string TempDirectory() {
   if (directory.empty()) directory = "/tmp";
   return directory;
 }
-
-}  // namespace
 
 std::string TempFileName(uint32_t ticks) {
   std::string name = TempDirectory() + '/';

@@ -21,6 +21,9 @@ class TempFileStorage : public FileStorage {
   void Remove();
 };
 
+// Where the temporary files go: TEMP, else TMPDIR, else /tmp.
+std::string TempDirectory();
+
 // Name attempts before a creation that keeps clashing gives up.
 constexpr int TempFileAttempts = 16;
 

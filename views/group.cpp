@@ -49,9 +49,15 @@ void Group::HandleEvent(Event& event) {
       return;
     }
   }
-  if (event.Kind == evMessage && event.Message == msgSelect && Owner != nullptr) {
-    if (!(Owner->State & stActive)) SendMessage(Owner, msgSelect, nullptr);
-    SetCurrent(Owner, this);
+  if (event.Kind == evMessage && event.Message == msgSelect) {
+    // The top of the chain takes the message itself: routed down, it would climb
+    // back from the sub-group that sent it, without end.
+    if (Owner == nullptr) {
+      if (!(State & stActive)) Activate();
+    } else {
+      if (!(Owner->State & stActive)) SendMessage(Owner, msgSelect, nullptr);
+      SetCurrent(Owner, this);
+    }
     ClearEvent(event);
     return;
   }
@@ -134,26 +140,31 @@ void Group::Insert(View* view) {
   if (State & stExposed) view->Draw();
 }
 
+// The focus moves only when the focused view itself leaves: to its successor, or
+// to its predecessor when it was last. Any other removal keeps the focus, so the
+// focused view and the active marks keep agreeing; an active group activates its
+// focused view again, an inactive one stays inactive.
 void Delete(Group* group, View* view) {
   if (group == nullptr || view == nullptr || view->Owner != group) return;
-  if (view == group->Current) view->Deactivate();
+  const bool focused = view == group->Current;
+  if (focused) view->Deactivate();
   if (view == group->First) {
     group->First = view->Next;
-    group->Current = view->Next;
+    if (focused) group->Current = view->Next;
     if (group->First != nullptr) group->First->Previous = view->Previous;
   } else {
     View* predecessor = view->Previous;
     predecessor->Next = view->Next;
     if (view->Next == nullptr) {
       group->First->Previous = predecessor;
-      group->Current = predecessor;
+      if (focused) group->Current = predecessor;
     } else {
       view->Next->Previous = predecessor;
-      group->Current = view->Next;
+      if (focused) group->Current = view->Next;
     }
   }
   view->Hide();
-  group->Activate();
+  if (group->State & stActive) group->Activate();
   view->Owner = nullptr;
   view->Next = nullptr;
   view->Previous = nullptr;

@@ -27,7 +27,8 @@ class Group : public View {
   uint16_t PrevKey = 0;
 };
 
-// Unlinks a member view (ownership goes back to the caller).
+// Unlinks a member view (ownership goes back to the caller); the focus moves
+// only when the view was the focused one.
 void Delete(Group* group, View* view);
 void SetCurrent(Group* group, View* view);
 void SelectNext(Group* group);

@@ -1,5 +1,6 @@
 #include "windows/framed_group.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/graph.h"
@@ -57,8 +58,9 @@ void FramedGroup::Insert(View* view) {
   if (right > Width) Width = static_cast<int16_t>(right);
   const int bottom = view->OriginY + view->Height - OriginY + 9;
   if (bottom > Height) Height = static_cast<int16_t>(bottom);
-  if (Width > GetMaxX() + 1) Width = static_cast<int16_t>(GetMaxX() + 1);
-  if (Height > GetMaxY() + 1) Height = static_cast<int16_t>(GetMaxY() + 1);
+  // Never past the screen's last column and row (both ends belong to the group).
+  if (OriginX + Width > GetMaxX()) Width = static_cast<int16_t>(std::max(0, GetMaxX() - OriginX));
+  if (OriginY + Height > GetMaxY()) Height = static_cast<int16_t>(std::max(0, GetMaxY() - OriginY));
 }
 
 namespace {

@@ -115,9 +115,7 @@ TEST_F(TypedNumberTest, WordLineHoldsFiveDigitsAndSixteenBits) {
     uint16_t stored;
   };
   const Case cases[] = {
-      {"123456", "12345", 12345}, {"65535", "65535", 65535},
-      {"65536", "65536", 0},      {"99999", "99999", static_cast<uint16_t>(99999)},
-      {"007", "007", 7},          {"", "", 0},
+      {"123456", "12345", 12345}, {"65535", "65535", 65535}, {"007", "007", 7}, {"", "", 0},
   };
   auto* line = Show<WordLine>();
   for (const Case& c : cases) {
@@ -136,14 +134,73 @@ TEST_F(TypedNumberTest, WordLineHoldsFiveDigitsAndSixteenBits) {
   }
 }
 
+// A number the record cannot hold is refused at the digit that makes it, with the
+// bounds of the record, even without a range: it never wraps around.
+TEST_F(TypedNumberTest, NumbersTooLargeForTheRecordAreRefused) {
+  struct Case {
+    bool word;
+    const char* typed;
+    const char* bounds;
+    std::string before;  // the text when the box is shown
+  };
+  const Case cases[] = {
+      {true, "65536", "0 et 65535", "65536"}, {true, "65546", "0 et 65535", "65546"},
+      {true, "99999", "0 et 65535", "99999"}, {false, "256", "0 et 255", "256"},
+      {false, "999", "0 et 255", "999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    NumericLine* line = c.word ? static_cast<NumericLine*>(Show<WordLine>())
+                               : static_cast<NumericLine*>(Show<ByteLine>());
+    std::string shown, text;
+    Display().Type(c.typed);
+    Display().Call([&] {
+      ASSERT_NE(ModalStack, nullptr);
+      auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
+      ASSERT_NE(box, nullptr);
+      for (View* view = box->First; view != nullptr; view = view->Next)
+        if (auto* static_text = dynamic_cast<StaticText*>(view)) shown = StrView(static_text->Text);
+      text = TextOf(line);
+    });
+    Display().Key(kbEnter);
+    Play();
+    EXPECT_EQ(text, c.before);
+    EXPECT_EQ(shown, "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" + c.bounds);
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TextOf(line), "");
+    EXPECT_FALSE(line->Invalid);
+    uint32_t stored = 0xFFFFFFFF;
+    line->GetData(&stored);
+    EXPECT_EQ(stored & (c.word ? 0xFFFFu : 0xFFu), 0u);
+    Free(line->Owner);
+  }
+}
+
 TEST_F(TypedNumberTest, ByteLineHoldsThreeDigitsAndEightBits) {
   auto* line = Show<ByteLine>();
-  Display().Type("9994");
+  Display().Type("2554");
   Play();
-  EXPECT_EQ(TextOf(line), "999");
+  EXPECT_EQ(TextOf(line), "255");
   uint8_t stored = 0;
   line->GetData(&stored);
-  EXPECT_EQ(stored, static_cast<uint8_t>(999));
+  EXPECT_EQ(stored, 255);
+}
+
+// A range that reaches past the record is bounded by the record.
+TEST_F(TypedNumberTest, ARangeBeyondTheRecordStopsAtTheRecord) {
+  auto* line = Show<WordLine>();
+  line->SetRange(-5, 70000);
+  std::string shown;
+  Display().Type("66000");
+  Display().Call([&] {
+    ASSERT_NE(ModalStack, nullptr);
+    for (View* view = static_cast<Group*>(ModalStack->Executed)->First; view != nullptr; view = view->Next)
+      if (auto* static_text = dynamic_cast<StaticText*>(view)) shown = StrView(static_text->Text);
+  });
+  Display().Key(kbEnter);
+  Play();
+  EXPECT_EQ(shown, "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" + "-5 et 65535");
+  EXPECT_EQ(TextOf(line), "");
 }
 
 TEST_F(TypedNumberTest, GetDataRaisesToTheMinimumAndShowsIt) {

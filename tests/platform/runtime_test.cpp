@@ -1,6 +1,7 @@
 #include "platform/runtime.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -241,6 +245,129 @@ TEST_F(RuntimeTest, TerminationSignalsEndTheProgramThroughTheExitProcedure) {
     EXPECT_EQ(current.sa_handler, SIG_DFL) << signo;
   }
   CheckTerminationSignal();  // nothing pending: returns
+}
+
+// A real integer division by zero, away from the sanitizer's own check, so that
+// the processor faults as it would in any unchecked division.
+__attribute__((noinline, no_sanitize("undefined"))) int DivideByZero() {
+  volatile int dividend = 1;
+  volatile int divisor = 0;
+  return dividend / divisor;
+}
+
+// Runs the body as the program, standard output going to `output`.
+int RunProgramCapturing(void (*body)(), std::string& output) {
+  const std::string path = fs::temp_directory_path() / ("runtime_program_" + std::to_string(getpid()));
+  fflush(stdout);
+  const int saved = dup(1);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 1);
+  close(fd);
+  char name[] = "qzlaby";
+  char* argv[] = {name, nullptr};
+  const int code = RunProgram(1, argv, body);
+  dup2(saved, 1);
+  close(saved);
+  std::ifstream in(path);
+  output.assign(std::istreambuf_iterator<char>(in), {});
+  fs::remove(path);
+  return code;
+}
+
+TEST_F(RuntimeTest, ADivisionFaultIsRunTimeError200ThroughTheExitProcedure) {
+  static std::string temp;
+  temp = fs::temp_directory_path() / ("runtime_fpe_" + std::to_string(getpid()));
+  static bool after_fault = false;
+  struct sigaction before {};
+  sigaction(SIGFPE, nullptr, &before);
+  for (void (*body)() : {+[] {
+                           RegisterTempFile(temp.c_str());
+                           std::raise(SIGFPE);
+                           after_fault = true;
+                         },
+                         +[] {
+                           RegisterTempFile(temp.c_str());
+                           after_fault = DivideByZero() != 0;
+                         }}) {
+    std::ofstream(temp) << "t";
+    exit_proc_runs = 0;
+    InstallExitProc(CountingExitProc);
+    std::string output;
+    EXPECT_EQ(RunProgramCapturing(body, output), 200);
+    EXPECT_FALSE(after_fault);
+    EXPECT_EQ(exit_proc_runs, 1);
+    EXPECT_EQ(exit_code_seen, 200);
+    EXPECT_NE(error_addr_seen, nullptr);
+    EXPECT_EQ(output, "Runtime error 200.\r\n");
+    EXPECT_FALSE(fs::exists(temp));
+    // As the application's handler has it: its text instead, exit code 1.
+    InstallExitProc(ClearingExitProc);
+    EXPECT_EQ(RunProgramCapturing(body, output), 1);
+    EXPECT_EQ(output, "");
+  }
+  // The handler from before the program is back.
+  struct sigaction current {};
+  sigaction(SIGFPE, nullptr, &current);
+  EXPECT_EQ(current.sa_handler, before.sa_handler);
+}
+
+std::string TempPath;
+
+// A program that registers a temporary file and is then ended at once.
+[[noreturn]] void EndedAtOnce(void (*signals)()) {
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  char name[] = "qzlaby";
+  char* argv[] = {name, nullptr};
+  static void (*send)() = nullptr;
+  send = signals;
+  _exit(RunProgram(1, argv, [] {
+    RegisterTempFile(TempPath.c_str());
+    send();
+    CheckTerminationSignal();
+  }));
+}
+
+TEST_F(RuntimeTest, EndingAtOnceStillRemovesTheTemporaryFiles) {
+  TempPath = fs::temp_directory_path() / ("runtime_at_once_" + std::to_string(getpid()));
+  // A second termination signal before the first was seen to.
+  std::ofstream(TempPath) << "t";
+  EXPECT_EXIT(EndedAtOnce([] {
+                std::raise(SIGTERM);
+                std::raise(SIGTERM);
+              }),
+              testing::KilledBySignal(SIGTERM), "");
+  EXPECT_FALSE(fs::exists(TempPath));
+  std::ofstream(TempPath) << "t";
+  EXPECT_EXIT(EndedAtOnce([] {
+                std::raise(SIGHUP);
+                std::raise(SIGINT);
+              }),
+              testing::KilledBySignal(SIGINT), "");
+  EXPECT_FALSE(fs::exists(TempPath));
+  // SIGQUIT ends at once by itself.
+  std::ofstream(TempPath) << "t";
+  EXPECT_EXIT(EndedAtOnce([] { std::raise(SIGQUIT); }), testing::KilledBySignal(SIGQUIT), "");
+  EXPECT_FALSE(fs::exists(TempPath));
+}
+
+TEST_F(RuntimeTest, TheTemporaryFileTableTakesSixtyFourNames) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 65; ++i) {
+    paths.push_back(fs::temp_directory_path() / ("runtime_table_" + std::to_string(getpid()) + "_" + std::to_string(i)));
+    std::ofstream(paths.back()) << "t";
+  }
+  static std::vector<std::string>* names = nullptr;
+  names = &paths;
+  EXPECT_EQ(RunForTest([] {
+              for (const std::string& path : *names) RegisterTempFile(path.c_str());
+              UnregisterTempFile((*names)[3].c_str());
+              RegisterTempFile((*names)[64].c_str());  // takes the freed slot
+              Halt(2);
+            }),
+            2);
+  for (int i = 0; i < 65; ++i) EXPECT_EQ(fs::exists(paths[size_t(i)]), i == 3) << i;
+  for (const std::string& path : paths) fs::remove(path);
 }
 
 }  // namespace

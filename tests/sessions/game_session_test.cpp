@@ -1,16 +1,27 @@
 // The whole game as a player meets it, on the headless display.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <queue>
+#include <random>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/application.h"
 #include "app/screen_saver.h"
 #include "controls/input_line.h"
+#include "controls/menu.h"
 #include "controls/message_box.h"
 #include "game/arrow_button.h"
 #include "game/format_duration.h"
@@ -19,12 +30,17 @@
 #include "game/maze_application.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/display.h"
 #include "platform/graph.h"
+#include "platform/heap.h"
+#include "platform/random.h"
 #include "platform/displays/headless/headless_display.h"
 #include "platform/key_translation.h"
+#include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "settings/settings_record.h"
+#include "storage/heap_storage.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"
@@ -96,6 +112,33 @@ void ExpectBox(std::string_view title, const std::string& text,
 std::string WinText(int32_t seconds) {
   return "\r\r\x03" + "Bravo, vous avez résolu le labyringhthe en "_cp + FormatDuration(seconds) +
          ". On continue ?";
+}
+
+std::vector<uint8_t> ScreenPixels() {
+  const Screen& screen = TheScreen();
+  return {screen.Data(), screen.Data() + size_t(screen.Width()) * size_t(screen.Height())};
+}
+
+int CountDifferences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
+// The pixels of the screen that a fresh full repaint changes; `also` draws what
+// the player asked for since (the solution) on top of the repaint.
+int DifferencesFromFreshDraw(const std::function<void()>& also = {}) {
+  const std::vector<uint8_t> shown = ScreenPixels();
+  RedrawAll();
+  if (also) also();
+  return CountDifferences(shown, ScreenPixels());
+}
+
+MenuBar* TheMenuBar() {
+  for (View* view = TheApplication->First; view != nullptr; view = view->Next)
+    if (auto* bar = dynamic_cast<MenuBar*>(view)) return bar;
+  return nullptr;
 }
 
 int CountColor(const View& view, uint8_t color) {
@@ -381,6 +424,23 @@ TEST_F(GameSessionEga, On350LinesThePanelHasNoArrowButtons) {
   EXPECT_EQ(RunForTest(MazeMainBody), 0);
 }
 
+TEST_F(GameSessionEga, RepaintEqualsTheFirstPaintOn350Lines) {
+  HeadlessDisplay& d = Display();
+  std::vector<uint8_t> first;
+  d.Key(kbEnter);
+  Check([&] { first = ScreenPixels(); });
+  d.Wait(uint32_t(Settings.SaverDelay + 5) * 1000);
+  d.MouseMove(1, 1);
+  Check([&] {
+    EXPECT_EQ(CountDifferences(ScreenPixels(), first), 0);
+    EXPECT_EQ(DifferencesFromFreshDraw(), 0);
+  });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
 // Holding the right arrow button along a corridor opened across the top row.
 TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
   HeadlessDisplay& d = Display();
@@ -427,6 +487,57 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
   EXPECT_TRUE(d.ScriptDone());
 }
 
+// Press and release that arrive together (a touchpad tap) move the player once
+// per tap; a tap into the exit brings the win box and nothing repeats after it.
+TEST_F(GameSession, ATapOnAnArrowButtonMovesOnce) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([] {
+    Maze* maze = TheMaze();
+    for (int x = 2; x <= 2 * maze->MazeWidth; ++x) maze->Square(x, 2) = sqOpen;
+    maze->Draw();
+  });
+  const int right_x = 583 + 20, right_y = 340 + 20;
+  auto tap = [&d, right_x, right_y] {
+    d.MouseMove(right_x, right_y);
+    d.Call([right_x, right_y] {
+      MouseDriverHostInput(right_x, right_y, 1);
+      MouseDriverHostInput(right_x, right_y, 0);
+    });
+  };
+  for (int taps = 1; taps <= 3; ++taps) {
+    tap();
+    d.Wait(uint32_t(5 * Settings.MouseRepeat));
+    Check([taps] {
+      EXPECT_EQ(TheMaze()->PlayerX, 2 + taps);
+      EXPECT_EQ(TheMaze()->PlayerY, 2);
+      EXPECT_EQ(TheScreen().Pixel(584, 341), 15);  // raised again
+    });
+  }
+  Check([] {
+    Maze* maze = TheMaze();
+    maze->PlayerX = int16_t(2 * maze->MazeWidth);
+    maze->PlayerY = int16_t(2 * maze->MazeHeight);
+    maze->Draw();
+  });
+  tap();
+  Check([] {
+    ASSERT_NE(ModalStack, nullptr);
+    EXPECT_EQ(ModalStack->Executed->HelpContext, 13);  // the win box
+  });
+  d.Key(Plain('n'));
+  d.Wait(uint32_t(5 * Settings.MouseRepeat));
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->PlayerX, 2);
+    EXPECT_EQ(TheMaze()->PlayerY, 2);
+  });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
 TEST_F(GameSession, AWinReachedWithAnArrowButtonEndsTheRepetition) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
@@ -448,6 +559,344 @@ TEST_F(GameSession, AWinReachedWithAnArrowButtonEndsTheRepetition) {
     EXPECT_EQ(TheMaze()->PlayerX, 2);
     EXPECT_EQ(TheMaze()->PlayerY, 2);
   });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+// A plain panel letter typed into an open menu box that has no entry for it is
+// nobody's: the maze stays, and closing the box leaves the screen as a fresh
+// repaint draws it. The second maze matters: its progress window came and went
+// with the maze already in the application.
+TEST_F(GameSession, PanelLettersUnderAnOpenMenuBoxDoNothing) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  d.Keys({Alt('L'), Plain('n')});
+  std::vector<uint8_t> grid;
+  for (char title : {'V', 'I'}) {
+    for (char letter : {'n', 's'}) {
+      Check([&] { grid = GridOf(*TheMaze()); });
+      d.Keys({Alt(title), Plain(letter)});
+      Check([&, title, letter] {
+        SCOPED_TRACE(std::string("Alt+") + title + ", " + letter);
+        EXPECT_NE(TheMenuBar()->State & stActive, 0);
+        EXPECT_EQ(GridOf(*TheMaze()), grid);
+        EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+      });
+      d.Key(kbEsc);  // the box
+      d.Key(kbEsc);  // the bar
+      Check([title, letter] {
+        SCOPED_TRACE(std::string("Alt+") + title + ", " + letter);
+        EXPECT_EQ(ModalStack, nullptr);
+        EXPECT_EQ(TheMenuBar()->State & stActive, 0);
+        EXPECT_EQ(DifferencesFromFreshDraw(), 0);
+      });
+    }
+  }
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+// Alt with a panel letter under an open box presses the panel's button: the box
+// closes first, and the new maze or the solution is drawn on a whole screen.
+TEST_F(GameSession, PanelHotKeysUnderAnOpenMenuBoxCloseItFirst) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  d.Keys({Alt('L'), Plain('n')});
+  std::vector<uint8_t> grid;
+  for (char title : {'V', 'I', 'L'}) {
+    Check([&] { grid = GridOf(*TheMaze()); });
+    d.Keys({Alt(title), Alt('N')});
+    Check([&, title] {
+      SCOPED_TRACE(std::string("Alt+") + title + ", Alt+N");
+      EXPECT_EQ(ModalStack, nullptr);
+      EXPECT_EQ(TheMenuBar()->State & stActive, 0);
+      EXPECT_NE(GridOf(*TheMaze()), grid);
+      EXPECT_EQ(DifferencesFromFreshDraw(), 0);
+    });
+    d.Keys({Alt(title), Alt('S')});
+    Check([title] {
+      SCOPED_TRACE(std::string("Alt+") + title + ", Alt+S");
+      EXPECT_EQ(TheMenuBar()->State & stActive, 0);
+      EXPECT_GT(CountColor(*TheMaze(), 9), 100);
+      EXPECT_EQ(DifferencesFromFreshDraw([] { TheMaze()->Solve(); }), 0);
+    });
+  }
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+// Along the view tree, a view carries the active mark exactly when its group is
+// active and the view is the group's focused one.
+void ExpectMarksAgree(const Group& group) {
+  for (View* view = group.First; view != nullptr; view = view->Next) {
+    const bool expected = (group.State & stActive) && view == group.Current;
+    EXPECT_EQ((view->State & stActive) != 0, expected) << typeid(*view).name();
+    if (auto* sub = dynamic_cast<const Group*>(view)) ExpectMarksAgree(*sub);
+  }
+}
+
+// Esc, one at a time, until no box, dialog or menu is open any more (at most
+// `budget` times); then scripts what follows.
+void CloseEverything(HeadlessDisplay& d, int budget, std::function<void()> then) {
+  d.Wait(500);
+  d.Call([&d, budget, then] {
+    if (budget > 0 && (ModalStack != nullptr || (TheMenuBar()->State & stActive))) {
+      d.Key(kbEsc);
+      CloseEverything(d, budget - 1, then);
+    } else {
+      then();
+    }
+  });
+}
+
+// Seeded random play with the keys of menus, boxes and the panel, none of which
+// can confirm the quit. Afterwards Esc closes everything, the active marks agree
+// with the focus, and Esc, Alt+X and "o" still end the game.
+TEST_F(GameSession, AfterRandomPlayEscAltXAndOStillQuit) {
+  const uint16_t keys[] = {Alt('L'), Alt('V'), Alt('I'), Alt('N'), Alt('S'), Alt('N'), Alt('S'),
+                           kbF10,    kbEsc,    kbLeft,   kbRight,  kbUp,     kbDown,   kbTab,
+                           Plain('n'), Plain('s'), Plain('n'), Plain('s'), Plain('i'),
+                           Plain('f'), Plain('m'), Plain('q'), Plain('g'), Plain('c'),
+                           Plain('1'), kbBackspace};
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ResetPlatform();
+    HeadlessDisplay& d = Display();
+    d.SetIdleLimit(60 * 1000);
+    std::mt19937 random(seed);
+    d.Key(kbEnter);
+    for (int i = 0; i < 40; ++i) d.Key(keys[random() % std::size(keys)]);
+    CloseEverything(d, 8, [this, &d] {
+      Check([] {
+        EXPECT_EQ(ModalStack, nullptr);
+        EXPECT_EQ(TheMenuBar()->State & stActive, 0);
+        ExpectMarksAgree(*TheApplication);
+      });
+      d.Key(kbEsc);
+      Check([] { EXPECT_NE(ModalStack, nullptr); });
+      d.Key(Plain('n'));
+      d.Key(kbAltX);
+      Check([] { EXPECT_NE(ModalStack, nullptr); });
+      d.Key(Plain('o'));
+    });
+    int code = -1;
+    try {
+      code = RunForTest(MazeMainBody);
+    } catch (const ScriptExhausted& failure) {
+      ADD_FAILURE() << failure.what();
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(d.ScriptDone());
+    EXPECT_EQ(TheApplication, nullptr);
+  }
+}
+
+// Sizes that do not fit in 16 bits never wrap around to a valid size: each is
+// refused at its fifth digit and the field is emptied for another try.
+TEST_F(GameSession, CustomSizesBeyondSixteenBitsAreRefused) {
+  HeadlessDisplay& d = Display();
+  const std::string range = "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" + "0 et 65535";
+  d.Key(kbEnter);
+  d.Keys({Alt('V'), Plain('p'), kbBackspace, kbBackspace});
+  d.Type("65546");
+  Check([&] { ExpectBox("Attention!", range, {"OK"}, 0); });
+  d.Key(kbEnter);
+  d.Type("30");
+  d.Keys({kbTab, kbBackspace, kbBackspace});
+  d.Type("65636");
+  Check([&] { ExpectBox("Attention!", range, {"OK"}, 0); });
+  d.Key(kbEnter);
+  Check([] {
+    auto* dialog = dynamic_cast<Group*>(ModalStack->Executed);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> fields;
+    for (View* view = dialog->First; view != nullptr; view = view->Next)
+      if (auto* line = dynamic_cast<InputLine*>(view))
+        fields.emplace_back(reinterpret_cast<const char*>(line->Text + 1), line->Text[0]);
+    EXPECT_EQ(fields, (std::vector<std::string>{"30", ""}));
+  });
+  d.Type("25");
+  d.Key(kbEnter);
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->MazeWidth, 30);
+    EXPECT_EQ(TheMaze()->MazeHeight, 25);
+  });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+// The program ended at moments of its start-up, with screen copies on disk: each
+// time graphics is closed, no box or application is left, the temporary file is
+// gone, and the exit code is the signal's or the error's.
+class StartUpEnd : public GameSession {
+ protected:
+  void SetUp() override {
+    GameSession::SetUp();
+    temp_ = std::filesystem::temp_directory_path() / ("startup_end_" + std::to_string(getpid()));
+    std::filesystem::remove_all(temp_);
+    std::filesystem::create_directories(temp_);
+    setenv("TEMP", temp_.c_str(), 1);
+    StorageUse.UseXms = 0;
+    StorageUse.UseEms = 0;
+    SetHeapSize(HeapReserve + 4096);  // not even the welcome box fits in the heap
+  }
+  void TearDown() override {
+    unsetenv("TEMP");
+    std::filesystem::remove_all(temp_);
+    GameSession::TearDown();
+  }
+  int TempFiles() const {
+    return int(std::distance(std::filesystem::directory_iterator(temp_), {}));
+  }
+  // Runs the game as main does, standard output going to `output`.
+  int RunGame(std::string& output) {
+    const std::string path = temp_.string() + ".out";
+    fflush(stdout);
+    const int saved = dup(1);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    char name[] = "qzlaby";
+    char* argv[] = {name, nullptr};
+    const int code = RunProgram(1, argv, MazeMainBody);
+    dup2(saved, 1);
+    close(saved);
+    std::ifstream in(path);
+    output.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(path);
+    return code;
+  }
+  void ExpectAllGone() {
+    EXPECT_EQ(TheApplication, nullptr);
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(CurrentDisplay(), nullptr);
+    EXPECT_EQ(TempFiles(), 0);
+  }
+  std::filesystem::path temp_;
+};
+
+TEST_F(StartUpEnd, ASignalWhileTheWelcomeBoxIsOpen) {
+  for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    ResetPlatform();
+    StorageUse.UseXms = StorageUse.UseEms = 0;
+    SetHeapSize(HeapReserve + 4096);
+    Display().Wait(100);
+    Display().Call([this, signo] {
+      ASSERT_NE(ModalStack, nullptr);
+      EXPECT_EQ(TempFiles(), 1);  // the welcome box's screen copy
+      std::raise(signo);
+    });
+    std::string output;
+    EXPECT_EQ(RunGame(output), 128 + signo);
+    EXPECT_EQ(output, "");
+    ExpectAllGone();
+  }
+}
+
+TEST_F(StartUpEnd, ARunTimeErrorWhileTheWelcomeBoxIsOpen) {
+  Display().Wait(100);
+  Display().Call([] { RunError(203); });
+  std::string output;
+  EXPECT_EQ(RunGame(output), 1);
+  EXPECT_EQ(output, "Erreur: Plus assez de mémoire disponible.\a\r\n");
+  ExpectAllGone();
+}
+
+// During the first generation, the progress window on screen and its copy on disk.
+TEST_F(StartUpEnd, ARunTimeErrorDuringTheFirstGeneration) {
+  int draws = 0;
+  std::mt19937 random(7);
+  SetRandomHook([&](int n) {
+    if (++draws == 200) {
+      EXPECT_EQ(TempFiles(), 1);  // the progress window's screen copy
+      RunError(203);
+    }
+    return n <= 0 ? 0 : int(random() % uint32_t(n));
+  });
+  Display().Key(kbEnter);
+  std::string output;
+  EXPECT_EQ(RunGame(output), 1);
+  SetRandomHook(nullptr);
+  EXPECT_GE(draws, 200);
+  EXPECT_EQ(output, "Erreur: Plus assez de mémoire disponible.\a\r\n");
+  ExpectAllGone();
+}
+
+// With a dialog open and its screen copy on disk, the program is ended in ways
+// that skip the ordinary path: a division fault, a second termination signal, a
+// quit signal. Each runs in a child process, which ends there.
+class AbruptEnd : public StartUpEnd {
+ protected:
+  // In the child: the game until the quit box is open with its copy on disk, then
+  // `end`; standard output goes to the file `output`.
+  [[noreturn]] void PlayUntilTheQuitBoxThen(void (*end)(), const std::string& output) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    static void (*ending)() = nullptr;
+    ending = end;
+    Display().Key(kbEnter);
+    Display().Key(kbAltX);
+    Display().Wait(500);
+    Display().Call([this] {
+      if (ModalStack == nullptr || TempFiles() != 1) _exit(99);
+      ending();
+    });
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    char name[] = "qzlaby";
+    char* argv[] = {name, nullptr};
+    _exit(RunProgram(1, argv, MazeMainBody));
+  }
+  std::string Output() const {
+    std::ifstream in(temp_.string() + ".child");
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(AbruptEnd, ADivisionFaultIsRunTimeError200WithItsText) {
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen([] { std::raise(SIGFPE); }, temp_.string() + ".child"),
+              testing::ExitedWithCode(1), "");
+  EXPECT_EQ(Output(), "Erreur: Division par zéro.\a\r\n");
+  EXPECT_EQ(TempFiles(), 0);
+  std::filesystem::remove(temp_.string() + ".child");
+}
+
+TEST_F(AbruptEnd, EndingAtOnceStillRemovesTheScreenCopy) {
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen(
+                  [] {
+                    std::raise(SIGTERM);
+                    std::raise(SIGTERM);
+                  },
+                  temp_.string() + ".child"),
+              testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(TempFiles(), 0);
+  EXPECT_EXIT(PlayUntilTheQuitBoxThen([] { std::raise(SIGQUIT); }, temp_.string() + ".child"),
+              testing::KilledBySignal(SIGQUIT), "");
+  EXPECT_EQ(TempFiles(), 0);
+  std::filesystem::remove(temp_.string() + ".child");
+}
+
+// A full repaint (here after the screen saver) gives back the first picture
+// exactly: the application keeps to the screen.
+TEST_F(GameSession, RepaintAfterTheSaverEqualsTheFirstPaint) {
+  HeadlessDisplay& d = Display();
+  std::vector<uint8_t> first;
+  d.Key(kbEnter);
+  Check([&] { first = ScreenPixels(); });
+  d.Wait(uint32_t(Settings.SaverDelay + 5) * 1000);
+  d.MouseMove(1, 1);
+  Check([&] { EXPECT_EQ(CountDifferences(ScreenPixels(), first), 0); });
   d.Key(kbAltX);
   d.Key(Plain('o'));
   EXPECT_EQ(RunForTest(MazeMainBody), 0);

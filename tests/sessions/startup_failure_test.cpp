@@ -85,6 +85,18 @@ TEST(StartupFailure, NoDisplayToOpen) {
   }
 }
 
+// Started by hand, the display for tests says in one line that it needs a script
+// and ends through the exit procedure at the program's first wait for input.
+TEST(StartupFailure, TheHeadlessDisplayWithoutAScript) {
+  for (const char* value : {"BGIDRIV=HEADLESS", "BGIDRIV=HEADLESS;1"}) {
+    const Outcome outcome = RunGame({value});
+    EXPECT_EQ(outcome.exit_code, 1) << value;
+    EXPECT_EQ(outcome.output,
+              "Le gestionnaire graphique HEADLESS ne lit que des entrées scriptées (tests).\a\r\n")
+        << value;
+  }
+}
+
 TEST(StartupFailure, ModeTheDriverDoesNotHave) {
   const Outcome outcome = RunGame({"BGIDRIV=HEADLESS;9"});
   EXPECT_EQ(outcome.exit_code, 1);

@@ -1,9 +1,12 @@
 #include "support/headless_fixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/ems.h"
 #include "platform/heap.h"
 #include "platform/mouse_driver.h"
@@ -13,7 +16,50 @@
 #include "platform/xms.h"
 #include "settings/settings_record.h"
 
+namespace {
+
+// Each test process gets a program directory of its own, with links to the data
+// files of the build, so that a configuration saved by one test is seen by no
+// other test program running beside it.
+class TestProgramDirectory {
+ public:
+  TestProgramDirectory() {
+    namespace fs = std::filesystem;
+    path_ = fs::temp_directory_path() / ("qzlaby-test-" + std::to_string(getpid()));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    for (const char* name : {"STDICONS.QZI", "qzlaby.HLP"}) {
+      std::error_code ignored;
+      fs::create_symlink(fs::path(BUILD_DIR) / name, path_ / name, ignored);
+    }
+  }
+  ~TestProgramDirectory() {
+    std::error_code ignored;
+    if (owner_ == getpid()) std::filesystem::remove_all(path_, ignored);
+  }
+  std::string Program() const { return (path_ / "qzlaby").string(); }
+  // Takes away the configuration file an earlier test saved.
+  void Clear() const {
+    std::error_code ignored;
+    std::filesystem::remove(path_ / "qzlaby.CFG", ignored);
+  }
+
+ private:
+  std::filesystem::path path_;
+  pid_t owner_ = getpid();
+};
+
+}  // namespace
+
 void ResetPlatform() {
+  // A test that chose its own program path keeps it.
+  static const TestProgramDirectory program_directory;
+  static const std::string binary = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string program = program_directory.Program();
+  if (ProgramPath() == binary || ProgramPath() == program) {
+    SetProgramPath(program);
+    program_directory.Clear();
+  }
   CloseGraph();
   GraphResult();
   UseVirtualClock();

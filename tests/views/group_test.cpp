@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "recording_view.h"
 #include "support/headless_fixture.h"
@@ -98,6 +99,7 @@ TEST_F(GroupTest, FirstFocusableBecomesCurrentWithoutActivation) {
 
 TEST_F(GroupTest, RemovingTheLastOfThreeFocusesTheSecond) {
   MakeThree();
+  group->Activate();
   SetCurrent(group, c);
   log.clear();
   Delete(group, c);
@@ -112,15 +114,48 @@ TEST_F(GroupTest, RemovingTheLastOfThreeFocusesTheSecond) {
   c->Done(true);
 }
 
-TEST_F(GroupTest, RemovingTheMiddleFocusesTheThird) {
+TEST_F(GroupTest, RemovingTheFocusedMiddleFocusesTheThird) {
   MakeThree();
+  group->Activate();
+  SetCurrent(group, b);
+  log.clear();
   Delete(group, b);
   EXPECT_EQ(group->Current, c);
   EXPECT_EQ(a->Next, c);
   EXPECT_EQ(c->Previous, a);
   EXPECT_EQ(a->Previous, c);
-  EXPECT_EQ(log, (CallLog{"b hide", "c activate"}));  // only a focused view is deactivated
+  EXPECT_EQ(log, (CallLog{"b deactivate", "b hide", "c activate"}));
   b->Done(true);
+}
+
+// Only the focused view's removal moves the focus: the view that carries the
+// active mark stays the focused one, and no other view gains the mark.
+TEST_F(GroupTest, RemovingAnUnfocusedViewKeepsTheFocusAndTheMarks) {
+  for (const char* removed : {"b", "c"}) {
+    MakeThree();
+    group->Activate();
+    log.clear();
+    RecordingView* gone = std::string(removed) == "b" ? b : c;
+    Delete(group, gone);
+    EXPECT_EQ(group->Current, a) << removed;
+    EXPECT_EQ(Calls("activate"), (CallLog{"a activate"})) << removed;
+    EXPECT_TRUE(a->State & stActive) << removed;
+    for (View* view = group->First; view != nullptr; view = view->Next)
+      EXPECT_EQ((view->State & stActive) != 0, view == group->Current) << removed;
+    gone->Done(true);
+    group->Done(true);
+    group = new Group(100, 50, 300, 100, 7);
+  }
+}
+
+TEST_F(GroupTest, RemovingFromAnInactiveGroupActivatesNothing) {
+  MakeThree();
+  Delete(group, a);
+  EXPECT_EQ(group->Current, b);
+  EXPECT_EQ(group->State & stActive, 0);
+  EXPECT_EQ(log, (CallLog{"a deactivate", "a hide"}));
+  EXPECT_EQ(b->State & stActive, 0);
+  a->Done(true);
 }
 
 TEST_F(GroupTest, RemovingTheFirstFocusesItsSuccessorAndEmptyingLeavesNone) {
@@ -130,6 +165,7 @@ TEST_F(GroupTest, RemovingTheFirstFocusesItsSuccessorAndEmptyingLeavesNone) {
   EXPECT_EQ(group->Current, b);
   EXPECT_EQ(b->Previous, c);
   Delete(group, b);
+  EXPECT_EQ(group->Current, c);
   Delete(group, c);
   EXPECT_EQ(group->First, nullptr);
   EXPECT_EQ(group->Current, nullptr);
@@ -149,7 +185,7 @@ TEST_F(GroupTest, DeletingAViewOfAnotherGroupChangesNothing) {
 TEST_F(GroupTest, FreeUnlinksAndDestroys) {
   MakeThree();
   Free(b);
-  EXPECT_EQ(log, (CallLog{"b hide", "c activate", "b done", "b hide", "b deleted"}));
+  EXPECT_EQ(log, (CallLog{"b hide", "b done", "b hide", "b deleted"}));
   EXPECT_EQ(a->Next, c);
   Free(nullptr);
 }
@@ -371,6 +407,34 @@ TEST_F(GroupTest, ClickDeepInsideAnInactiveGroupActivatesTheChain) {
   // inner is made current first (activating its old focus), then deep takes the focus.
   EXPECT_EQ(Calls("activate"), (CallLog{"first deactivate", "other activate", "other deactivate",
                                         "deep activate"}));
+}
+
+// The chain ends at a group without an owner: an inactive one takes the select
+// message itself and becomes active, so the message never climbs back down.
+TEST_F(GroupTest, AnInactiveGroupWithoutOwnerTakesTheSelectMessage) {
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "hot key" : "click");
+    group->Done(true);
+    group = new Group(100, 50, 300, 100, 7);
+    log.clear();
+    auto* first = new RecordingView(log, "first", 0, 0, 20, 20, kFocus);
+    auto* inner = new Group(50, 0, 100, 80, 0);
+    auto* deep = new RecordingView(log, "deep", 10, 10, 20, 20, kFocus);
+    deep->hot_key_ = 0x2000;
+    group->Insert(first);
+    inner->Insert(deep);
+    group->Insert(inner);
+    Event event = by_key ? Key(0x2000) : Press(100 + 50 + 15, 50 + 15);
+    group->HandleEvent(event);
+    EXPECT_TRUE(group->State & stActive);
+    EXPECT_EQ(group->Current, inner);
+    EXPECT_EQ(inner->Current, deep);
+    EXPECT_TRUE(inner->State & stActive);
+    EXPECT_TRUE(deep->State & stActive);
+    EXPECT_FALSE(first->State & stActive);
+    EXPECT_TRUE(deep->State & stClicked);
+    EXPECT_TRUE(SendMessage(group, msgSelect, nullptr));  // taken, also when active
+  }
 }
 
 TEST_F(GroupTest, HotKeyDeepInsideClimbsTheOwnerChainWithSelectMessages) {

@@ -110,14 +110,27 @@ TEST_F(WindowTest, InsertGrowsToFitAndClampsToTheScreen) {
   EXPECT_EQ(w->Width, 100 + 9 + 30 + 9);
   EXPECT_EQ(w->Height, 60 + 9 + 20 + 9);
   w->Insert(new Patch(600, 0, 100, 10, 4));
-  EXPECT_EQ(w->Width, GetMaxX() + 1);
+  EXPECT_EQ(w->Width, GetMaxX());  // columns 0 to GetMaxX
   w->Insert(new Patch(0, 500, 10, 100, 4));
-  EXPECT_EQ(w->Height, GetMaxY() + 1);
-  // Reaching one pixel past the screen, it still saves and restores what is on it.
+  EXPECT_EQ(w->Height, GetMaxY());
   const auto before = Capture(0, 0, GetMaxX(), GetMaxY());
   w->Draw();
   w->Hide();
   EXPECT_EQ(Capture(0, 0, GetMaxX(), GetMaxY()), before);
+  w->Done(true);
+}
+
+// A window away from the corner keeps to the screen as well: its right and bottom
+// edges stop at the last column and row, and its frame is drawn on the screen.
+TEST_F(WindowTest, AnOffsetWindowStopsAtTheScreenEdges) {
+  Window* w = new Window(300, 200, 400, 260, "", 15, 0);
+  w->Insert(new Patch(0, 0, 500, 400, 4));
+  EXPECT_EQ(w->OriginX + w->Width, GetMaxX());
+  EXPECT_EQ(w->OriginY + w->Height, GetMaxY());
+  w->Draw();
+  // The outline of the outer relief, beside the patch that covers the corner.
+  EXPECT_EQ(Pixel(GetMaxX(), 205), 0);
+  EXPECT_EQ(Pixel(305, GetMaxY()), 0);
   w->Done(true);
 }
 

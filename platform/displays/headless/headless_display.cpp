@@ -7,6 +7,8 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
 #include "platform/key_translation.h"
 #include "platform/mouse_driver.h"
 #include "platform/png_writer.h"
@@ -19,6 +21,14 @@ constexpr uint32_t kDefaultIdleLimitMs = 3600 * 1000;
 
 // Whether the program has taken all the input given so far.
 bool InputTaken() { return BiosKeyCount() == 0 && !MouseDriverEventsPending(); }
+
+// The program waits for input that nobody will ever give: say so in one line and
+// end through the exit procedure, as a start-up failure does.
+[[noreturn]] void EndUnscripted() {
+  WriteStandardOutput("Le gestionnaire graphique HEADLESS ne lit que des entrées scriptées (tests)."_cp);
+  WriteStandardOutput("\a\r\n");
+  Halt(1);
+}
 
 }  // namespace
 
@@ -47,6 +57,7 @@ bool HeadlessDisplay::Open(int, int) {
 void HeadlessDisplay::Close() { open_ = false; }
 
 void HeadlessDisplay::Reset() {
+  scripted_ = true;
   steps_.clear();
   due_at_ = 0;
   idle_limit_ms_ = kDefaultIdleLimitMs;
@@ -59,7 +70,18 @@ void HeadlessDisplay::Reset() {
   if (open_) MouseDriverSetPointerPresent(true);
 }
 
+void HeadlessDisplay::SetIdleLimit(uint32_t ms) {
+  scripted_ = true;
+  idle_limit_ms_ = ms;
+}
+
+void HeadlessDisplay::ClearScript() {
+  scripted_ = true;
+  steps_.clear();
+}
+
 void HeadlessDisplay::SetHasPointer(bool present) {
+  scripted_ = true;
   has_pointer_ = present;
   if (open_) MouseDriverSetPointerPresent(present);
 }
@@ -87,6 +109,7 @@ void HeadlessDisplay::Refresh() {
 
 void HeadlessDisplay::WaitForInput(int ms) {
   if (ms <= 0 || delivering_) return;
+  if (!scripted_) EndUnscripted();
   const uint64_t now = ClockMilliseconds();
   uint64_t wait = static_cast<uint64_t>(ms);
   if (!steps_.empty() && InputTaken()) {
@@ -163,6 +186,7 @@ void HeadlessDisplay::CheckIdle() {
 }
 
 void HeadlessDisplay::Append(Step step) {
+  scripted_ = true;
   if (steps_.empty()) idle_since_ = std::max(idle_since_, ClockMilliseconds());
   steps_.push_back(std::move(step));
 }

@@ -30,7 +30,7 @@ class HeadlessDisplay : public Display {
   void SetHasPointer(bool present);
   // Virtual milliseconds the program may wait with an empty script before
   // ScriptExhausted is thrown.
-  void SetIdleLimit(uint32_t ms) { idle_limit_ms_ = ms; }
+  void SetIdleLimit(uint32_t ms);
 
   // Script: steps are delivered in order, one at a time, each when the program
   // has taken the previous input (the keyboard buffer and the mouse are idle)
@@ -48,7 +48,7 @@ class HeadlessDisplay : public Display {
   // Runs a callback at this point of the script (to look at the screen mid-run).
   void Call(std::function<void()> fn);
   bool ScriptDone() const { return steps_.empty(); }
-  void ClearScript() { steps_.clear(); }
+  void ClearScript();
 
   // Writes the screen, with the pointer when visible, as a PNG file.
   bool SaveSnapshot(const std::string& path) const;
@@ -79,6 +79,9 @@ class HeadlessDisplay : public Display {
   FramePacer pacer_;  // presents from the drawing path, on the virtual clock
   bool open_ = false;
   bool delivering_ = false;
+  // Set once a test configures the display or gives it a script; a program
+  // started by hand with this driver never does, and ends at its first wait.
+  bool scripted_ = false;
 };
 
 // The open display as a headless one, or nullptr. With no display open it is

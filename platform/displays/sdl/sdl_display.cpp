@@ -12,6 +12,8 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/cp437.h"
+#include "platform/displays/sdl/screenshot_key.h"
+#include "platform/displays/sdl/window_icon.h"
 #include "platform/key_translation.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -175,6 +177,7 @@ bool SdlDisplay::Open(int width, int height) {
   const int scale = FittingScale(usable.w, usable.h, width, height);
   window_ = SDL_CreateWindow("Labyrinthe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                              height * scale, SDL_WINDOW_RESIZABLE);
+  SetWindowIcon(window_);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     Close();
     if (!video_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -304,6 +307,7 @@ void SdlDisplay::Handle(const SDL_Event& event) {
 
 void SdlDisplay::KeyDown(const SDL_Event& event) {
   const SDL_Keysym& sym = event.key.keysym;
+  if (ScreenshotKey(event.key)) return;
   const bool shift = (sym.mod & KMOD_SHIFT) != 0;
   const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
   // Right Alt is AltGr on most layouts: its characters arrive as text.

@@ -1,0 +1,113 @@
+#include "controls/check_box.h"
+
+#include "platform/display.h"
+#include "platform/graph.h"
+#include "settings/settings_record.h"
+#include "views/group.h"
+#include "views/mouse.h"
+#include "windows/relief.h"
+
+namespace {
+
+constexpr int16_t kSide = 16;
+constexpr int kMarkInset = 5;
+constexpr uint8_t kLeftPress = 0x02;
+
+// The rectangle one pixel outside the box that shows the focus.
+void FocusFrame(const View* view, int color) {
+  HideMouse();
+  FullScreenViewport();
+  SetColor(color);
+  Rectangle(view->OriginX - 1, view->OriginY - 1, view->OriginX + view->Width + 1,
+            view->OriginY + view->Height + 1);
+  ShowMouse();
+}
+
+}  // namespace
+
+bool LeftButtonDown() {
+  const uint8_t buttons = MouseButtons();
+  return (Settings.MouseSwapButtons ? buttons & 2 : buttons & 1) != 0;
+}
+
+CheckBox::CheckBox(int16_t x, int16_t y, uint16_t help_context)
+    : View(x, y, kSide, kSide, help_context) {
+  Options |= opSelectable | opFocusable;
+}
+
+void CheckBox::Draw() {
+  BeginDraw(this);
+  HideMouse();
+  DrawRelief(0, 0, Width, Height, Settings.FieldColor, false);
+  DrawMark();
+  ShowMouse();
+}
+
+void CheckBox::DrawMark() {
+  HideMouse();
+  SetViewportToBounds(this);
+  SetColor(Ticked ? Settings.FieldTextColor : Settings.FieldColor);
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  Line(kMarkInset, kMarkInset, Width - kMarkInset, Height - kMarkInset);
+  Line(kMarkInset, Height - kMarkInset, Width - kMarkInset, kMarkInset);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  ShowMouse();
+}
+
+void CheckBox::Toggle() {
+  Ticked = !Ticked;
+  if (State & stExposed) DrawMark();
+}
+
+void CheckBox::HandleEvent(Event& event) {
+  View::HandleEvent(event);
+  State &= static_cast<uint16_t>(~stClicked);  // the box tracks its own clicks
+  if (!(State & stActive)) return;
+  if (event.Kind == evMouse && (event.Condition & kLeftPress) && ContainsPoint(event.X, event.Y)) {
+    // Flips on the press, back when the pointer leaves, again when it returns:
+    // the state where the button goes up is the one kept.
+    int16_t x = event.X, y = event.Y;
+    bool held = true, previous = false;
+    for (;;) {
+      Event mouse;
+      const bool moved = GetMouseEvent(mouse);
+      if (moved) {
+        x = mouse.X;
+        y = mouse.Y;
+        held = (mouse.Buttons & 1) != 0;
+      } else {
+        held = held && LeftButtonDown();
+      }
+      const bool inside = ContainsPoint(x, y);
+      if (inside != previous) Toggle();
+      previous = inside;
+      if (!held) break;
+      if (!moved) IdleWait();
+    }
+    SendMessage(Owner, msgCheckBoxToggled, this);
+    ClearEvent(event);
+  } else if (event.Kind == evKey && (event.KeyCode & 0xFF) == ' ') {
+    Toggle();
+    SendMessage(Owner, msgCheckBoxToggled, this);
+    ClearEvent(event);
+  }
+}
+
+uint16_t CheckBox::DataSize() { return 1; }
+
+void CheckBox::SetData(const void* record) {
+  Ticked = *static_cast<const uint8_t*>(record);
+  if (State & stExposed) DrawMark();
+}
+
+void CheckBox::GetData(void* record) { *static_cast<uint8_t*>(record) = Ticked; }
+
+void CheckBox::Activate() {
+  View::Activate();
+  if (State & stExposed) FocusFrame(this, 0);
+}
+
+void CheckBox::Deactivate() {
+  View::Deactivate();
+  if (State & stExposed) FocusFrame(this, 7);
+}

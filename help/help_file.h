@@ -1,0 +1,38 @@
+#pragma once
+// The help file: a signature, the size, the offset of the context index, and topic
+// records that the index points at. Read through a storage that it owns.
+#include <cstdint>
+
+#include "storage/storage.h"
+
+class HelpTopic;
+
+// The signature "OGHC" at offset 0.
+constexpr uint8_t HelpSignature[4] = {0x4F, 0x47, 0x48, 0x43};
+
+struct HelpIndex {
+  uint16_t Count = 0;
+  int32_t* Offsets = nullptr;  // Count entries on the heap; 0 or less: no topic
+};
+
+class HelpFile {
+ public:
+  // Never fails: a file without the signature, or whose index the file cannot
+  // hold, has an empty index and every context gives the no-help topic.
+  explicit HelpFile(Storage* storage);
+  // A file without the signature gets a fresh header and index written before
+  // the storage is released (writes that fail, on a file opened for reading,
+  // change nothing).
+  ~HelpFile();
+  HelpFile(const HelpFile&) = delete;
+  HelpFile& operator=(const HelpFile&) = delete;
+
+  Storage* Medium;  // owned
+  bool NewFile = false;
+  HelpIndex* Index;  // owned
+  int32_t IndexOffset = 12;
+  int32_t Size = 0;  // of the storage when opened: what every record must fit in
+};
+
+// Always a topic: the no-help topic for a context without one. The caller owns it.
+HelpTopic* LoadTopic(HelpFile& file, int32_t context);

@@ -1,0 +1,145 @@
+#include "help/help_topic.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/cp437.h"
+#include "platform/heap.h"
+
+namespace {
+
+constexpr uint32_t LookAhead = 256;
+constexpr size_t MaxLine = 255;
+
+bool IsSeparator(uint8_t byte) { return byte == ' ' || byte == 10 || byte == 13; }
+
+// Calls step(line, start) for each line in order, start being the byte position of
+// the line over the whole text; stops when step answers false.
+template <typename Step>
+void WalkLines(const HelpTopic& topic, Step step) {
+  uint32_t before = 0;
+  for (const HelpParagraph* paragraph = topic.First; paragraph != nullptr;
+       paragraph = paragraph->Next) {
+    uint32_t offset = 0;
+    while (offset < paragraph->Length) {
+      const uint32_t start = before + offset;
+      if (!step(NextLine(*paragraph, offset, topic.Width), start)) return;
+    }
+    before += paragraph->Length;
+  }
+}
+
+}  // namespace
+
+HelpTopic::~HelpTopic() {
+  while (First != nullptr) {
+    HelpParagraph* next = First->Next;
+    FreeMem(First, static_cast<uint32_t>(sizeof(HelpParagraph) + First->Length));
+    First = next;
+  }
+  FreeMem(Refs, static_cast<uint32_t>(RefCount) * CrossRefSize);
+}
+
+HelpParagraph* HelpTopic::AddParagraph(bool wrap, uint16_t length) {
+  void* block = GetMem(static_cast<uint32_t>(sizeof(HelpParagraph) + length));
+  auto* paragraph = new (block) HelpParagraph{nullptr, uint8_t(wrap ? 1 : 0), length};
+  (Last != nullptr ? Last->Next : First) = paragraph;
+  Last = paragraph;
+  return paragraph;
+}
+
+CrossRef HelpTopic::Ref(uint16_t i) const {
+  if (i < 1 || i > RefCount) return {-1, 0, 0};
+  const uint8_t* record = Refs + (i - 1) * CrossRefSize;
+  return {static_cast<int16_t>(record[0] | record[1] << 8),
+          static_cast<uint16_t>(record[2] | record[3] << 8), record[4]};
+}
+
+void SetWidth(HelpTopic& topic, uint16_t width) {
+  topic.Width = width;
+  topic.CachedParagraph = nullptr;
+  topic.CachedOffset = 0;
+  topic.CachedLine = 32767;
+}
+
+std::string_view NextLine(const HelpParagraph& paragraph, uint32_t& offset, uint16_t width) {
+  const uint8_t* text = paragraph.Text();
+  const uint32_t length = paragraph.Length;
+  if (offset >= length) return {};
+  const uint32_t left = length - offset;
+  uint32_t n = 0;
+  while (n < LookAhead && n < left && text[offset + n] != 13) ++n;
+  if (n < LookAhead && n < left) ++n;  // the carriage return belongs to the line
+  n = std::min(n, left);
+  if (paragraph.Wrap != 0 && width > 0 && n >= width) {
+    uint32_t end = offset + width;
+    if (end < length) {
+      while (end > offset && !IsSeparator(text[end])) --end;
+      end = end == offset ? offset + width : end + 1;
+      n = end - offset;
+    }
+  }
+  std::string_view line(reinterpret_cast<const char*>(text + offset), n);
+  offset += n;
+  if (!line.empty() && line.back() == 13) line.remove_suffix(1);
+  return line;
+}
+
+int32_t LineCount(HelpTopic& topic) {
+  int32_t count = 0;
+  WalkLines(topic, [&](std::string_view, uint32_t) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+std::string GetLine(HelpTopic& topic, int32_t n) {
+  if (n < 1) return {};
+  const HelpParagraph* paragraph = topic.First;
+  uint32_t offset = 0;
+  int32_t line = 0;
+  if (topic.CachedParagraph != nullptr && n > topic.CachedLine) {
+    paragraph = topic.CachedParagraph;
+    offset = topic.CachedOffset;
+    line = topic.CachedLine;
+  }
+  while (paragraph != nullptr) {
+    if (offset >= paragraph->Length) {
+      paragraph = paragraph->Next;
+      offset = 0;
+      continue;
+    }
+    const std::string_view text = NextLine(*paragraph, offset, topic.Width);
+    if (++line == n) {
+      topic.CachedParagraph = paragraph;
+      topic.CachedOffset = offset;
+      topic.CachedLine = n;
+      return std::string(text.substr(0, MaxLine));
+    }
+  }
+  return {};
+}
+
+RefPlace RefPosition(HelpTopic& topic, uint16_t i) {
+  const CrossRef ref = topic.Ref(i);
+  int32_t count = 0;
+  uint32_t start = 0;
+  WalkLines(topic, [&](std::string_view, uint32_t line_start) {
+    if (line_start >= ref.Position) return false;
+    start = line_start;
+    ++count;
+    return true;
+  });
+  return {count, static_cast<int32_t>(ref.Position) - static_cast<int32_t>(start) - 1, ref.Length,
+          ref.Target};
+}
+
+HelpTopic* NoHelpTopic() {
+  static const std::string text = "\r" + "Désolé. Aucune aide disponible dans ce contexte."_cp;
+  auto* topic = new HelpTopic;
+  HelpParagraph* paragraph = topic->AddParagraph(false, static_cast<uint16_t>(text.size()));
+  std::memcpy(paragraph->Text(), text.data(), text.size());
+  return topic;
+}

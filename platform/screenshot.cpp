@@ -1,0 +1,71 @@
+#include "platform/screenshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/png_writer.h"
+#include "platform/screen.h"
+
+namespace {
+
+std::string folder_set;
+
+constexpr int kMostPictures = 1000;
+
+std::string ProgramBaseName() {
+  const std::string path = ProgramPath();
+  std::string name = path.substr(path.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? std::string("screen") : name;
+}
+
+// Claims the first free name, so that no earlier picture is ever overwritten.
+std::string ClaimName(const std::string& stem) {
+  for (int n = 0; n < kMostPictures; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", n);
+    const std::string path = stem + number + ".png";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+void SetScreenshotFolder(std::string_view folder) { folder_set = std::string(folder); }
+
+std::string ScreenshotFolder() {
+  std::string folder = folder_set;
+  if (folder.empty()) {
+    const std::string path = ProgramPath();
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+  }
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string SaveScreenshot() {
+  const Screen& screen = TheScreen();
+  if (screen.Width() <= 0 || screen.Height() <= 0) return {};
+  const std::string path = ClaimName(ScreenshotFolder() + ProgramBaseName());
+  if (path.empty()) return {};
+  std::vector<uint32_t> rgb(static_cast<size_t>(screen.Width()) * screen.Height());
+  ScreenToRgb(screen, rgb.data());
+  if (!WritePng(path, rgb.data(), screen.Width(), screen.Height())) {
+    unlink(path.c_str());
+    return {};
+  }
+  return path;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Pictures of the screen on request (Ctrl+F5 in the window): PNG files named
+// after the program, numbered, beside the configuration file.
+#include <string>
+#include <string_view>
+
+// Where the pictures go; an empty folder means the program's own directory.
+void SetScreenshotFolder(std::string_view folder);
+// The folder in force, with its final "/".
+std::string ScreenshotFolder();
+// Writes the screen (without the pointer) to the first free NAMEnnn.png of the
+// folder, NAME being the program's base name; its path, or empty on failure.
+std::string SaveScreenshot();

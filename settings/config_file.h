@@ -1,0 +1,65 @@
+#pragma once
+// The configuration file: a 40-byte image of the persistent settings, kept in
+// ConfigRecord and stored beside the program without header or checksum.
+#include <cstdint>
+#include <string>
+
+// A little-endian 16-bit number as it lies in the file.
+struct LeWord {
+  uint8_t Low = 0;
+  uint8_t High = 0;
+  constexpr operator uint16_t() const { return static_cast<uint16_t>(Low | High << 8); }
+  constexpr LeWord& operator=(uint16_t value) {
+    Low = static_cast<uint8_t>(value);
+    High = static_cast<uint8_t>(value >> 8);
+    return *this;
+  }
+};
+
+struct ConfigFileRecord {
+  uint8_t UseEms;
+  uint8_t UseXms;
+  uint8_t UseVirtualMemory;
+  LeWord SaverDelay;  // minutes
+  LeWord SaverSpeed;
+  LeWord SaverColor;
+  LeWord MouseRepeat;
+  uint8_t MouseSwapButtons;
+  LeWord MouseCursor;
+  uint8_t ReliefInside;
+  uint8_t ReliefOutside;
+  LeWord BorderWidth;
+  LeWord PrinterType;
+  uint8_t Port[5];  // length byte, then up to 4 characters
+  uint8_t LinesPerPage;
+  uint8_t CharsPerLine;
+  uint8_t LeftMargin;
+  uint8_t TopMargin;
+  uint8_t TabWidth;
+  // In the order of the colours dialog, which exchanges them from here directly.
+  LeWord TitleBarColor;
+  LeWord WindowColor;
+  LeWord SelectionColor;
+  LeWord FieldColor;
+  LeWord FieldTextColor;
+};
+
+constexpr uint16_t ConfigFileSize = 40;
+static_assert(sizeof(ConfigFileRecord) == ConfigFileSize);
+
+extern ConfigFileRecord ConfigRecord;
+
+// The program's path with its extension replaced by ".CFG" (appended when the
+// file name has none); empty when the result would not fit 79 characters.
+std::string ConfigFileName();
+// Reads the file into ConfigRecord and applies it; a missing or damaged file
+// leaves the defaults in force and ConfigRecord mirroring them.
+void LoadConfig();
+// Writes ConfigRecord to the file, complete or not at all (the old file stays
+// on failure, with an error box), then applies it in every case.
+void SaveConfig();
+void ApplyConfig();
+void CaptureConfig();
+
+// Tests: called once the new file is complete, before it replaces the old one.
+extern void (*BeforeConfigReplace)();

@@ -1,0 +1,112 @@
+#include "settings/memory_report.h"
+
+#include "app/memory_probes.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/heap.h"
+#include "storage/temp_file_storage.h"
+#include "windows/button.h"
+#include "windows/progress_bar.h"
+#include "windows/static_text.h"
+
+namespace {
+
+constexpr int16_t kWidth = 341;
+constexpr int16_t kHeight = 238;
+constexpr int16_t kColumns = 40;
+constexpr int16_t kTextX = 8;
+constexpr int16_t kBarX = 5;
+constexpr int16_t kBarWidth = 320;
+constexpr int16_t kBarHeight = 20;
+constexpr uint8_t kTextColor = 0;
+constexpr uint8_t kAbsentColor = 8;
+constexpr uint64_t kMegabyte = 1048576;
+constexpr uint32_t kKilobytesPerPage = 16;
+constexpr uint64_t kGreatestBarValue = 32767;
+
+uint64_t Used(uint64_t total, uint64_t free) { return free < total ? total - free : 0; }
+
+std::string Number(uint64_t value) { return std::to_string(value); }
+
+// The bar counts in 16 bits: larger totals are divided down until they fit, the
+// proportion staying what the text shows.
+void AddBar(Window* report, int16_t y, uint64_t used, uint64_t total) {
+  const uint64_t divisor = total > kGreatestBarValue ? total / kGreatestBarValue + 1 : 1;
+  auto* bar = new ProgressBar(kBarX, y, kBarWidth, kBarHeight, false);
+  bar->SetRange(static_cast<int16_t>(used / divisor), 0, static_cast<int16_t>(total / divisor));
+  report->Insert(bar);
+}
+
+void AddLine(Window* report, int16_t y, int16_t rows, const std::string& text, uint8_t color) {
+  report->Insert(new StaticText(kTextX, y, kColumns, rows, text, color));
+}
+
+}  // namespace
+
+std::string VirtualMemoryLine(const std::string& directory, uint64_t used_mb, uint64_t total_mb,
+                              size_t columns) {
+  const std::string head = "Mémoire virtuelle"_cp;
+  const std::string on = " sur ";
+  const std::string tail = ": " + Number(used_mb) + "/" + Number(total_mb) + " Mo";
+  const std::string dots = "...";
+  const size_t fixed = head.size() + on.size() + tail.size();
+  const size_t room = columns > fixed ? columns - fixed : 0;
+  if (directory.size() <= room) return head + on + directory + tail;
+  // The end of a long directory says most about it; without room for any of it,
+  // the figures alone.
+  if (room > dots.size()) return head + on + dots + directory.substr(directory.size() - (room - dots.size())) + tail;
+  return head + tail;
+}
+
+MemoryReport::MemoryReport(uint16_t help_context)
+    : Window(static_cast<int16_t>((GetMaxX() - kWidth) / 2), static_cast<int16_t>((GetMaxY() - kHeight) / 2),
+             static_cast<int16_t>((GetMaxX() + kWidth) / 2), static_cast<int16_t>((GetMaxY() + kHeight) / 2),
+             "Ressources mémoires utilisées"_cp, 11, help_context) {
+  // Conventional memory: the heap's free bytes out of what DOS reports.
+  const uint64_t conventional = ConventionalMemoryKB();
+  const uint64_t heap_used = Used(conventional, MemAvail() / 1024);
+  AddLine(this, 10, 1, "Mémoire conventionnelle : "_cp + Number(heap_used) + "/" + Number(conventional) + " Ko",
+          kTextColor);
+  AddBar(this, 20, heap_used, conventional);
+
+  uint16_t free_pages = 0, total_pages = 0;
+  if (EmsInfo(free_pages, total_pages)) {
+    const uint64_t used = Used(total_pages, free_pages);
+    AddLine(this, 50, 1,
+            "Extension mémoire EMS : "_cp + Number(used * kKilobytesPerPage) + "/" +
+                Number(uint64_t{total_pages} * kKilobytesPerPage) + " Ko",
+            kTextColor);
+    AddBar(this, 60, used, total_pages);
+  } else {
+    AddLine(this, 60, 1, "Pas d'extension mémoire EMS."_cp, kAbsentColor);
+  }
+
+  uint16_t free_kb = 0, total_kb = 0;
+  if (XmsInfo(free_kb, total_kb)) {
+    const uint64_t used = Used(total_kb, free_kb);
+    AddLine(this, 90, 1, "Mémoire étendue XMS : "_cp + Number(used) + "/" + Number(total_kb) + " Ko", kTextColor);
+    AddBar(this, 100, used, total_kb);
+  } else {
+    AddLine(this, 100, 1, "Pas de gestionnaire de mémoire étendue XMS."_cp, kAbsentColor);
+  }
+
+  // Virtual memory: the disk that holds the temporary directory.
+  const std::string directory = FullPath(TempDirectory());
+  uint64_t disk_size = 0, disk_free = 0;
+  if (DiskSpace(directory, disk_size, disk_free) && disk_size >= kMegabyte) {
+    const uint64_t total = disk_size / kMegabyte;
+    const uint64_t used = Used(total, disk_free / kMegabyte);
+    AddLine(this, 130, 2, VirtualMemoryLine(directory, used, total, kColumns), kTextColor);
+    AddBar(this, 140, used, total);
+  } else {
+    AddLine(this, 140, 1, "Pas de mémoire virtuelle sur disque."_cp, kAbsentColor);
+  }
+
+  // Placed on the window's own size, not on what the bars widened it to.
+  const int16_t ok_x = static_cast<int16_t>(kWidth / 2 - 85 + (help_context == 0 ? 37 : 0));
+  const auto y = static_cast<int16_t>(kHeight - 64);
+  Insert(new Button(ok_x, y, 80, 24, cmdOk, kbEnter, "~Ok", 0));
+  if (help_context != 0)
+    Insert(new Button(static_cast<int16_t>(ok_x + 90), y, 80, 24, cmdHelp, kbF1, "~Aide", 0));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A window in the application that holds the value controls under test and keeps
+// the messages they send it.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "controls_fixture.h"
+#include "windows/window.h"
+
+struct Notice {
+  uint16_t Message;
+  void* Info;
+  bool operator==(const Notice&) const = default;
+};
+
+class NoticeWindow : public Window {
+ public:
+  NoticeWindow() : Window(100, 100, 500, 300, "Valeurs", 15, 0) {}
+  void HandleEvent(Event& event) override {
+    if (event.Kind == evMessage && event.Message >= msgScrollBarChanged) {
+      Notices.push_back({event.Message, event.Info});
+      ClearEvent(event);
+      return;
+    }
+    Window::HandleEvent(event);
+  }
+  std::vector<Notice> Notices;
+};
+
+class ValueControlsTest : public ControlsTest {
+ protected:
+  // Puts the views into a window in the application, the first one focused.
+  void Show(std::initializer_list<View*> views) {
+    window = new NoticeWindow;
+    for (View* view : views) window->Insert(view);
+    app->Insert(window);
+    app->Draw();
+    SetCurrent(app, window);
+    app->Activate();
+  }
+  void Press(std::initializer_list<uint16_t> keys) {
+    Display().Keys(keys);
+    Play();
+  }
+  // Looks at the state once the program has had time to act on the previous input.
+  void Soon(std::function<void()> fn) {
+    Display().Wait(20);
+    Check(std::move(fn));
+  }
+  NoticeWindow* window = nullptr;
+};

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Installs the build as a user would (--prefix in a home directory) and as a
+# package build would (DESTDIR staging, prefix /usr), then checks what a player
+# gets: the program with its data files, the launcher on the PATH finding them,
+# the desktop entry and the icon.
+#   install_test.sh BUILD_DIR CMAKE LOCATE_FILE_PROBE
+set -euo pipefail
+build=$1 cmake=$2 probe=$3
+ulimit -c 0
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/qzlaby-install.XXXXXX")
+tmp=$(cd "$tmp" && pwd -P)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The width of a PNG file, from its IHDR chunk.
+png_width() { od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
+
+# check ROOT PREFIX: the tree installed under ROOT (empty or DESTDIR) for PREFIX.
+check() {
+  local root=$1 prefix=$2
+  local top=$root$prefix game=$root$prefix/lib/qzlaby
+  echo "-- $top"
+  [ -x "$game/qzlaby" ] && [ ! -L "$game/qzlaby" ] || fail "no program in $game"
+  [ -f "$game/STDICONS.QZI" ] || fail "no icon file in $game"
+  cmp -s "$game/STDICONS.QZI" "$build/STDICONS.QZI" || fail "icon file differs from the build's"
+  if [ -f "$build/qzlaby.HLP" ]; then
+    cmp -s "$game/qzlaby.HLP" "$build/qzlaby.HLP" || fail "help file missing or different in $game"
+  fi
+  [ "$(readlink "$top/bin/qzlaby")" = "../lib/qzlaby/qzlaby" ] || fail "launcher is not the relative link"
+
+  local desktop=$top/share/applications/qzlaby.desktop
+  if [ -f "$desktop" ]; then
+    grep -qx "Exec=$prefix/bin/qzlaby" "$desktop" || fail "desktop entry does not start $prefix/bin/qzlaby"
+    grep -qx "Categories=Game;LogicGame;" "$desktop" || fail "desktop entry not in the Game category"
+    grep -qx "Icon=qzlaby" "$desktop" || fail "desktop entry names another icon"
+    if command -v desktop-file-validate > /dev/null; then
+      desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+    else
+      echo "desktop-file-validate not installed: entry not validated"
+    fi
+  else
+    fail "no desktop entry"
+  fi
+  for size in 32 48 64 128 256; do
+    local icon=$top/share/icons/hicolor/${size}x${size}/apps/qzlaby.png
+    if [ -f "$icon" ] && [ "$(od -An -tx1 -N8 "$icon" | tr -d ' ')" = 89504e470d0a1a0a ]; then
+      [ "$(png_width "$icon")" = "$size" ] || fail "$icon is not $size pixels wide"
+    else
+      fail "no PNG icon $icon"
+    fi
+  done
+
+  # The data files are found beside the real program whichever way it is
+  # started: through the link by its path, along the PATH, or through a link to
+  # the link elsewhere. The probe stands in for the program (same search).
+  cp "$probe" "$game/locate_file_probe"
+  ln -s ../lib/qzlaby/locate_file_probe "$top/bin/locate_file_probe"
+  mkdir -p "$tmp/elsewhere"
+  ln -sfn "$top/bin/locate_file_probe" "$tmp/elsewhere/probe"
+  local expected
+  expected=$(printf '%s\n%s' "$game/locate_file_probe" "$game/STDICONS.QZI")
+  [ "$(cd / && "$top/bin/locate_file_probe" STDICONS.QZI)" = "$expected" ] || fail "not found through the launcher's path"
+  [ "$(cd / && PATH="$top/bin:/usr/bin:/bin" locate_file_probe STDICONS.QZI)" = "$expected" ] ||
+    fail "not found when started along the PATH"
+  [ "$(cd "$tmp/elsewhere" && ./probe STDICONS.QZI)" = "$expected" ] || fail "not found through a link to the link"
+  rm -f "$game/locate_file_probe" "$top/bin/locate_file_probe" "$tmp/elsewhere/probe"
+
+  # The launcher starts the real program: graphics start on the headless display
+  # (which, with nothing scripted, ends the program without success), and a mode
+  # the display lacks brings the start-up failure text.
+  local out code
+  set +e
+  out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' TEMP="$tmp" PATH="$top/bin:/usr/bin:/bin" qzlaby 2>&1)
+  code=$?
+  set -e
+  [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+    fail "launcher with a missing mode: exit $code, output '$out'"
+  set +e
+  out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV=HEADLESS TEMP="$tmp" "$top/bin/qzlaby" 2>&1)
+  code=$?
+  set -e
+  if [ "$code" = 0 ] || [[ "$out" == *"Erreur d'initialisation"* ]] || [[ "$out" == *"Impossible d'installer"* ]]; then
+    fail "launcher on the headless display: exit $code, output '$out'"
+  fi
+}
+
+# A normal user: into a home directory.
+"$cmake" --install "$build" --prefix "$tmp/home/.local" > "$tmp/user.log" || { cat "$tmp/user.log"; fail "user install"; }
+check "" "$tmp/home/.local"
+
+# System-wide, as a package build stages it.
+DESTDIR="$tmp/stage" "$cmake" --install "$build" --prefix /usr > "$tmp/system.log" ||
+  { cat "$tmp/system.log"; fail "staged install"; }
+check "$tmp/stage" /usr
+
+# Installing again over an installed tree works (the launcher link is replaced).
+"$cmake" --install "$build" --prefix "$tmp/home/.local" > "$tmp/again.log" || { cat "$tmp/again.log"; fail "second install"; }
+
+[ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "installs checked"

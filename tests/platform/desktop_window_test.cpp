@@ -1,0 +1,211 @@
+// What the window shows the desktop beyond the picture: its icon, and Ctrl+F5,
+// which saves the screen as a PNG file.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bios_keyboard.h"
+#include "platform/display.h"
+#include "platform/displays/sdl/window_icon.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/screen.h"
+#include "platform/screenshot.h"
+#include "support/headless_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private folder for the pictures, removed afterwards.
+class PictureFolder {
+ public:
+  PictureFolder() {
+    std::string pattern = (fs::temp_directory_path() / "screenshots-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    SetScreenshotFolder(path_);
+  }
+  ~PictureFolder() {
+    SetScreenshotFolder("");
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string ProgramBase() { return fs::path(ProgramPath()).filename().string(); }
+
+// The picture of a PNG file as 0xRRGGBB pixels; empty when it cannot be read.
+std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+  width = int(image.width);
+  height = int(image.height);
+  std::vector<uint32_t> rgb(size_t(width) * height);
+  for (size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+  return rgb;
+}
+
+class ScreenshotTest : public HeadlessTest {};
+
+TEST_F(ScreenshotTest, SavesTheScreenUnderTheFirstFreeNumber) {
+  PictureFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  for (int y = 0; y <= GetMaxY(); ++y)
+    for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, (x / 40 + y / 30) % 16);
+  const std::string stem = folder.path() + "/" + ProgramBase();
+  EXPECT_EQ(SaveScreenshot(), stem + "000.png");
+  EXPECT_EQ(SaveScreenshot(), stem + "001.png");
+  // A file already there is never overwritten.
+  std::ofstream(stem + "002.png") << "kept";
+  EXPECT_EQ(SaveScreenshot(), stem + "003.png");
+  std::ifstream kept(stem + "002.png");
+  std::string content((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_EQ(content, "kept");
+
+  int width = 0, height = 0;
+  const std::vector<uint32_t> rgb = ReadPng(stem + "003.png", width, height);
+  ASSERT_EQ(width, 640);
+  ASSERT_EQ(height, 480);
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) wrong += rgb[size_t(y) * width + x] != Palette[TheScreen().Pixel(x, y)];
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ScreenshotTest, GoesBesideTheProgramUnlessAFolderIsSet) {
+  const std::string program = ProgramPath();
+  EXPECT_EQ(ScreenshotFolder(), program.substr(0, program.rfind('/') + 1));
+  SetScreenshotFolder("/somewhere/else");
+  EXPECT_EQ(ScreenshotFolder(), "/somewhere/else/");
+  SetScreenshotFolder("");
+}
+
+TEST_F(ScreenshotTest, AFolderThatCannotTakeTheFileGivesNoPicture) {
+  PictureFolder folder;
+  SetScreenshotFolder(folder.path() + "/missing");
+  EXPECT_EQ(SaveScreenshot(), "");
+  std::ofstream(folder.path() + "/file") << "x";
+  SetScreenshotFolder(folder.path() + "/file");
+  EXPECT_EQ(SaveScreenshot(), "");
+  if (geteuid() != 0) {  // root writes anywhere
+    const std::string locked = folder.path() + "/locked";
+    fs::create_directory(locked);
+    chmod(locked.c_str(), 0500);
+    SetScreenshotFolder(locked);
+    EXPECT_EQ(SaveScreenshot(), "");
+    chmod(locked.c_str(), 0700);
+  }
+  SetScreenshotFolder(folder.path());
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"file"}));
+}
+
+TEST(AppIcon, IsTheMazePictureWithTransparentCorners) {
+  uint32_t argb[AppIconSide * AppIconSide];
+  AppIconArgb(argb);
+  EXPECT_EQ(argb[0], 0u);                                     // transparent corner
+  EXPECT_EQ(argb[1 * AppIconSide + 1], 0xFF000000u | Palette[1]);   // the blue outer wall
+  EXPECT_EQ(argb[3 * AppIconSide + 3], 0xFF000000u | Palette[14]);  // the player, yellow
+  EXPECT_EQ(argb[6 * AppIconSide + 7], 0xFF000000u | Palette[15]);  // floor
+  int opaque = 0;
+  for (uint32_t p : argb) opaque += (p >> 24) == 0xFF;
+  EXPECT_GT(opaque, 800);
+}
+
+class Env {
+ public:
+  Env(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~Env() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The window display, with SDL's offscreen video driver.
+class WindowKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    for (uint32_t id = 1; id < 64 && window_ == nullptr; ++id) {
+      SDL_Window* w = SDL_GetWindowFromID(id);
+      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) window_ = w;
+    }
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    CloseGraph();
+    ResetPlatform();
+  }
+  void Press(SDL_Scancode scancode, uint16_t mod, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    PumpDisplay();
+  }
+
+  Env x_{"DISPLAY", nullptr}, chosen_{"SDL_VIDEODRIVER", "offscreen"}, renderer_{"SDL_RENDER_DRIVER", "software"},
+      framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+  SDL_Window* window_ = nullptr;
+};
+
+TEST_F(WindowKeysTest, CtrlF5SavesAPictureAndThePlayerNeverSeesTheKey) {
+  PictureFolder folder;
+  const std::string first = ProgramBase() + "000.png";
+  Press(SDL_SCANCODE_F5, KMOD_LCTRL);
+  EXPECT_EQ(BiosKeyCount(), 0);
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{first});
+  // Held down: one picture only.
+  Press(SDL_SCANCODE_F5, KMOD_LCTRL, true);
+  EXPECT_EQ(BiosKeyCount(), 0);
+  EXPECT_EQ(folder.Files().size(), 1u);
+  // F5 alone, and Ctrl+Alt+F5, reach the program as keys.
+  Press(SDL_SCANCODE_F5, KMOD_NONE);
+  Press(SDL_SCANCODE_F5, KMOD_LCTRL | KMOD_LALT);
+  EXPECT_EQ(BiosKeyCount(), 2);
+  EXPECT_EQ(BiosReadKey(), 0x3F00);
+  EXPECT_EQ(folder.Files().size(), 1u);
+}
+
+}  // namespace

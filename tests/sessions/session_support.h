@@ -1,0 +1,94 @@
+#pragma once
+// Helpers shared by the whole-program sessions: the way out of a maze, key codes,
+// private temporary folders and programs run in a child process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "game/maze.h"
+#include "game/maze_application.h"
+#include "platform/key_translation.h"
+#include "views/event.h"
+
+namespace session {
+
+inline Maze* TheMaze() { return static_cast<MazeApplication*>(TheApplication)->TheMaze; }
+inline uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
+inline uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
+
+// The arrow keys that walk from the player's square to the exit opening.
+inline std::vector<uint16_t> WayOut(const Maze& maze) {
+  const int w = 2 * maze.MazeWidth + 1, h = 2 * maze.MazeHeight + 1;
+  std::vector<int> from(size_t((w + 2) * (h + 2)), -1);
+  auto index = [&](int x, int y) { return y * (w + 2) + x; };
+  std::queue<std::pair<int, int>> queue;
+  queue.push({maze.PlayerX, maze.PlayerY});
+  from[size_t(index(maze.PlayerX, maze.PlayerY))] = index(maze.PlayerX, maze.PlayerY);
+  while (!queue.empty()) {
+    auto [x, y] = queue.front();
+    queue.pop();
+    for (int d = 0; d < 4; ++d) {
+      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
+      if (nx < 1 || ny < 1 || nx > w || ny > h || maze.Square(nx, ny) != sqOpen) continue;
+      if (from[size_t(index(nx, ny))] != -1) continue;
+      from[size_t(index(nx, ny))] = index(x, y);
+      queue.push({nx, ny});
+    }
+  }
+  std::vector<uint16_t> keys;
+  for (int at = index(w, h - 1); from[size_t(at)] != -1 && from[size_t(at)] != at; at = from[size_t(at)]) {
+    const int prev = from[size_t(at)];
+    const int dx = at % (w + 2) - prev % (w + 2), dy = at / (w + 2) - prev / (w + 2);
+    keys.insert(keys.begin(), dx == 1 ? kbRight : dx == -1 ? kbLeft : dy == 1 ? kbDown : kbUp);
+  }
+  return keys;
+}
+
+// A fresh folder under the system's temporary directory, removed with the object.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& stem) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Runs fn in a child process and gives its exit code, or 128 + the signal that
+// ended it. The child ends with _exit, so nothing of the test program's own
+// ending runs there.
+inline int InChild(const std::function<int()>& fn) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) _exit(fn());
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace session

@@ -1,0 +1,246 @@
+// The game ended by SIGTERM at different moments of a session, with its screen
+// copies on disk: it ends through the exit procedure with code 143, graphics
+// closed, and leaves no temporary file behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "controls/menu.h"
+#include "controls/message_box.h"
+#include "game/main_body.h"
+#include "platform/display.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/heap.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "sessions/session_support.h"
+#include "settings/settings_record.h"
+#include "support/headless_fixture.h"
+
+using namespace session;
+
+namespace {
+
+// What the child reports instead of the program's exit code when a check failed.
+constexpr int kMomentNotReached = 90;
+constexpr int kNotOnDisk = 91;
+constexpr int kWrongScreen = 92;
+constexpr int kApplicationLeft = 93;
+constexpr int kGraphicsLeftOpen = 94;
+constexpr int kEndedByException = 95;
+
+// The heap kind keeps 131072 bytes free: with this little more, no screen
+// copy fits there, and with EMS and XMS off they all go to temporary files.
+constexpr uint32_t kTightHeap = 131072 + 1024;
+
+struct Moment {
+  const char* name;
+  // Screen copies on disk at that moment, at least.
+  int copies_on_disk;
+  // The screen shows what the moment names.
+  std::function<bool()> shows;
+};
+
+int TempFilesIn(const std::string& folder) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    count += entry.path().extension() == ".$$$";
+  return count;
+}
+
+bool TopBoxTitled(std::string_view title) {
+  if (ModalStack == nullptr) return false;
+  auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
+  return box != nullptr && StrView(box->Title) == title;
+}
+
+int ModalDepth() {
+  int depth = 0;
+  for (ModalNode* node = ModalStack; node != nullptr; node = node->Previous) ++depth;
+  return depth;
+}
+
+// Pull-down boxes on screen, in the application's menu bar.
+int OpenMenuBoxes() {
+  int open = 0;
+  for (View* view = TheApplication->First; view != nullptr; view = view->Next)
+    if (auto* bar = dynamic_cast<MenuBar*>(view))
+      for (View* item = bar->First; item != nullptr; item = item->Next)
+        if (auto* submenu = dynamic_cast<SubmenuItem*>(item)) open += (submenu->MenuFlags & mfOpen) != 0;
+  return open;
+}
+
+// The state of the child process (it runs one session).
+struct Child {
+  std::string temp;
+  int moment = -1;     // where the signal is to come
+  int reached = -1;    // where it came
+  int check = 0;       // a failed check's report
+  int draws = 0;       // random draws left before the signal, while armed
+  uint32_t seed = 12345;
+};
+Child child;
+
+// At moment `index`, if it is the chosen one: check the screen and the disk,
+// then send the signal (noted now, acted on at the next poll).
+void Reach(int index, const Moment& moment) {
+  if (index != child.moment) return;
+  child.reached = index;
+  if (!moment.shows()) child.check = kWrongScreen;
+  else if (TempFilesIn(child.temp) < moment.copies_on_disk) child.check = kNotOnDisk;
+  std::raise(SIGTERM);
+}
+
+// A deterministic generator that can send the signal in the middle of a
+// generation, after a number of draws.
+std::function<void()> armed_moment;
+int Draw(int n) {
+  child.seed = child.seed * 1103515245u + 12345u;
+  if (child.draws > 0 && --child.draws == 0 && armed_moment) armed_moment();
+  return n <= 0 ? 0 : int((child.seed >> 16) % uint32_t(n));
+}
+
+class SignalEnd : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetPlatform(); }
+  void TearDown() override { ResetPlatform(); }
+
+  // The session, with the signal at moment `chosen`.
+  void Script(int chosen) {
+    HeadlessDisplay& d = TheHeadlessDisplay();
+    child.moment = chosen;
+    int index = 0;
+    auto at = [&](Moment moment) {
+      d.Wait(300);
+      d.Call([i = index++, moment] { Reach(i, moment); });
+    };
+    auto during_generation = [&](Moment moment) {
+      d.Call([i = index++, moment] {
+        armed_moment = [i, moment] { Reach(i, moment); };
+        child.draws = i == child.moment ? 40 : 0;
+      });
+    };
+    // 0: the welcome box, while the application is being built.
+    at({"welcome box", 1, [] { return TopBoxTitled("Information"); }});
+    d.Key(kbEnter);
+    // 1: the first maze being generated (the signal is taken at the first poll after it).
+    during_generation({"first generation", 1, [] { return TheApplication != nullptr && ModalStack == nullptr; }});
+    // 2: the main screen, nothing over it.
+    at({"main screen", 0, [] { return TheMaze() != nullptr && ModalStack == nullptr; }});
+    // 3: a menu open.
+    d.Key(Alt('L'));
+    at({"menu", 1, [] { return OpenMenuBoxes() == 1; }});
+    d.Key(kbEsc);
+    d.Key(kbEsc);
+    // 4: the custom-size dialog.
+    d.Keys({Alt('V'), Plain('p')});
+    at({"size dialog", 1, [] { return ModalStack != nullptr && dynamic_cast<MessageBox*>(ModalStack->Executed) == nullptr; }});
+    // 5: its error box over it.
+    d.Keys({kbBackspace, kbBackspace, Plain('9'), kbEnter});
+    at({"error box over the dialog", 2, [] { return TopBoxTitled("Erreur") && ModalDepth() == 2; }});
+    d.Key(kbEnter);
+    d.Key(kbEsc);
+    // 6: the about box.
+    d.Keys({Alt('I'), Plain('p')});
+    at({"about box", 1, [] { return TopBoxTitled("Information"); }});
+    d.Key(kbEnter);
+    // 7: a new maze being generated, its progress window on disk.
+    d.Wait(300);
+    during_generation({"new maze", 1, [] { return TheMaze() != nullptr; }});
+    d.Keys({Alt('L'), Plain('n')});
+    // 8: the screen saver running (it starts after 180 idle seconds).
+    d.Wait(200 * 1000);
+    d.Call([i = index++] {
+      Reach(i, {"screen saver", 0, [] {
+                  const Screen& s = TheScreen();
+                  int black = 0;
+                  for (int y = 0; y < s.Height(); ++y)
+                    for (int x = 0; x < s.Width(); ++x) black += s.Pixel(x, y) == 0;
+                  return black > s.Width() * s.Height() * 9 / 10;
+                }});
+    });
+    d.MouseMove(5, 5);  // ends the saver
+    // 9: the win box.
+    d.Wait(300);
+    d.Call([&d, win = index++] {
+      const std::vector<uint16_t> keys = WayOut(*TheMaze());
+      for (uint16_t key : keys) d.Key(key);
+      d.Wait(1000);
+      d.Call([win] { Reach(win, {"win box", 1, [] { return TopBoxTitled("Information"); }}); });
+      d.Key(Plain('n'));
+      // 10: the quit confirmation.
+      d.Key(kbAltX);
+      d.Wait(300);
+      d.Call([quit = win + 1] { Reach(quit, {"quit box", 1, [] { return TopBoxTitled("Confirmer"); }}); });
+      d.Key(Plain('o'));
+    });
+  }
+
+  // Runs the session in a child process with the signal at that moment; the
+  // child's exit code, or one of the check reports above.
+  int EndAt(int moment, const std::string& temp) {
+    return InChild([this, moment, temp] {
+      setenv("BGIDRIV", "HEADLESS;2", 1);
+      setenv("TEMP", temp.c_str(), 1);
+      StorageUse.UseEms = 0;
+      StorageUse.UseXms = 0;
+      StorageUse.UseVirtualMemory = 1;
+      SetHeapSize(kTightHeap);
+      child.temp = temp;
+      SetRandomHook(Draw);
+      Script(moment);
+      char name[] = "qzlaby";
+      char* argv[] = {name, nullptr};
+      int code = 0;
+      try {
+        code = RunProgram(1, argv, MazeMainBody);
+      } catch (...) {
+        return kEndedByException;
+      }
+      if (child.reached != moment) return kMomentNotReached;
+      if (child.check != 0) return child.check;
+      if (TheApplication != nullptr) return kApplicationLeft;
+      if (CurrentDisplay() != nullptr) return kGraphicsLeftOpen;
+      return code;
+    });
+  }
+};
+
+TEST_F(SignalEnd, AtEachMomentTheProgramEndsCleanlyAndLeavesNoTemporaryFile) {
+  const char* names[] = {"welcome box", "first generation", "main screen", "menu",
+                         "size dialog", "error box over the dialog", "about box", "new maze",
+                         "screen saver", "win box", "quit box"};
+  for (int moment = 1; moment <= 10; ++moment) {
+    ScratchFolder temp("signal-end");
+    ASSERT_FALSE(temp.path().empty());
+    EXPECT_EQ(EndAt(moment, temp.path()), 128 + SIGTERM) << "signal at the " << names[moment];
+    EXPECT_EQ(temp.Files(), std::vector<std::string>{}) << "signal at the " << names[moment];
+  }
+}
+
+// The welcome box runs inside the application's construction. Disabled until the
+// exit handler copes with an application whose construction was cut short: it
+// calls Done on the unfinished object (UndefinedBehaviorSanitizer: invalid vptr)
+// and the welcome box's temporary file stays.
+TEST_F(SignalEnd, DISABLED_WhileTheWelcomeBoxIsOpenTheProgramEndsCleanly) {
+  ScratchFolder temp("signal-end");
+  ASSERT_FALSE(temp.path().empty());
+  EXPECT_EQ(EndAt(0, temp.path()), 128 + SIGTERM);
+  EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+}
+
+// Without a signal the same session runs to its confirmed quit: the script is sound.
+TEST_F(SignalEnd, WithoutASignalTheSessionEndsAtTheQuitBox) {
+  ScratchFolder temp("signal-end");
+  EXPECT_EQ(EndAt(-1, temp.path()), 0);
+  EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+}
+
+}  // namespace

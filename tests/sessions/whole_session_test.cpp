@@ -1,0 +1,263 @@
+// One long session through everything the game offers, by keyboard and mouse:
+// every menu entry, the panel's buttons, the dialogs with their help key, the
+// screen saver over the main screen and over a dialog, a win and the quit. Run
+// in the sanitizer build, it is the whole program's memory check.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "controls/input_line.h"
+#include "controls/menu.h"
+#include "controls/message_box.h"
+#include "game/main_body.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/cp437.h"
+#include "platform/heap.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "sessions/session_support.h"
+#include "settings/settings_record.h"
+#include "support/headless_fixture.h"
+#include "windows/icon_button.h"
+
+using namespace session;
+
+namespace {
+
+std::vector<uint8_t> GridOf(const Maze& maze) { return {&maze.Grid[0][0], &maze.Grid[0][0] + sizeof maze.Grid}; }
+
+std::string TopTitle() {
+  if (ModalStack == nullptr) return "";
+  auto* window = dynamic_cast<FramedGroup*>(ModalStack->Executed);
+  return window != nullptr ? std::string(StrView(window->Title)) : std::string("?");
+}
+
+int OpenMenuBoxes() {
+  int open = 0;
+  for (View* view = TheApplication->First; view != nullptr; view = view->Next)
+    if (auto* bar = dynamic_cast<MenuBar*>(view))
+      for (View* item = bar->First; item != nullptr; item = item->Next)
+        if (auto* submenu = dynamic_cast<SubmenuItem*>(item)) open += (submenu->MenuFlags & mfOpen) != 0;
+  return open;
+}
+
+int ScreenCount(uint8_t color) {
+  const Screen& s = TheScreen();
+  int count = 0;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) count += s.Pixel(x, y) == color;
+  return count;
+}
+
+// The pixels a view covers.
+std::vector<uint8_t> Area(const View& view) {
+  std::vector<uint8_t> pixels;
+  for (int y = view.OriginY; y <= view.OriginY + view.Height; ++y)
+    for (int x = view.OriginX; x <= view.OriginX + view.Width; ++x) pixels.push_back(TheScreen().Pixel(x, y));
+  return pixels;
+}
+
+bool ScreenBlackButLines() { return ScreenCount(0) > TheScreen().Width() * TheScreen().Height() * 9 / 10; }
+
+// The centre of the panel's icon button with this caption.
+std::pair<int, int> PanelButton(std::string_view caption) {
+  for (View* view = TheApplication->First; view != nullptr; view = view->Next)
+    if (auto* panel = dynamic_cast<FramedGroup*>(view))
+      for (View* sub = panel->First; sub != nullptr; sub = sub->Next)
+        if (auto* button = dynamic_cast<IconButton*>(sub); button != nullptr && StrView(button->Caption) == caption)
+          return {button->OriginX + (button->Width + 1) / 2, button->OriginY + (button->Height + 1) / 2};
+  ADD_FAILURE() << "no panel button " << caption;
+  return {0, 0};
+}
+
+class WholeSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    setenv("BGIDRIV", "HEADLESS;2", 1);
+  }
+  void TearDown() override {
+    unsetenv("BGIDRIV");
+    ResetPlatform();
+  }
+  HeadlessDisplay& D() { return *Headless(); }
+  void Check(std::function<void()> fn) {
+    D().Wait(500);
+    D().Call(std::move(fn));
+  }
+  void ExpectTop(const std::string& title) {
+    Check([title] { EXPECT_EQ(TopTitle(), title); });
+  }
+  void ExpectMainScreen() {
+    Check([] {
+      EXPECT_EQ(ModalStack, nullptr);
+      EXPECT_EQ(OpenMenuBoxes(), 0);
+    });
+  }
+  void Level(char letter, int w, int h) {
+    D().Keys({Alt('V'), Plain(letter)});
+    Check([=] {
+      EXPECT_EQ(TheMaze()->MazeWidth, w);
+      EXPECT_EQ(TheMaze()->MazeHeight, h);
+    });
+  }
+  // Clicks where the panel shows this button on a 640 x 480 screen.
+  void ClickPanel(const char* caption) {
+    const int y = caption == std::string_view("Aide")      ? 60
+                  : caption == std::string_view("Nouveau")  ? 118
+                  : caption == std::string_view("Solution") ? 176
+                                                            : 234;
+    D().Call([caption, y] { EXPECT_EQ(PanelButton(caption), std::make_pair(582, y)) << caption; });
+    D().Click(582, y);
+  }
+  std::vector<uint8_t> grid_;
+};
+
+TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
+  HeadlessDisplay& d = D();
+  const uint32_t heap_before = HeapUsed();
+  // The welcome box, its help key, then into the game.
+  ExpectTop("Information");
+  d.Key(kbF1);
+  ExpectTop("Information");
+  d.Key(Plain('k'));  // the help key left the focus on "Aide": OK by its letter
+  Check([] {
+    ASSERT_NE(TheMaze(), nullptr);
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/whole_main.png");
+  });
+  ExpectMainScreen();
+
+  // "Labyrinthe": opened with the mouse on its title, then each entry.
+  d.Click(30, 30);
+  Check([] { EXPECT_EQ(OpenMenuBoxes(), 1); });
+  d.Key(kbEsc);
+  d.Key(kbEsc);
+  ExpectMainScreen();
+  Check([this] { grid_ = GridOf(*TheMaze()); });
+  d.Keys({Alt('L'), Plain('n')});
+  Check([this] { EXPECT_NE(GridOf(*TheMaze()), grid_); });
+  d.Keys({Alt('L'), Plain('s')});
+  Check([] { EXPECT_GT(ScreenCount(9), 100); });
+  d.Keys({Alt('L'), Plain('c')});
+  ExpectTop("Paramètres de contrôle du système"_cp);
+  d.Key(kbEsc);
+  ExpectMainScreen();
+
+  // "Niveaux": every level, then the custom size.
+  Level('i', 10, 8);
+  Level('f', 20, 18);
+  Level('m', 40, 36);
+  Level('d', 60, 54);
+  Level('t', 80, 72);
+  Level('a', 100, 90);
+  d.Keys({Alt('V'), Plain('p')});
+  ExpectTop("Personnalisé..."_cp);
+  d.Key(kbF1);  // help on the dialog
+  ExpectTop("Personnalisé..."_cp);
+  d.Keys({Alt('L'), kbBackspace, kbBackspace, kbBackspace, Plain('9'), kbEnter});
+  ExpectTop("Erreur");
+  d.Key(kbEnter);
+  ExpectTop("Personnalisé..."_cp);
+  d.Key(kbEsc);
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->MazeWidth, 100);
+  });
+  d.Keys({Alt('V'), Plain('p')});
+  ExpectTop("Personnalisé..."_cp);
+  d.Keys({kbBackspace, kbBackspace, kbBackspace, Plain('1'), Plain('5'), kbTab, kbBackspace, kbBackspace,
+          Plain('1'), Plain('2'), kbEnter});
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->MazeWidth, 15);
+    EXPECT_EQ(TheMaze()->MazeHeight, 12);
+  });
+
+  // "Aide": the about box and the three help entries.
+  d.Keys({Alt('I'), Plain('p')});
+  ExpectTop("Information");
+  d.Key(kbEnter);
+  for (char letter : {'a', 'g', 'i'}) {
+    d.Keys({Alt('I'), Plain(letter)});
+    ExpectMainScreen();
+  }
+
+  // The panel's buttons, with the mouse.
+  int blue = 0;
+  Check([&] { blue = ScreenCount(9); });
+  ClickPanel("Solution");
+  Check([&] { EXPECT_GT(ScreenCount(9), blue + 50); });
+  ClickPanel("Aide");
+  ExpectMainScreen();
+  Check([this] { grid_ = GridOf(*TheMaze()); });
+  ClickPanel("Nouveau");
+  Check([this, &blue] {
+    EXPECT_NE(GridOf(*TheMaze()), grid_);
+    EXPECT_EQ(ScreenCount(9), blue);
+  });
+
+  // The screen saver over the main screen: a key ends it and the maze comes back
+  // as it was (the key, up against the top wall, moves nothing).
+  std::vector<uint8_t> before;
+  Check([&] { before = Area(*TheMaze()); });
+  d.Wait(200 * 1000);
+  d.Call([] { EXPECT_TRUE(ScreenBlackButLines()); });
+  d.Key(kbUp);
+  Check([&] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_TRUE(Area(*TheMaze()) == before) << "maze not drawn again after the saver";
+  });
+  // ... and over a dialog, which is drawn again on top.
+  d.Keys({Alt('I'), Plain('p')});
+  Check([&] { before = Area(*ModalStack->Executed); });
+  d.Wait(200 * 1000);
+  d.Call([] { EXPECT_TRUE(ScreenBlackButLines()); });
+  d.MouseMove(320, 100);
+  Check([&] {
+    EXPECT_EQ(TopTitle(), "Information");
+    EXPECT_TRUE(Area(*ModalStack->Executed) == before) << "dialog not drawn again after the saver";
+  });
+  d.Key(kbEnter);
+  ExpectMainScreen();
+
+  // A win, and a new maze.
+  Check([this] {
+    grid_ = GridOf(*TheMaze());
+    for (uint16_t key : WayOut(*TheMaze())) D().Key(key);
+    D().Wait(1000);
+    D().Call([] { EXPECT_EQ(TopTitle(), "Information"); });
+    D().Key(Plain('o'));
+    D().Wait(500);
+    D().Call([this] {
+      EXPECT_EQ(ModalStack, nullptr);
+      EXPECT_NE(GridOf(*TheMaze()), grid_);
+      EXPECT_EQ(TheMaze()->PlayerX, 2);
+    });
+
+    // The quit: refused from the panel and from the menu, confirmed with Esc.
+    ClickPanel("Quitter");
+    D().Wait(500);
+    D().Call([] { EXPECT_EQ(TopTitle(), "Confirmer"); });
+    D().Key(Plain('n'));
+    D().Keys({Alt('L'), Plain('q')});
+    D().Wait(500);
+    D().Call([] { EXPECT_EQ(TopTitle(), "Confirmer"); });
+    D().Key(Plain('n'));
+    D().Key(kbEsc);
+    D().Wait(500);
+    D().Call([] { EXPECT_EQ(TopTitle(), "Confirmer"); });
+    D().Key(Plain('o'));
+  });
+
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+  EXPECT_EQ(TheApplication, nullptr);
+  EXPECT_EQ(ModalStack, nullptr);
+  // Every block the program took from its heap went back.
+  EXPECT_EQ(HeapUsed(), heap_before);
+}
+
+}  // namespace

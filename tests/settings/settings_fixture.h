@@ -1,0 +1,72 @@
+#pragma once
+// A program placed in a fresh directory, so that its configuration file lies there,
+// and helpers that read and write that file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "settings/config_file.h"
+#include "settings/settings_record.h"
+#include "support/headless_fixture.h"
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes RecordBytes() {
+  const auto* first = reinterpret_cast<const uint8_t*>(&ConfigRecord);
+  return Bytes(first, first + sizeof ConfigRecord);
+}
+
+// The record the defaults give.
+inline Bytes DefaultRecordBytes() {
+  ResetSettings();
+  CaptureConfig();
+  return RecordBytes();
+}
+
+class ProgramDirectory {
+ public:
+  ProgramDirectory() {
+    char pattern[] = "/tmp/qzlaby-settings-XXXXXX";
+    Dir = mkdtemp(pattern);
+    SetProgramPath((Dir / "qzlaby").string());
+  }
+  ~ProgramDirectory() {
+    SetProgramPath("");
+    std::error_code ignored;
+    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(Dir, ignored);
+  }
+  std::filesystem::path ConfigFile() const { return Dir / "qzlaby.CFG"; }
+  std::filesystem::path NewFile() const { return Dir / "qzlaby.CF$"; }
+  std::filesystem::path Dir;
+};
+
+class SettingsTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ConfigRecord = {};
+    BeforeConfigReplace = nullptr;
+  }
+  void TearDown() override {
+    BeforeConfigReplace = nullptr;
+    HeadlessTest::TearDown();
+  }
+  ProgramDirectory program;
+};
