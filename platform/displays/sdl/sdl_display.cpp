@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <thread>
 
 #include "platform/bios_keyboard.h"
 #include "platform/cp437.h"
@@ -231,7 +232,13 @@ void SdlDisplay::Pump() {
 uint64_t SdlDisplay::MillisecondsToPresent() const { return exposed_ ? 0 : pacer_.ToNextFrame(NowMs()); }
 
 void SdlDisplay::WaitForInput(int ms) {
-  if (window_ == nullptr || ms <= 0 || X11ConnectionLost()) return;
+  if (window_ == nullptr || ms <= 0) return;
+  if (X11ConnectionLost()) {
+    // The run time ends the program at the next pump; until then no input can come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    Pump();
+    return;
+  }
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
