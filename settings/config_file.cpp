@@ -8,6 +8,7 @@
 #include "controls/message_box.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/runtime.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 
@@ -112,11 +113,14 @@ void SaveConfig() {
   bool saved = false;
   if (!name.empty()) {
     const std::string fresh = NewFileName(name);
+    // A program ended in the middle of the save takes the new file with it.
+    RegisterTempFile(fresh.c_str());
     if (WriteNewFile(fresh) == dosOk) {
       if (BeforeConfigReplace != nullptr) BeforeConfigReplace();
       saved = DosRename(fresh, name) == dosOk;
     }
     if (!saved) DosDelete(fresh);
+    UnregisterTempFile(fresh.c_str());
   }
   if (!saved) ShowSaveError();
   ApplyConfig();

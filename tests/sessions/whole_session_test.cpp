@@ -1,10 +1,14 @@
 // One long session through everything the game offers, by keyboard and mouse:
 // every menu entry, the panel's buttons, the dialogs with their help key, the
-// screen saver over the main screen and over a dialog, a win and the quit. Run
+// settings dialogs with their tests and a save, the screen saver over the main
+// screen and over a dialog, a win and the quit. Run
 // in the sanitizer build, it is the whole program's memory check.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +23,10 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "sessions/session_support.h"
+#include "settings/config_file.h"
+#include "settings/settings_commands.h"
 #include "settings/settings_record.h"
+#include "settings/system_dialog.h"
 #include "support/headless_fixture.h"
 #include "windows/icon_button.h"
 
@@ -73,6 +80,32 @@ std::pair<int, int> PanelButton(std::string_view caption) {
   return {0, 0};
 }
 
+HeadlessDisplay& D() { return *Headless(); }
+
+int ModalDepth() {
+  int depth = 0;
+  for (ModalNode* node = ModalStack; node != nullptr; node = node->Previous) ++depth;
+  return depth;
+}
+
+// Clicks the centre of the button with this command in the dialog on top.
+void ClickTopButton(uint16_t command) {
+  ASSERT_NE(ModalStack, nullptr);
+  auto* dialog = dynamic_cast<Group*>(ModalStack->Executed);
+  ASSERT_NE(dialog, nullptr);
+  for (View* view = dialog->First; view != nullptr; view = view->Next)
+    if (auto* button = dynamic_cast<Button*>(view); button != nullptr && button->Command == command) {
+      D().Click(button->OriginX + button->Width / 2, button->OriginY + button->Height / 2);
+      return;
+    }
+  ADD_FAILURE() << "no button for command " << command << " in " << TopTitle();
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class WholeSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,7 +116,6 @@ class WholeSession : public ::testing::Test {
     unsetenv("BGIDRIV");
     ResetPlatform();
   }
-  HeadlessDisplay& D() { return *Headless(); }
   void Check(std::function<void()> fn) {
     D().Wait(500);
     D().Call(std::move(fn));
@@ -113,10 +145,25 @@ class WholeSession : public ::testing::Test {
     D().Call([caption, y] { EXPECT_EQ(PanelButton(caption), std::make_pair(582, y)) << caption; });
     D().Click(582, y);
   }
+  // Steps that need the live screen (where a button lies): each stage runs, and
+  // appends its steps, once the steps before it have been taken and have settled.
+  void Stage(std::function<void()> fn) { stages_.push_back(std::move(fn)); }
+  void RunStages() {
+    D().Wait(500);
+    D().Call([this] { NextStage(); });
+  }
+  void NextStage() {
+    if (stages_.empty()) return;
+    std::function<void()> fn = std::move(stages_.front());
+    stages_.pop_front();
+    fn();
+    if (!stages_.empty()) RunStages();
+  }
   std::vector<uint8_t> grid_;
+  std::deque<std::function<void()>> stages_;
 };
 
-TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
+TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   HeadlessDisplay& d = D();
   const uint32_t heap_before = HeapUsed();
   // The welcome box, its help key, then into the game.
@@ -141,8 +188,7 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   Check([this] { EXPECT_NE(GridOf(*TheMaze()), grid_); });
   d.Keys({Alt('L'), Plain('s')});
   Check([] { EXPECT_GT(ScreenCount(9), 100); });
-  d.Keys({Alt('L'), Plain('c')});
-  ExpectMainScreen();
+  // "~Configurer..." needs the live screen to find its buttons: it comes in the stages below.
 
   // "Niveaux": every level, then the custom size.
   Level('i', 10, 8);
@@ -221,19 +267,92 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   d.Key(kbEnter);
   ExpectMainScreen();
 
+  // "Configurer...": the system settings dialog, with the memory report, the
+  // colours dialog, the three tests, a change saved and a cancelled second visit.
+  const std::string system_title = "Paramètres de contrôle du système"_cp;
+  Stage([] { D().Keys({Alt('L'), Plain('c')}); });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    D().Key(kbF1);  // help on the dialog
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    ClickTopButton(cmMemoryReport);
+  });
+  Stage([] {
+    EXPECT_EQ(TopTitle(), "Ressources mémoires utilisées"_cp);
+    EXPECT_EQ(ModalDepth(), 2);
+    D().Key(kbEnter);
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    ClickTopButton(cmColors);
+  });
+  Stage([] {
+    EXPECT_EQ(TopTitle(), "Définition des couleurs"_cp);
+    ClickTopButton(cmColorTest);
+  });
+  Stage([] {
+    EXPECT_EQ(TopTitle(), "Définition des couleurs"_cp);
+    D().Key(kbEsc);
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    EXPECT_EQ(Settings.TitleBarColor, 1);
+    ClickTopButton(cmSaverTest);
+    D().Wait(1000);
+    D().Call([] { EXPECT_TRUE(ScreenBlackButLines()); });
+    D().MouseMove(10, 10);
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    EXPECT_FALSE(ScreenBlackButLines());
+    auto* dialog = dynamic_cast<SystemDialog*>(ModalStack->Executed);
+    ASSERT_NE(dialog, nullptr);
+    D().Click(dialog->ReliefInside->OriginX + 8, dialog->ReliefInside->OriginY + 8);
+  });
+  Stage([] {
+    auto* dialog = dynamic_cast<SystemDialog*>(ModalStack->Executed);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ReliefInside->Ticked, 1);
+    EXPECT_EQ(Settings.ReliefInside, 0);  // not before its test
+    ClickTopButton(cmWindowTest);
+  });
+  Stage([] {
+    EXPECT_EQ(Settings.ReliefInside, 1);
+    ClickTopButton(cmMouseTest);
+  });
+  Stage([] { ClickTopButton(cmdOk); });
+  std::vector<uint8_t> saved;
+  Stage([&saved] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(Settings.ReliefInside, 1);
+    saved = FileBytes(ConfigFileName());
+    ASSERT_EQ(saved.size(), 40u) << ConfigFileName();
+    EXPECT_EQ(saved[14], 1);  // inner relief
+    D().Keys({Alt('L'), Plain('c')});
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    ClickTopButton(cmdCancel);
+  });
+  Stage([&saved] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(FileBytes(ConfigFileName()), saved);
+  });
+
   // A win, and a new maze.
-  Check([this] {
+  Stage([this] {
     grid_ = GridOf(*TheMaze());
     for (uint16_t key : WayOut(*TheMaze())) D().Key(key);
     D().Wait(1000);
     D().Call([] { EXPECT_EQ(TopTitle(), "Information"); });
     D().Key(Plain('o'));
-    D().Wait(500);
-    D().Call([this] {
-      EXPECT_EQ(ModalStack, nullptr);
-      EXPECT_NE(GridOf(*TheMaze()), grid_);
-      EXPECT_EQ(TheMaze()->PlayerX, 2);
-    });
+  });
+  Stage([this] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_NE(GridOf(*TheMaze()), grid_);
+    EXPECT_EQ(TheMaze()->PlayerX, 2);
 
     // The quit: refused from the panel and from the menu, confirmed with Esc.
     ClickPanel("Quitter");
@@ -249,6 +368,7 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
     D().Call([] { EXPECT_EQ(TopTitle(), "Confirmer"); });
     D().Key(Plain('o'));
   });
+  RunStages();
 
   EXPECT_EQ(RunForTest(MazeMainBody), 0);
   EXPECT_TRUE(d.ScriptDone());
