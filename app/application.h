@@ -37,6 +37,11 @@ struct ModalNode {
   ModalNode* Next;      // towards the top
 };
 
+// What ShowHelp runs between its busy flag and cursor: opens the help file and runs
+// the viewer on the context. Installed by the help viewer's unit; nothing before.
+using HelpViewerProc = void (*)(Application& application, uint16_t context);
+extern HelpViewerProc HelpViewer;
+
 extern Application* TheApplication;
 extern ModalNode* ModalStack;  // top node
 

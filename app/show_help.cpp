@@ -1,4 +1,16 @@
 #include "app/application.h"
+#include "settings/settings_record.h"
+#include "views/mouse.h"
 
-// The help entry point; the help viewer provides the help window it runs.
-void Application::ShowHelp(uint16_t /*context*/) {}
+HelpViewerProc HelpViewer = nullptr;
+
+// The help entry point: one help window at a time, and none before SetHelpFile.
+void Application::ShowHelp(uint16_t context) {
+  if (HelpBusy) return;
+  const uint8_t cursor = CurrentCursor;
+  SetMouseCursor(Settings.MouseCursor);
+  HelpBusy = true;
+  if (HelpViewer != nullptr) HelpViewer(*this, context);
+  HelpBusy = false;
+  SetMouseCursor(cursor);
+}

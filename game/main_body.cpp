@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "game/maze_application.h"
+#include "help/help_unit.h"
 #include "platform/speaker.h"
 #include "settings/settings_unit.h"
 #include "views/mouse.h"
@@ -14,6 +15,7 @@ void MazeMainBody() {
   ResetMouseTracking();
   InitApplicationUnit();
   SetIconFile(518, "STDICONS.QZI");
+  InitHelpUnit();
   InitSettingsUnit();
   EnableSpeakerAudio(true);
   // The one application lives in static storage; the exit handler can still reach

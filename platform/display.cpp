@@ -7,7 +7,13 @@
 
 #include "platform/clock.h"
 #include "platform/displays/headless/headless_display.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/displays/web/web_display.h"
+using WindowDisplay = WebDisplay;  // in a web page the canvas is the window
+#else
 #include "platform/displays/sdl/sdl_display.h"
+using WindowDisplay = SdlDisplay;
+#endif
 #include "platform/speaker.h"
 
 namespace {
@@ -22,7 +28,7 @@ struct Driver {
 };
 
 const Driver kDrivers[] = {{"HEADLESS", nullptr},
-                           {"WINDOW", [] { return std::unique_ptr<Display>(new SdlDisplay); }}};
+                           {"WINDOW", [] { return std::unique_ptr<Display>(new WindowDisplay); }}};
 constexpr int kDriverCount = static_cast<int>(std::size(kDrivers));
 
 std::string DriverKey(std::string_view name) {

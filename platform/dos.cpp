@@ -242,7 +242,11 @@ int DosRename(std::string_view from, std::string_view to) {
   const std::string source = DosName(from), target = DosName(to);
   if (source.empty() || target.empty()) return dosFileNotFound;
   if (IsDirectory(target)) return dosAccessDenied;  // DOS renames files only
-  if (std::rename(source.c_str(), target.c_str()) != 0) return DosError(errno, source);
+  if (std::rename(source.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    // With the file there, what is missing lies on the way to the new name.
+    return DosError(error, IsFile(source) ? target : source);
+  }
   return dosOk;
 }
 

@@ -171,6 +171,12 @@ void SystemDialog::HandleEvent(Event& event) {
       UseVirtualMemory->GetData(&ConfigRecord.UseVirtualMemory);
       SwapButtons->GetData(&ConfigRecord.MouseSwapButtons);
       CompareLook();
+      // The save applies the record's colours, which a colours dialog of an earlier
+      // run may have changed while the live ones were taken back: they count too.
+      if (static_cast<uint8_t>(ConfigRecord.TitleBarColor) != SavedColors[0] ||
+          ConfigRecord.WindowColor != SavedColors[1] || ConfigRecord.SelectionColor != SavedColors[2] ||
+          ConfigRecord.FieldColor != SavedColors[3] || ConfigRecord.FieldTextColor != SavedColors[4])
+        RedrawNeeded = true;
       return;  // the modal loop ends the dialog
     }
     case cmdCancel:

@@ -55,7 +55,15 @@ struct Link {
 struct Paragraph {
   bool wrap;
   std::string text;  // code page 437
-  std::vector<int> lines;  // source line of each line (unwrapped) or of the start
+  // Where each source line starts in the text: (offset, line number).
+  std::vector<std::pair<uint32_t, int>> starts;
+  // The source line that holds this offset of the text.
+  int LineAt(uint32_t offset) const {
+    int line = starts.front().second;
+    for (const auto& [at, number] : starts)
+      if (at <= offset) line = number;
+    return line;
+  }
 };
 
 struct Topic {
@@ -199,7 +207,8 @@ std::map<int, Topic> Parse(std::istream& in) {
     for (; blanks > 0; --blanks) {
       if (topic->paragraphs.empty() || topic->paragraphs.back().wrap)
         topic->paragraphs.push_back({false, "", {}});
-      topic->paragraphs.back().lines.push_back(line - blanks);
+      Paragraph& paragraph = topic->paragraphs.back();
+      paragraph.starts.emplace_back(uint32_t(paragraph.text.size()), line - blanks);
       topic->paragraphs.back().text += '\r';
       ++topic->size;
     }
@@ -207,12 +216,13 @@ std::map<int, Topic> Parse(std::istream& in) {
     if (running) {
       if (raw[0] == ' ' || raw.back() == ' ')
         throw SourceError{line, "running text starts or ends with a blank"};
-      if (!joining) topic->paragraphs.push_back({true, "", {line}});
+      if (!joining) topic->paragraphs.push_back({true, "", {}});
       Paragraph& paragraph = topic->paragraphs.back();
       if (joining) {
         // The carriage return that ended the previous line becomes a space.
         paragraph.text.back() = ' ';
       }
+      paragraph.starts.emplace_back(uint32_t(paragraph.text.size()), line);
       AddText(*topic, paragraph, raw, line);
       paragraph.text += '\r';
       ++topic->size;
@@ -222,7 +232,7 @@ std::map<int, Topic> Parse(std::istream& in) {
     if (topic->paragraphs.empty() || topic->paragraphs.back().wrap)
       topic->paragraphs.push_back({false, "", {}});
     Paragraph& paragraph = topic->paragraphs.back();
-    paragraph.lines.push_back(line);
+    paragraph.starts.emplace_back(uint32_t(paragraph.text.size()), line);
     AddText(*topic, paragraph, raw[0] == '|' ? raw.substr(1) : raw, line);
     paragraph.text += '\r';
     ++topic->size;
@@ -231,7 +241,7 @@ std::map<int, Topic> Parse(std::istream& in) {
   for (const auto& [context, t] : topics) {
     if (t.size > 0xFFFF) throw SourceError{t.line, "topic longer than 65535 bytes"};
     for (const Paragraph& p : t.paragraphs)
-      if (p.text.size() > 0xFFFF) throw SourceError{p.lines.front(), "paragraph longer than 65535 bytes"};
+      if (p.text.size() > 0xFFFF) throw SourceError{p.starts.front().second, "paragraph longer than 65535 bytes"};
     for (const Link& link : t.links)
       if (link.target >= 0 && topics.count(link.target) == 0)
         throw SourceError{link.line, "link to context " + std::to_string(link.target) + ", which has no topic"};
@@ -321,7 +331,6 @@ void CheckLayout(const std::string& image, const std::map<int, Topic>& topics, u
       for (size_t k = 0; k < p && stored != nullptr; ++k) stored = stored->Next;
       if (stored == nullptr) throw SourceError{source.line, "the topic does not read back"};
       uint32_t offset = 0;
-      size_t shown = 0;
       while (offset < stored->Length) {
         const uint32_t start = offset;
         std::string_view line = NextLine(*stored, offset, width);
@@ -329,10 +338,8 @@ void CheckLayout(const std::string& image, const std::map<int, Topic>& topics, u
         const uint8_t* text = stored->Text();
         const bool cut = paragraph.wrap && line.size() == width && offset < stored->Length &&
                          line.back() != ' ' && text[offset] != ' ' && text[offset] != 13;
-        (void)start;
         ++number;
-        const int at = paragraph.wrap ? paragraph.lines.front() : paragraph.lines[std::min(shown, paragraph.lines.size() - 1)];
-        ++shown;
+        const int at = paragraph.LineAt(start);
         while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
         const size_t columns = !paragraph.wrap && !line.empty() && line[0] == '%' ? line.size() - 1 : line.size();
         if (columns > width || cut)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <queue>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "game/maze.h"
@@ -61,6 +62,92 @@ int ReachableCells(const Maze& maze) {
   return count;
 }
 
+// One draw of the generator: its range and the value it gave.
+struct Draw {
+  int n, value;
+};
+
+// Generation replayed on a grid of its own from the recorded draws: every draw
+// must have the range the algorithm asks for at that moment (the room counted
+// from where the walker stands), and the replay ends with the maze's grid.
+class Replay {
+ public:
+  Replay(int w, int h) : w_(w), h_(h), grid_(size_t((2 * w + 1) * (2 * h + 1)), 0) {}
+  uint8_t& Square(int x, int y) { return grid_[size_t((x - 1) * (2 * h_ + 1) + (y - 1))]; }
+  uint8_t& Cell(int cx, int cy) { return Square(2 * cx, 2 * cy); }
+  bool NeighbourIn(int d, int cx, int cy) {
+    const int nx = cx + DirectionX(d), ny = cy + DirectionY(d);
+    return nx >= 1 && ny >= 1 && nx <= w_ && ny <= h_ && Cell(nx, ny) != 0;
+  }
+  uint8_t& WallTowards(int d, int cx, int cy) {
+    return Square(2 * cx + DirectionX(d), 2 * cy + DirectionY(d));
+  }
+  int Room(int d, int cx, int cy) const {
+    return d == 0 ? cx - 1 : d == 1 ? cy - 1 : d == 2 ? h_ - cy : w_ - cx;
+  }
+  // Checks the draws in order; the first wrong range is reported and ends the replay.
+  ::testing::AssertionResult Run(const std::vector<Draw>& draws) {
+    size_t i = 0;
+    std::string wrong;
+    auto next = [&](int range) {
+      if (!wrong.empty()) return 0;
+      if (i >= draws.size()) {
+        wrong = "draw " + std::to_string(i) + " missing (range " + std::to_string(range) + ")";
+        return 0;
+      }
+      if (draws[i].n != range)
+        wrong = "draw " + std::to_string(i) + " has range " + std::to_string(draws[i].n) +
+                " instead of " + std::to_string(range);
+      return draws[i++].value;
+    };
+    for (int x = 1; x <= 2 * w_ + 1; ++x)
+      for (int y = 1; y <= 2 * h_ + 1; ++y) Square(x, y) = (x % 2 == 1 || y % 2 == 1) ? sqWall : 0;
+    Cell(1, 1) = sqSeed;
+    Square(2 * w_ + 1, 2 * h_) = sqOpen;
+    const int budget = 2 * (w_ + h_);
+    for (int cy = 1; cy <= h_ && wrong.empty(); ++cy) {
+      for (int cx = 1; cx <= w_ && wrong.empty(); ++cx) {
+        if (Cell(cx, cy) != 0) continue;
+        int d = next(4);
+        while (!NeighbourIn(d, cx, cy)) d = (d + 1) % 4;
+        WallTowards(d, cx, cy) = 0;
+        int x = cx, y = cy;
+        for (int step = 0; step < budget && wrong.empty(); ++step) {
+          d = next(4);
+          while (Room(d, x, y) == 0) d = (d + 1) % 4;
+          int run = next(Room(d, x, y)) % 3 + 1;
+          while (!(NeighbourIn(d, x, y) && WallTowards(d, x, y) != 0) && run > 0) {
+            WallTowards(d, x, y) = 0;
+            Cell(x, y) = sqLeft;
+            x += DirectionX(d);
+            y += DirectionY(d);
+            Cell(x, y) = sqEntered;
+            --run;
+          }
+        }
+        next(600);
+        Cell(x, y) = sqWalkEnd;
+      }
+    }
+    if (!wrong.empty()) return ::testing::AssertionFailure() << wrong;
+    if (i != draws.size())
+      return ::testing::AssertionFailure() << draws.size() - i << " draws more than the algorithm makes";
+    for (int cy = 1; cy <= h_; ++cy)
+      for (int cx = 1; cx <= w_; ++cx) Cell(cx, cy) = 0;
+    return ::testing::AssertionSuccess();
+  }
+  bool SameGrid(const Maze& maze) {
+    for (int x = 1; x <= 2 * w_ + 1; ++x)
+      for (int y = 1; y <= 2 * h_ + 1; ++y)
+        if (maze.Square(x, y) != Square(x, y)) return false;
+    return true;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<uint8_t> grid_;
+};
+
 class MazeTest : public GameTest {
  protected:
   Maze* NewMaze(int w, int h) {
@@ -104,41 +191,38 @@ TEST_F(MazeTest, GeneratesPerfectMazes) {
 
 TEST_F(MazeTest, DrawsInTheDocumentedOrderAndRangesAndTonesOncePerJoin) {
   StartApplication();
-  std::vector<int> ranges;
-  std::mt19937 generator(7);
-  SetRandomHook([&](int n) {
-    ranges.push_back(n);
-    return int(generator() % unsigned(n));
-  });
-  ClearToneLog();
-  auto* maze = new Maze(0, 18, 521, 429, 10, 8);
-  SetRandomHook(nullptr);
-  // Each joined cell: one Random(4), K = 36 walk pairs (4, room), one Random(600).
-  const size_t k = 2 * (10 + 8);
-  const size_t group = 1 + 2 * k + 1;
-  ASSERT_GT(ranges.size(), 0u);
-  ASSERT_EQ(ranges.size() % group, 0u);
-  for (size_t i = 0; i < ranges.size(); i += group) {
-    EXPECT_EQ(ranges[i], 4);
-    for (size_t step = 0; step < k; ++step) {
-      EXPECT_EQ(ranges[i + 1 + 2 * step], 4);
-      EXPECT_GE(ranges[i + 2 + 2 * step], 1);
-      EXPECT_LE(ranges[i + 2 + 2 * step], 9);
+  // Wide and tall mazes, so that a room counted along the wrong axis shows.
+  for (auto [w, h] : {std::pair{10, 8}, {37, 11}, {12, 30}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    std::vector<Draw> draws;
+    std::mt19937 generator(7);
+    SetRandomHook([&](int n) {
+      const int value = int(generator() % unsigned(n));
+      draws.push_back({n, value});
+      return value;
+    });
+    ClearToneLog();
+    auto* maze = new Maze(0, 18, 521, 429, int16_t(w), int16_t(h));
+    SetRandomHook(nullptr);
+    Replay replay(w, h);
+    EXPECT_TRUE(replay.Run(draws));
+    EXPECT_TRUE(replay.SameGrid(*maze));
+    // The tone changes once per joined cell (one Random(600) each), within
+    // 60..659 Hz, and ends silent.
+    size_t tones = 0;
+    for (const ToneChange& change : ToneLog()) {
+      if (change.hertz == 0) continue;
+      ++tones;
+      EXPECT_GE(change.hertz, 60u);
+      EXPECT_LE(change.hertz, 659u);
     }
-    EXPECT_EQ(ranges[i + 1 + 2 * k], 600);
+    size_t joins = 0;
+    for (const Draw& draw : draws) joins += draw.n == 600;
+    EXPECT_EQ(tones, joins);
+    ASSERT_FALSE(ToneLog().empty());
+    EXPECT_EQ(ToneLog().back().hertz, 0u);
+    maze->Done(true);
   }
-  // The tone changes once per joined cell, within 60..659 Hz, and ends silent.
-  size_t tones = 0;
-  for (const ToneChange& change : ToneLog()) {
-    if (change.hertz == 0) continue;
-    ++tones;
-    EXPECT_GE(change.hertz, 60u);
-    EXPECT_LE(change.hertz, 659u);
-  }
-  EXPECT_EQ(tones, ranges.size() / group);
-  ASSERT_FALSE(ToneLog().empty());
-  EXPECT_EQ(ToneLog().back().hertz, 0u);
-  maze->Done(true);
 }
 
 TEST_F(MazeTest, TwoGenerationsDiffer) {
@@ -162,28 +246,56 @@ TEST_F(MazeTest, GenerationPutsBackTheScreenUnderTheProgressWindow) {
     for (int x = 0; x <= GetMaxX(); ++x) ASSERT_EQ(Pixel(x, y), pixels[i++]) << x << "," << y;
 }
 
+// The whole grid after Solve on a medium and on the largest maze: the one path
+// is light blue, its cells and the passages between them; every other open
+// square (the dead ends tried and painted back) shows the floor; walls are
+// untouched; the exit opening stays unpainted; the player is yellow.
 TEST_F(MazeTest, SolveLeavesExactlyThePathInLightBlue) {
-  Maze* maze = NewMaze(100, 90);
-  maze->Draw();
-  maze->Solve();
-  for (int x = 1; x <= 201; ++x)
-    for (int y = 1; y <= 181; ++y) ASSERT_LE(maze->Square(x, y), 1);
-  const auto path = PathCells(*maze);
-  ASSERT_FALSE(path.empty());
-  std::vector<bool> on_path(101 * 91);
-  for (auto [x, y] : path) on_path[x * 91 + y] = true;
-  auto corner = [&](int gx, int gy) {
-    const int px = int(std::lround((gx - 1) * maze->ScaleX)) + 1 + maze->OriginX;
-    const int py = int(std::lround((gy - 1) * maze->ScaleY)) + 1 + maze->OriginY;
-    return Pixel(px, py);
-  };
-  for (int cx = 1; cx <= 100; ++cx) {
-    for (int cy = 1; cy <= 90; ++cy) {
-      if (cx == 1 && cy == 1) continue;  // the player stands there
-      EXPECT_EQ(corner(2 * cx, 2 * cy) == 9, on_path[cx * 91 + cy]) << cx << "," << cy;
+  for (auto [w, h] : {std::pair{40, 36}, {100, 90}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Maze* maze = NewMaze(w, h);
+    maze->Draw();
+    maze->Solve();
+    for (int x = 1; x <= 2 * w + 1; ++x)
+      for (int y = 1; y <= 2 * h + 1; ++y) ASSERT_LE(maze->Square(x, y), 1);
+    const auto path = PathCells(*maze);
+    ASSERT_FALSE(path.empty());
+    std::vector<std::vector<bool>> on_path(size_t(2 * w + 2), std::vector<bool>(size_t(2 * h + 2)));
+    for (size_t i = 0; i < path.size(); ++i) {
+      auto [cx, cy] = path[i];
+      on_path[size_t(2 * cx)][size_t(2 * cy)] = true;
+      if (i + 1 < path.size()) {
+        auto [nx, ny] = path[i + 1];
+        on_path[size_t(cx + nx)][size_t(cy + ny)] = true;  // the passage between them
+      }
     }
+    auto corner = [&](int gx, int gy) {
+      const int px = int(std::lround((gx - 1) * maze->ScaleX)) + 1 + maze->OriginX;
+      const int py = int(std::lround((gy - 1) * maze->ScaleY)) + 1 + maze->OriginY;
+      return Pixel(px, py);
+    };
+    int blue = 0, floor = 0;
+    for (int x = 1; x <= 2 * w + 1; ++x) {
+      for (int y = 1; y <= 2 * h + 1; ++y) {
+        if (x == 2 && y == 2) continue;  // the player stands there
+        const uint8_t shown = corner(x, y);
+        if (maze->Square(x, y) == sqWall) {
+          ASSERT_EQ(shown, 8) << "wall " << x << "," << y;
+        } else if (on_path[size_t(x)][size_t(y)]) {
+          ASSERT_EQ(shown, 9) << "path " << x << "," << y;
+          ++blue;
+        } else {
+          ASSERT_EQ(shown, 7) << "off the path " << x << "," << y;
+          ++floor;
+        }
+      }
+    }
+    EXPECT_EQ(blue, int(2 * path.size() - 1) - 1);  // cells and passages, less the player's
+    EXPECT_GT(floor, 0);
+    EXPECT_EQ(corner(2 * w + 1, 2 * h), 7);  // the exit opening
+    EXPECT_EQ(corner(2, 2), 14);
+    TheApplication->Done(true);
   }
-  EXPECT_EQ(corner(2, 2), 14);
 }
 
 // The top-left inside pixel of grid square [x, y], in screen coordinates.
@@ -248,13 +360,6 @@ TEST_F(MazeTest, ArrowKeysMoveOneSquareAndAreConsumedEvenAgainstAWall) {
   other.KeyCode = kbEnter;
   maze->HandleEvent(other);
   EXPECT_EQ(other.Kind, evKey);  // not an arrow: left to others
-}
-
-TEST_F(MazeTest, SnapshotOfAMediumMazeWithItsSolution) {
-  Maze* maze = NewMaze(40, 36);
-  maze->Draw();
-  maze->Solve();
-  EXPECT_FALSE(Snapshot("maze_40x36_solution").empty());
 }
 
 }  // namespace

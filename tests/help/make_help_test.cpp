@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a line wider than 64 columns"},
         ErrorCase{"HeadingTooWide", "@1\n\n%" + std::string(65, 'x') + "\n", "", 3,
                   "a line wider than 64 columns"},
-        ErrorCase{"WordTooWide", "@1\nun " + std::string(70, 'x') + " deux\n", "", 2,
+        ErrorCase{"WordTooWide", "@1\nun\npeu\nde " + std::string(70, 'x') + " deux\n", "", 4,
                   "a word wider than 64 columns"},
         ErrorCase{"PercentStartingAWrappedLine", "@1\naaaa %bbb\n", "5", 2,
                   "running text would show a line starting with \"%\" as a heading"},

@@ -94,61 +94,35 @@ TEST_F(TextTest, TextIsClippedAtTheViewportPerPixel) {
   EXPECT_EQ(CountColor(630, 4, 639, 7, 15), 40);
 }
 
-// Pictures to look at: the whole font three times its size, then French texts
-// and the primitives at their own size.
-TEST_F(TextTest, FontAndPrimitivesDemo) {
-  SetFillStyle(SolidFill, 1);
-  Bar(0, 0, GetMaxX(), GetMaxY());
-  SetTextStyle(DefaultFont, HorizDir, 3);
-  for (int row = 0; row < 16; ++row) {
-    std::string line;
-    for (int col = 0; col < 16; ++col) line += static_cast<char>(row * 16 + col);
-    SetColor(15);
-    OutTextXY(8, 8 + row * 29, line);
-  }
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  SetColor(14);
-  OutTextXY(400, 8, "Génér"_cp);
-  OutTextXY(400, 28, "ation"_cp);
-  OutTextXY(400, 48, "Ça été"_cp);
-  OutTextXY(400, 68, "où êtes"_cp);
-  OutTextXY(400, 88, "«Flèche»"_cp);
-  OutTextXY(400, 108, "Élève"_cp);
-  OutTextXY(400, 128, "ÇàâäçÑ"_cp);
-  OutTextXY(400, 148, "ëîïôöù"_cp);
-  OutTextXY(400, 168, "ûüÅÖÜ°"_cp);
-  Snapshot("graph_font");
-
-  SetTextStyle(DefaultFont, HorizDir, 1);
+// Text at three times its size is the font scaled: every pixel of each of the
+// 256 characters becomes a 3 x 3 block, in place, for the whole code page.
+TEST_F(TextTest, TextThreeTimesItsSizeIsTheFontScaled) {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  ClearViewPort();
-  SetColor(15);
-  OutTextXY(8, 8, "Génération en cours..."_cp);
-  OutTextXY(8, 18, "Ça a été très rapide, où êtes-vous ? « déjà » 100 °"_cp);
-  OutTextXY(8, 28, "Flèche  Stylo  Main   Élève   Voulez-vous quitter Labyrinthe ?"_cp);
-  OutTextXY(8, 38, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789"_cp);
-  OutTextXY(8, 48, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ \x10\x11\x1E\x1F\x7F\xDC");
-  for (int c = 0; c < 16; ++c) {
-    SetFillStyle(SolidFill, c);
-    Bar(8 + c * 38, 200, 8 + c * 38 + 33, 230);
+  for (int row = 0; row < 4; ++row) {
+    ClearViewPort();
+    std::string line;
+    for (int col = 0; col < 64; ++col) line += static_cast<char>(row * 64 + col);
+    SetColor(15);
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    OutTextXY(0, 0, line.substr(0, 26));
+    OutTextXY(0, 10, line.substr(26, 26));
+    OutTextXY(0, 20, line.substr(52));
+    SetTextStyle(DefaultFont, HorizDir, 3);
+    OutTextXY(0, 40, line.substr(0, 26));
+    OutTextXY(0, 70, line.substr(26, 26));
+    OutTextXY(0, 100, line.substr(52));
+    int lit = 0;
+    for (int band = 0; band < 3; ++band)
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 26 * 24; ++x) {
+          const uint8_t small = Pixel(x / 3, band * 10 + y / 3);
+          lit += small == 15;
+          ASSERT_EQ(Pixel(x, 40 + band * 30 + y), small)
+              << "row " << row << ", band " << band << " at (" << x << ", " << y << ")";
+        }
+    EXPECT_GT(lit, 0);
   }
-  const uint8_t pattern[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-  SetFillPattern(pattern, 15);
-  Bar(8, 240, 200, 300);
-  for (int t = 1; t <= 5; ++t) {
-    SetLineStyle(SolidLn, 0, t);
-    SetColor(10 + t % 6);
-    Line(220, 240 + t * 12, 400, 240 + t * 12);
-    Rectangle(420 + t * 40, 240, 450 + t * 40, 300);
-  }
-  SetLineStyle(SolidLn, 0, 1);
-  SetColor(15);
-  for (int i = 0; i <= 16; ++i) Line(8, 320, 8 + i * 38, 470);
-  SetTextJustify(CenterText, CenterText);
-  SetColor(14);
-  OutTextXY(440, 400, "Centre"_cp);
-  Rectangle(400, 390, 480, 410);
-  Snapshot("graph_primitives");
+  SetTextStyle(DefaultFont, HorizDir, 1);
 }
 
 }  // namespace

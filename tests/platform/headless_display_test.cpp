@@ -160,9 +160,13 @@ TEST_F(HeadlessDisplayTest, InputTheProgramNeverTakesEndsTheRunToo) {
   EXPECT_THROW(for (;;) IdleWait(), ScriptExhausted);  // polls the mouse only, say
 }
 
+// Delays well within the idle limit pass with an empty script, each costing
+// exactly its virtual time.
 TEST_F(HeadlessDisplayTest, ShortDelaysWithAnEmptyScriptAreFine) {
-  for (int i = 0; i < 100; ++i) Delay(100);
-  SUCCEED();
+  const uint64_t start = ClockMilliseconds();
+  EXPECT_NO_THROW(for (int i = 0; i < 100; ++i) Delay(100));
+  EXPECT_EQ(ClockMilliseconds() - start, 100u * 100u);
+  EXPECT_TRUE(Display().ScriptDone());
 }
 
 TEST_F(HeadlessDisplayTest, PumpCountsPresentsOfAChangedScreen) {

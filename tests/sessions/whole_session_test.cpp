@@ -1,6 +1,7 @@
 // One long session through everything the game offers, by keyboard and mouse:
-// every menu entry, the panel's buttons, the dialogs with their help key, the
-// settings dialogs with their tests and a save, the screen saver over the main
+// every menu entry, the panel's buttons, the dialogs with their help key, help
+// pages with a link followed and the way back, the settings dialogs with their
+// tests and a save, the screen saver over the main
 // screen and over a dialog, a win and the quit. Run
 // in the sanitizer build, it is the whole program's memory check.
 #include <gtest/gtest.h>
@@ -9,11 +10,17 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "controls/input_line.h"
+#include "help/help_file.h"
+#include "help/help_topic.h"
+#include "help/help_window.h"
+#include "storage/file_storage.h"
 #include "controls/menu.h"
 #include "controls/message_box.h"
 #include "game/main_body.h"
@@ -82,6 +89,25 @@ std::pair<int, int> PanelButton(std::string_view caption) {
 
 HeadlessDisplay& D() { return *Headless(); }
 
+// The first line of a context's page in the game's help file: how a page is told.
+std::string Heading(int context) {
+  HelpFile file(new FileStorage(BUILD_DIR "/qzlaby.HLP", dosOpenRead, 0));
+  std::unique_ptr<HelpTopic> topic(LoadTopic(file, context));
+  SetWidth(*topic, 64);
+  return GetLine(*topic, 1);
+}
+
+HelpWindow* OpenHelp() {
+  return ModalStack == nullptr ? nullptr : dynamic_cast<HelpWindow*>(ModalStack->Executed);
+}
+
+// The help window is on top and shows the page of this context.
+void ExpectPageNow(int context) {
+  HelpWindow* help = OpenHelp();
+  ASSERT_NE(help, nullptr) << "no help window for page " << context;
+  EXPECT_EQ(GetLine(*help->Topic, 1), Heading(context));
+}
+
 int ModalDepth() {
   int depth = 0;
   for (ModalNode* node = ModalStack; node != nullptr; node = node->Previous) ++depth;
@@ -122,6 +148,9 @@ class WholeSession : public ::testing::Test {
   }
   void ExpectTop(const std::string& title) {
     Check([title] { EXPECT_EQ(TopTitle(), title); });
+  }
+  void ExpectPage(int context) {
+    Check([context] { ExpectPageNow(context); });
   }
   void ExpectMainScreen() {
     Check([] {
@@ -169,6 +198,8 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   // The welcome box, its help key, then into the game.
   ExpectTop("Information");
   d.Key(kbF1);
+  ExpectPage(1);
+  d.Key(kbEsc);
   ExpectTop("Information");
   d.Key(Plain('k'));  // the help key left the focus on "Aide": OK by its letter
   Check([] {
@@ -200,6 +231,8 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   d.Keys({Alt('V'), Plain('p')});
   ExpectTop("Personnalisé..."_cp);
   d.Key(kbF1);  // help on the dialog
+  ExpectPage(12);
+  d.Key(kbEsc);
   ExpectTop("Personnalisé..."_cp);
   d.Keys({Alt('L'), kbBackspace, kbBackspace, kbBackspace, Plain('9'), kbEnter});
   ExpectTop("Erreur");
@@ -224,8 +257,30 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   d.Keys({Alt('I'), Plain('p')});
   ExpectTop("Information");
   d.Key(kbEnter);
-  for (char letter : {'a', 'g', 'i'}) {
+  // The help pages: help on help, the general page, the index with a link
+  // followed by Tab and Enter and the way back, each closed with Esc.
+  int target = 0;  // of the index's second link; lives until the script has run
+  for (auto [letter, context] : {std::pair{'a', 4}, {'g', 2}, {'i', 3}}) {
     d.Keys({Alt('I'), Plain(letter)});
+    ExpectPage(context);
+    if (context == 3) {
+      Check([&target] {
+        HelpWindow* help = OpenHelp();
+        ASSERT_NE(help, nullptr);
+        ASSERT_GE(help->Topic->RefCount, 2);
+        target = help->Topic->Ref(2).Target;
+      });
+      d.Keys({kbTab, kbEnter});
+      Check([&target] {
+        HelpWindow* help = OpenHelp();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(GetLine(*help->Topic, 1), Heading(target));
+        EXPECT_FALSE(help->BackButton->State & stDisabled);
+      });
+      d.Key(Alt('R'));  // "Retour"
+      ExpectPage(3);
+    }
+    d.Key(kbEsc);
     ExpectMainScreen();
   }
 
@@ -235,6 +290,8 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   ClickPanel("Solution");
   Check([&] { EXPECT_GT(ScreenCount(9), blue + 50); });
   ClickPanel("Aide");
+  ExpectPage(2);
+  d.Key(kbEsc);
   ExpectMainScreen();
   Check([this] { grid_ = GridOf(*TheMaze()); });
   ClickPanel("Nouveau");
@@ -274,6 +331,9 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   Stage([=] {
     EXPECT_EQ(TopTitle(), system_title);
     D().Key(kbF1);  // help on the dialog
+    D().Wait(500);
+    D().Call([] { ExpectPageNow(9); });
+    D().Key(kbEsc);
   });
   Stage([=] {
     EXPECT_EQ(TopTitle(), system_title);

@@ -472,3 +472,43 @@ TEST(ConfigFileName, ExtensionReplacedOrAppended) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file services a save and the memory report stand on.
+TEST(SettingsFileServices, RenameReplacesInOneStepAndRefusesDirectories) {
+  ProgramDirectory dir;
+  const std::string a = (dir.Dir / "a").string(), b = (dir.Dir / "b").string();
+  WriteBytes(a, Bytes{1, 2});
+  WriteBytes(b, Bytes{3});
+  EXPECT_EQ(DosRename(a, b), dosOk);
+  EXPECT_EQ(ReadBytes(b), (Bytes{1, 2}));
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(DosRename(a, b), dosFileNotFound);
+  fs::create_directory(dir.Dir / "d");
+  EXPECT_EQ(DosRename(b, (dir.Dir / "d").string()), dosAccessDenied);
+  EXPECT_EQ(ReadBytes(b), (Bytes{1, 2}));
+  EXPECT_EQ(DosRename(b, (dir.Dir / "gone" / "b").string()), dosPathNotFound);
+}
+
+TEST(SettingsFileServices, CommitDiskSpaceAndFullPath) {
+  ProgramDirectory dir;
+  int16_t handle = -1;
+  ASSERT_EQ(DosOpen((dir.Dir / "c").string(), dosCreate, 0, handle), dosOk);
+  uint16_t done = 0;
+  EXPECT_EQ(DosWrite(handle, "x", 1, done), dosOk);
+  EXPECT_EQ(DosCommit(handle), dosOk);
+  EXPECT_EQ(DosClose(handle), dosOk);
+  EXPECT_EQ(DosCommit(handle), dosInvalidHandle);
+  uint64_t size = 0, free = 0;
+  ASSERT_TRUE(DiskSpace(dir.Dir.string(), size, free));
+  EXPECT_GT(size, 0u);
+  EXPECT_LE(free, size);
+  EXPECT_FALSE(DiskSpace((dir.Dir / "absent").string(), size, free));
+  EXPECT_FALSE(DiskSpace("", size, free));
+  EXPECT_EQ(FullPath("/tmp"), "/tmp");
+  EXPECT_EQ(FullPath("sub/x").front(), '/');
+  EXPECT_EQ(FullPath("sub/x").substr(FullPath("sub/x").size() - 6), "/sub/x");
+}
+
+}  // namespace

@@ -106,27 +106,30 @@ TEST_F(IconTest, OtherRecordsAreBlankFaces) {
   }
 }
 
-TEST_F(IconTest, AllIconsSnapshot) {
-  // Every record at 1x, and the drawn ones zoomed three times below.
+// All 64 records drawn edge to edge, as a row of icon buttons would put them: each
+// fills exactly its own 32 x 32 square, without touching its neighbours.
+TEST_F(IconTest, IconsEdgeToEdgeEachKeepToTheirSquare) {
   for (uint16_t index = 1; index <= 64; ++index) {
-    IconView* view = new IconView(static_cast<int16_t>(((index - 1) % 16) * 36 + 4),
-                                  static_cast<int16_t>(((index - 1) / 16) * 36 + 4), index);
+    IconView* view = new IconView(static_cast<int16_t>(((index - 1) % 16) * 32 + 8),
+                                  static_cast<int16_t>(((index - 1) / 16) * 32 + 8), index);
     view->Draw();
     view->Done(true);
   }
-  int n = 0;
+  std::vector<bool> named(65);
   for (const NamedIcon& icon : kIcons) {
-    const int sx = (icon.index - 1) % 16 * 36 + 4, sy = (icon.index - 1) / 16 * 36 + 4;
-    const int zx = (n % 6) * 104 + 8, zy = 150 + (n / 6) * 104;
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    for (int j = 0; j < 32; ++j)
-      for (int i = 0; i < 32; ++i) {
-        SetFillStyle(SolidFill, Pixel(sx + i, sy + j));
-        Bar(zx + i * 3, zy + j * 3, zx + i * 3 + 2, zy + j * 3 + 2);
-      }
-    ++n;
+    named[icon.index] = true;
+    EXPECT_TRUE(ShowsPicture((icon.index - 1) % 16 * 32 + 8, (icon.index - 1) / 16 * 32 + 8, icon.file));
   }
-  Snapshot("icons_all");
+  for (uint16_t index = 1; index <= 64; ++index) {
+    if (named[index]) continue;
+    const int x = (index - 1) % 16 * 32 + 8, y = (index - 1) / 16 * 32 + 8;
+    EXPECT_EQ(CountColor(x, y, x + 31, y + 31, 7), 32 * 32) << index;
+  }
+  // Around the block of icons the background is untouched.
+  EXPECT_EQ(CountColor(0, 0, GetMaxX(), 7, 3), (GetMaxX() + 1) * 8);
+  EXPECT_EQ(CountColor(0, 8 + 4 * 32, GetMaxX(), GetMaxY(), 3), (GetMaxX() + 1) * (GetMaxY() - 8 - 4 * 32 + 1));
+  EXPECT_EQ(CountColor(8 + 16 * 32, 0, GetMaxX(), GetMaxY(), 3),
+            (GetMaxX() - 8 - 16 * 32 + 1) * (GetMaxY() + 1));
 }
 
 TEST_F(IconTest, IndexZeroLoadsNothing) {

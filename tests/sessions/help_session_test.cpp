@@ -1,0 +1,354 @@
+// Help as the player meets it in the whole game, on the headless display.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "controls/message_box.h"
+#include "game/main_body.h"
+#include "game/maze.h"
+#include "game/maze_application.h"
+#include "help/help_file.h"
+#include "help/help_topic.h"
+#include "help/help_window.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/dos.h"
+#include "platform/key_translation.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "storage/file_storage.h"
+#include "support/headless_fixture.h"
+#include "views/event.h"
+#include "windows/button.h"
+#include "windows/static_text.h"
+
+namespace {
+
+uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
+uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
+
+// The first line of a context's page in the game's help file: how a page is told.
+std::string Heading(int context) {
+  HelpFile file(new FileStorage(BUILD_DIR "/qzlaby.HLP", dosOpenRead, 0));
+  std::unique_ptr<HelpTopic> topic(LoadTopic(file, context));
+  SetWidth(*topic, 64);
+  return GetLine(*topic, 1);
+}
+
+HelpWindow* OpenHelp() {
+  return ModalStack == nullptr ? nullptr : dynamic_cast<HelpWindow*>(ModalStack->Executed);
+}
+
+// The help window is on top and shows the page of this context.
+void ExpectPage(int context) {
+  HelpWindow* help = OpenHelp();
+  ASSERT_NE(help, nullptr) << "no help window for page " << context;
+  EXPECT_EQ(GetLine(*help->Topic, 1), Heading(context));
+}
+
+// Where the help window stands on a 640 x 480 screen: 545 x 374 pixels centred
+// (the scroll bar then widens it by 10).
+constexpr int HelpLeft = 47, HelpTop = 52;
+
+struct LinkPoint {
+  uint16_t ref;
+  int x, y;
+};
+
+// The index reference that leads to this context, and a screen point on its first
+// character with the index shown from its top.
+LinkPoint IndexLinkTo(int context) {
+  HelpFile file(new FileStorage(BUILD_DIR "/qzlaby.HLP", dosOpenRead, 0));
+  std::unique_ptr<HelpTopic> topic(LoadTopic(file, 3));
+  SetWidth(*topic, 64);
+  for (uint16_t i = 1; i <= topic->RefCount; ++i) {
+    const RefPlace place = RefPosition(*topic, i);
+    if (place.Target == context)
+      return {i, HelpLeft + 16 + 8 * place.Column + 3, HelpTop + 30 + 10 * (place.Line - 1) + 5};
+  }
+  ADD_FAILURE() << "no link to " << context;
+  return {0, 0, 0};
+}
+
+// The arrow keys from the player's square to the exit opening.
+std::vector<uint16_t> WayOut(const Maze& maze) {
+  const int w = 2 * maze.MazeWidth + 1, h = 2 * maze.MazeHeight + 1;
+  std::vector<int> from(size_t((w + 2) * (h + 2)), -1);
+  auto index = [&](int x, int y) { return y * (w + 2) + x; };
+  std::vector<std::pair<int, int>> queue = {{maze.PlayerX, maze.PlayerY}};
+  from[size_t(index(maze.PlayerX, maze.PlayerY))] = index(maze.PlayerX, maze.PlayerY);
+  for (size_t next = 0; next < queue.size(); ++next) {
+    const auto [x, y] = queue[next];
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx < 1 || ny < 1 || nx > w || ny > h || maze.Square(nx, ny) != sqOpen) continue;
+      if (from[size_t(index(nx, ny))] != -1) continue;
+      from[size_t(index(nx, ny))] = index(x, y);
+      queue.push_back({nx, ny});
+    }
+  }
+  std::vector<uint16_t> keys;
+  for (int at = index(w, h - 1); from[size_t(at)] != at; at = from[size_t(at)]) {
+    const int prev = from[size_t(at)];
+    const int dx = at % (w + 2) - prev % (w + 2), dy = at / (w + 2) - prev / (w + 2);
+    keys.insert(keys.begin(), dx == 1 ? kbRight : dx == -1 ? kbLeft : dy == 1 ? kbDown : kbUp);
+  }
+  return keys;
+}
+
+class HelpSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    setenv("BGIDRIV", "HEADLESS;2", 1);
+  }
+  void TearDown() override { unsetenv("BGIDRIV"); }
+  HeadlessDisplay& Display() { return *Headless(); }
+  void Check(std::function<void()> fn) {
+    Display().Wait(500);
+    Display().Call(std::move(fn));
+  }
+  // Past the welcome box, then the script, then a confirmed quit.
+  void Play(std::function<void(HeadlessDisplay&)> script) {
+    HeadlessDisplay& d = Display();
+    d.Key(kbEnter);
+    Check([] { ASSERT_NE(static_cast<MazeApplication*>(TheApplication)->TheMaze, nullptr); });
+    script(d);
+    Check([] { EXPECT_EQ(ModalStack, nullptr); });
+    d.Key(kbAltX);
+    d.Key(Plain('o'));
+    EXPECT_EQ(RunForTest(MazeMainBody), 0);
+    EXPECT_TRUE(d.ScriptDone());
+  }
+};
+
+TEST_F(HelpSession, F1OnTheMainScreenShowsTheGeneralPageAndEscClosesIt) {
+  Play([this](HeadlessDisplay& d) {
+    d.Key(kbF1);
+    Check([] {
+      ExpectPage(2);
+      HelpWindow* help = OpenHelp();
+      ASSERT_NE(help, nullptr);
+      EXPECT_TRUE(TheApplication->HelpBusy);
+      EXPECT_TRUE(help->BackButton->State & stDisabled);
+      Headless()->SaveSnapshot(SNAPSHOT_DIR "/help_session_general.png");
+    });
+    // F1 again inside the window goes to its "Aide" button: the help on help.
+    d.Key(kbF1);
+    Check([] {
+      ExpectPage(4);
+      EXPECT_FALSE(OpenHelp()->BackButton->State & stDisabled);
+    });
+    d.Key(kbEsc);
+    Check([] { EXPECT_FALSE(TheApplication->HelpBusy); });
+  });
+}
+
+TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourComesBack) {
+  const LinkPoint quit = IndexLinkTo(7);
+  Play([this, &quit](HeadlessDisplay& d) {
+    d.Key(kbF1);
+    d.Key(Alt('I'));  // the "Index" button
+    Check([] {
+      ExpectPage(3);
+      HelpWindow* help = OpenHelp();
+      ASSERT_NE(help, nullptr);
+      EXPECT_EQ(help->Selected, 1);
+      Headless()->SaveSnapshot(SNAPSHOT_DIR "/help_session_index.png");
+    });
+    // Tab twice: the third link, "Aide sur l'aide"; Enter follows it.
+    d.Keys({kbTab, kbTab});
+    Check([] { EXPECT_EQ(OpenHelp()->Topic->Ref(OpenHelp()->Selected).Target, 4); });
+    d.Key(kbEnter);
+    Check([] { ExpectPage(4); });
+    // Retour: back to the page help was opened on, and disabled again there.
+    d.Key(Alt('R'));
+    Check([] {
+      ExpectPage(2);
+      EXPECT_TRUE(OpenHelp()->BackButton->State & stDisabled);
+    });
+    d.Key(Alt('I'));
+    // A double click on "Quitter le jeu" opens page 7; one click only selects.
+    d.Click(quit.x, quit.y);
+    Check([&quit] {
+      ExpectPage(3);
+      EXPECT_EQ(OpenHelp()->OriginX, HelpLeft);
+      EXPECT_EQ(OpenHelp()->OriginY, HelpTop);
+      EXPECT_EQ(OpenHelp()->Selected, quit.ref);
+    });
+    d.Click(quit.x, quit.y);
+    Check([] {
+      ExpectPage(7);
+      EXPECT_FALSE(OpenHelp()->BackButton->State & stDisabled);
+    });
+    d.Key(kbEsc);
+  });
+}
+
+TEST_F(HelpSession, F1InTheCustomSizeDialogShowsItsPage) {
+  Play([this](HeadlessDisplay& d) {
+    d.Keys({Alt('V'), Plain('p')});
+    d.Key(kbF1);
+    Check([] {
+      ExpectPage(12);
+      ASSERT_NE(ModalStack->Previous, nullptr);  // over the dialog
+    });
+    d.Key(kbEsc);
+    // The size error box has its "Aide" too. (F1 left the focus on the dialog's
+    // "Aide" button: the width's label takes it back to the field.)
+    d.Keys({Alt('L'), kbBackspace, kbBackspace, Plain('9'), kbEnter});
+    d.Key(Alt('D'));
+    Check([] { ExpectPage(12); });
+    d.Key(kbEsc);
+    d.Key(Alt('K'));  // the error box's "OK" (Enter would press the focused "Aide")
+    d.Key(kbEsc);    // the dialog
+  });
+}
+
+TEST_F(HelpSession, AideInTheWinBoxShowsItsPage) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  // The way out is known once the maze is there; what follows is appended then.
+  Check([&d] {
+    for (uint16_t key : WayOut(*static_cast<MazeApplication*>(TheApplication)->TheMaze)) d.Key(key);
+    d.Wait(1000);     // past the signal tone
+    d.Key(Alt('D'));  // "Ai~de"
+    d.Wait(500);
+    d.Call([] {
+      ExpectPage(13);
+      ASSERT_NE(ModalStack->Previous, nullptr);
+      EXPECT_NE(dynamic_cast<MessageBox*>(ModalStack->Previous->Executed), nullptr);
+    });
+    d.Key(kbEsc);
+    d.Key(Alt('N'));
+    d.Wait(500);
+    d.Call([] { EXPECT_EQ(ModalStack, nullptr); });
+    d.Key(kbAltX);
+    d.Key(Plain('o'));
+  });
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+TEST_F(HelpSession, ThePanelButtonAndEachMenuEntryOpenTheirPages) {
+  Play([this](HeadlessDisplay& d) {
+    // The panel's "Aide" button, by mouse: its top left corner is at (541, 32).
+    constexpr int x = 541 + 20, y = 32 + 20;
+    Check([] {
+      bool on_aide = false;
+      for (View* view = TheApplication->First; view != nullptr; view = view->Next)
+        if (auto* panel = dynamic_cast<Group*>(view); panel != nullptr && panel->HelpContext == 2)
+          on_aide = panel->First->ContainsPoint(x, y) &&
+                    StrView(static_cast<Button*>(panel->First)->Caption) == "Aide";
+      EXPECT_TRUE(on_aide);
+    });
+    d.Click(x, y);
+    Check([] { ExpectPage(2); });
+    d.Key(kbEsc);
+    struct Entry {
+      char letter;
+      int page;
+    };
+    for (const Entry& entry : {Entry{'a', 4}, Entry{'g', 2}, Entry{'i', 3}}) {
+      d.Keys({Alt('I'), Plain(entry.letter)});
+      Check([entry] {
+        ExpectPage(entry.page);
+        HelpWindow* help = OpenHelp();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->FirstContext, entry.page);
+      });
+      d.Key(kbEsc);
+    }
+  });
+}
+
+TEST_F(HelpSession, TheWelcomeQuitAndAboutBoxesAskForTheirPages) {
+  HeadlessDisplay& d = Display();
+  // "Ai~de" leaves the focus on itself: the boxes are then closed by their letters.
+  d.Key(Alt('D'));
+  Check([] { ExpectPage(1); });
+  d.Keys({kbEsc, Alt('K')});
+  d.Key(kbAltX);
+  d.Key(Alt('D'));
+  Check([] { ExpectPage(7); });
+  d.Keys({kbEsc, Alt('N')});
+  d.Keys({Alt('I'), Plain('p')});
+  d.Key(Alt('D'));
+  Check([] { ExpectPage(16); });
+  d.Keys({kbEsc, Alt('K')});
+  Check([] { EXPECT_EQ(ModalStack, nullptr); });
+  d.Key(kbAltX);
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}
+
+TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {
+  Play([this](HeadlessDisplay& d) {
+    d.Keys({Alt('L'), Plain('c')});  // "~Configurer..."
+    d.Key(kbF1);
+    Check([] { ExpectPage(9); });
+    d.Key(kbEsc);
+    d.Key(Alt('R'));  // "~Ressources mémoires"
+    d.Key(kbF1);
+    Check([] { ExpectPage(10); });
+    d.Keys({kbEsc, kbEsc});
+    d.Key(Alt('C'));  // "~Couleurs"
+    d.Key(kbF1);
+    Check([] { ExpectPage(11); });
+    d.Keys({kbEsc, kbEsc, kbEsc});
+  });
+}
+
+TEST_F(HelpSession, AMissingHelpFileShowsTheErrorBoxAndTheGameGoesOn) {
+  // The program in a directory of its own, no help file beside it or along PATH.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("labyrinthe-no-help-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  const char* path = std::getenv("PATH");
+  const std::string saved_path = path != nullptr ? path : "";
+  setenv("PATH", dir.c_str(), 1);
+  SetProgramPath((dir / "qzlaby").string());
+  Play([this](HeadlessDisplay& d) {
+    Check([] { EXPECT_TRUE(TheApplication->HelpFileName.empty()); });
+    for (int time = 0; time < 2; ++time) {
+      d.Key(kbF1);
+      Check([] {
+        ASSERT_NE(ModalStack, nullptr);
+        auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(StrView(box->Title), "Erreur");
+        std::string text;
+        for (View* view = box->First; view != nullptr; view = view->Next)
+          if (auto* line = dynamic_cast<StaticText*>(view)) text = std::string(StrView(line->Text));
+        EXPECT_EQ(text, "Impossible d'ouvrir le fichier d'aide.");
+        EXPECT_EQ(OpenHelp(), nullptr);
+      });
+      d.Key(kbEnter);
+      Check([] {
+        EXPECT_EQ(ModalStack, nullptr);
+        EXPECT_FALSE(TheApplication->HelpBusy);
+      });
+    }
+    // The game goes on: a move still moves.
+    d.Key(kbRight);
+    Check([] { EXPECT_EQ(static_cast<MazeApplication*>(TheApplication)->TheMaze->PlayerX, 3); });
+  });
+  SetProgramPath("qzlaby");
+  setenv("PATH", saved_path.c_str(), 1);
+  std::filesystem::current_path(cwd);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+// The game's "~Configurer..." as a player meets it, on the headless display, and
+// the configuration file from one run to the next.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "app/application.h"
+#include "controls/message_box.h"
+#include "game/main_body.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/key_translation.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "settings/colors_dialog.h"
+#include "settings/config_file.h"
+#include "settings/settings_record.h"
+#include "settings/settings_unit.h"
+#include "settings/system_dialog.h"
+#include "support/headless_fixture.h"
+#include "views/event.h"
+#include "views/mouse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
+uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int ScreenCount(uint8_t color) {
+  int count = 0;
+  const Screen& screen = TheScreen();
+  for (int y = 0; y < screen.Height(); ++y)
+    for (int x = 0; x < screen.Width(); ++x) count += screen.Pixel(x, y) == color;
+  return count;
+}
+
+SystemDialog* Dialog() { return ModalStack != nullptr ? dynamic_cast<SystemDialog*>(ModalStack->Executed) : nullptr; }
+
+class SettingsSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    setenv("BGIDRIV", "HEADLESS;2", 1);
+    char pattern[] = "/tmp/qzlaby-session-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    SetProgramPath((dir_ / "qzlaby").string());
+    BeforeConfigReplace = nullptr;
+  }
+  void TearDown() override {
+    BeforeConfigReplace = nullptr;
+    SetProgramPath("");
+    unsetenv("BGIDRIV");
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+    ResetPlatform();
+  }
+  HeadlessDisplay& Display() { return *Headless(); }
+  fs::path ConfigFile() const { return dir_ / "qzlaby.CFG"; }
+  // Runs the check once the program has settled after the previous input.
+  void Check(std::function<void()> fn) {
+    Display().Wait(500);
+    Display().Call(std::move(fn));
+  }
+  // Past the welcome box, then "~Configurer..." from the game's menu.
+  void OpenSettings() {
+    Display().Key(kbEnter);
+    Display().Wait(500);
+    Display().Keys({Alt('L'), Plain('c')});
+    Check([] {
+      ASSERT_NE(Dialog(), nullptr);
+      EXPECT_EQ(Dialog()->HelpContext, 9);
+      EXPECT_EQ(Dialog()->MemoryHelp, 10);
+      EXPECT_EQ(Dialog()->PrinterHelp, 0);
+      EXPECT_EQ(Dialog()->ColorsHelp, 11);
+    });
+  }
+  // A pixel of the application that no dialog covers, marked so that a repaint shows.
+  static void Mark() { PutPixelAbsolute(20, 465, 13); }
+  static bool Marked() { return TheScreen().Pixel(20, 465) == 13; }
+  static void PutPixelAbsolute(int x, int y, int color) {
+    FullScreenViewport();
+    PutPixel(x, y, color);
+  }
+  void Quit() {
+    Display().Key(kbAltX);
+    Display().Key(Plain('o'));
+  }
+  int Run() {
+    const int code = RunForTest(MazeMainBody);
+    EXPECT_TRUE(Display().ScriptDone());
+    return code;
+  }
+  fs::path dir_;
+};
+
+TEST_F(SettingsSession, OpenAndCancelChangesNothingAndRepaintsNothing) {
+  OpenSettings();
+  Check([] {
+    Mark();
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_settings.png");
+  });
+  Display().Key(kbEsc);
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_TRUE(Marked()) << "no repaint";
+    EXPECT_FALSE(RedrawNeeded);
+    EXPECT_EQ(Settings.BorderWidth, 2);
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(fs::exists(ConfigFile()));
+}
+
+TEST_F(SettingsSession, AWindowTestThenCancelPutsTheBorderBackAndRepaintsAfterClosing) {
+  OpenSettings();
+  Display().Keys({Plain('b'), kbUp, kbUp, kbUp, kbTab, kbSpace});  // border 5, its Test
+  Check([] {
+    EXPECT_EQ(Settings.BorderWidth, 5);
+    Mark();
+  });
+  Display().Key(kbEsc);
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(Settings.BorderWidth, 2);
+    EXPECT_TRUE(RedrawNeeded);
+    EXPECT_FALSE(Marked()) << "repainted after the dialog closed";
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SettingsSession, AMouseTestWithMainThenCancelRestoresThePointer) {
+  OpenSettings();
+  Display().Keys({Plain('s'), kbDown, kbDown, kbDown, kbEnter, kbTab, kbSpace});
+  Check([] {
+    EXPECT_EQ(CurrentCursor, 2);
+    EXPECT_EQ(Settings.MouseCursor, 0);
+  });
+  Display().Key(kbEsc);
+  Check([] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(CurrentCursor, 0);
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SettingsSession, ASaverTestLeavesTheSaverSpeed) {
+  OpenSettings();
+  Display().Keys({Plain('d'), kbPgUp, kbPgUp, kbTab, kbTab, kbSpace});  // speed 300, the saver's Test
+  Display().Wait(3000);
+  Display().Call([] { EXPECT_EQ(Settings.SaverSpeed, 300); });
+  Display().MouseMove(100, 100);
+  Check([] {
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Settings.SaverSpeed, 100);
+  });
+  Display().Key(kbEsc);
+  Quit();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Settings.SaverSpeed, 100);
+}
+
+TEST_F(SettingsSession, SaveWithADelayOfOneWritesFortyBytesAndSetsSixtySeconds) {
+  OpenSettings();
+  Display().Keys({Plain('l'), kbHome, Plain('g')});
+  Check([this] {
+    EXPECT_EQ(ModalStack, nullptr);
+    const Bytes file = ReadBytes(ConfigFile());
+    ASSERT_EQ(file.size(), 40u);
+    EXPECT_EQ(file[3] | file[4] << 8, 1);
+    EXPECT_EQ(Settings.SaverDelay, 60);
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SettingsSession, AColoursTestRepaintsEveryWindow) {
+  OpenSettings();
+  Display().Key(Plain('c'));
+  Check([] { ASSERT_NE(dynamic_cast<ColorsDialog*>(ModalStack->Executed), nullptr); });
+  Display().Keys({kbTab, kbHome, kbUp, kbUp, kbUp, Plain('t')});  // window colour 3
+  Check([] {
+    EXPECT_EQ(Settings.WindowColor, 3);
+    auto* colors = dynamic_cast<ColorsDialog*>(ModalStack->Executed);
+    ASSERT_NE(colors, nullptr);
+    SystemDialog* system = dynamic_cast<SystemDialog*>(ModalStack->Previous->Executed);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(TheScreen().Pixel(colors->OriginX + 30, colors->OriginY + colors->Height - 10), 3);
+    EXPECT_EQ(TheScreen().Pixel(system->OriginX + 30, system->OriginY + system->Height - 10), 3);
+    EXPECT_GT(ScreenCount(3), 50000) << "the game's own windows and the maze's floor";
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_colors_test.png");
+  });
+  Display().Key(kbEsc);  // the colours dialog: the colours come back
+  Check([] {
+    EXPECT_EQ(Settings.WindowColor, 7);
+    EXPECT_LT(ScreenCount(3), 100);
+  });
+  Display().Key(kbEsc);
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+// What one run saves, the next one reads before it draws anything.
+TEST_F(SettingsSession, ARestartReadsTheSavedFileBeforeTheFirstDrawing) {
+  OpenSettings();
+  Display().Key(Plain('c'));
+  Display().Wait(500);
+  Display().Keys({kbTab, kbHome, kbUp, kbUp, kbUp, Plain('o')});  // window colour 3, Ok
+  Display().Wait(500);
+  Display().Keys({Plain('n'), kbSpace, Plain('g')});  // inner relief, Enregistre
+  Quit();
+  EXPECT_EQ(Run(), 0);
+  const Bytes file = ReadBytes(ConfigFile());
+  ASSERT_EQ(file.size(), 40u);
+  EXPECT_EQ(file[32], 3);
+  EXPECT_EQ(file[14], 1);
+
+  ResetSettings();
+  ConfigRecord = {};
+  Display().Reset();
+  Display().Call([] {
+    EXPECT_EQ(Settings.WindowColor, 3);
+    EXPECT_EQ(Settings.ReliefInside, 1);
+    // The first drawing already in the loaded colour: the application behind the welcome box.
+    EXPECT_EQ(TheScreen().Pixel(20, 465), 3);
+    EXPECT_GT(ScreenCount(3), 50000);
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_restart.png");
+  });
+  Display().Key(kbEnter);
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SettingsSession, AFailedSaveShowsTheErrorBoxAndKeepsTheOldFile) {
+  OpenSettings();
+  Display().Key(Plain('g'));  // a first save, which works
+  Display().Wait(500);
+  Display().Call([this] { fs::create_directory(dir_ / "qzlaby.CF$"); });  // the new file cannot be made
+  Display().Keys({Alt('L'), Plain('c')});
+  Display().Wait(500);
+  Display().Keys({Plain('l'), kbHome, Plain('g')});
+  Bytes old;
+  Display().Call([&] { old = ReadBytes(ConfigFile()); });
+  Check([] {
+    ASSERT_NE(ModalStack, nullptr);
+    auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(StrView(box->Title), "Erreur");
+    EXPECT_EQ(ModalStack->Previous, nullptr) << "after the dialog closed";
+    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_save_error.png");
+  });
+  Display().Key(kbEnter);
+  Check([&] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(Settings.SaverDelay, 60) << "applied anyway";
+    EXPECT_EQ(ReadBytes(ConfigFile()), old);
+    EXPECT_EQ(old.size(), 40u);
+    EXPECT_EQ(old[3], 3) << "the first save's delay";
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+// The disk as a program that ended between writing the new file and putting it in
+// place would leave it: copied at that very moment, then started from.
+fs::path frozen_dir;
+void FreezeDisk() {
+  fs::create_directory(frozen_dir);
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ConfigFileName()).parent_path()))
+    if (entry.is_regular_file()) fs::copy(entry.path(), frozen_dir / entry.path().filename());
+}
+
+TEST_F(SettingsSession, AProgramEndBetweenWritingAndReplacingKeepsTheOldFile) {
+  frozen_dir = dir_ / "frozen";
+  OpenSettings();
+  Display().Key(Plain('g'));
+  Display().Wait(500);
+  Display().Call([] { BeforeConfigReplace = FreezeDisk; });
+  Display().Keys({Alt('L'), Plain('c')});
+  Display().Wait(500);
+  Display().Keys({Plain('l'), kbHome, Plain('g')});
+  Bytes old;
+  Display().Call([&] { old = ReadBytes(ConfigFile()); });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+  BeforeConfigReplace = nullptr;
+  ASSERT_EQ(old.size(), 40u);
+  EXPECT_EQ(old[3], 3);
+  EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CFG"), old) << "the old file, whole, until the new one replaces it";
+  EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CF$").size(), 40u) << "the new one complete beside it";
+  EXPECT_EQ(ReadBytes(ConfigFile())[3], 1) << "the save that was not cut short";
+  // A start on the disk as the interruption left it reads the old file.
+  SetProgramPath((frozen_dir / "qzlaby").string());
+  ResetSettings();
+  Display().Reset();
+  Display().Call([] { EXPECT_EQ(Settings.SaverDelay, 180); });
+  Display().Key(kbEnter);
+  Display().Wait(500);
+  Display().Keys({Alt('L'), Plain('c')});  // and its next save replaces the leftover
+  Display().Wait(500);
+  Display().Key(Plain('g'));
+  Quit();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(fs::exists(frozen_dir / "qzlaby.CF$"));
+  EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CFG").size(), 40u);
+}
+
+}  // namespace

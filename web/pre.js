@@ -1,0 +1,104 @@
+// The page's side of the program (prepended to qzlaby.js): where the files live,
+// the configuration file kept in IndexedDB, the status line and the end of the game.
+//
+//   /data/         the help and icon files, preloaded (the current directory)
+//   /labyrinthe/   the program's directory, kept in IndexedDB: its configuration file
+Module['thisProgram'] = '/labyrinthe/QZLABY.EXE';
+Module['arguments'] = [];
+
+(function () {
+  var home = '/labyrinthe';
+  var syncing = false;
+  var again = false;
+  var syncs = 0;
+
+  function status(text) {
+    var line = document.getElementById('status');
+    if (line) line.textContent = text;
+  }
+
+  // Writes the program's directory back to IndexedDB; one sync at a time.
+  function persist() {
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) status('Le fichier de configuration n\u2019a pas pu \u00eatre conserv\u00e9 dans le navigateur.');
+      else document.body.dataset.saved = String(++syncs);
+      if (again) {
+        again = false;
+        persist();
+      }
+    });
+  }
+
+  function inHome(path) {
+    if (typeof path !== 'string') return false;
+    if (path.charAt(0) !== '/') path = FS.cwd() + '/' + path;
+    return path.indexOf(home + '/') === 0;
+  }
+
+  // Every change under the program's directory goes to IndexedDB once done.
+  function watchFiles() {
+    var close = FS.close;
+    FS.close = function (stream) {
+      var result = close.apply(this, arguments);
+      if (stream && inHome(stream.path) && (stream.flags & 3) !== 0) persist();
+      return result;
+    };
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      var result = rename.apply(this, arguments);
+      if (inHome(from) || inHome(to)) persist();
+      return result;
+    };
+    var unlink = FS.unlink;
+    FS.unlink = function (path) {
+      var result = unlink.apply(this, arguments);
+      if (inHome(path)) persist();
+      return result;
+    };
+  }
+
+  function ended(text) {
+    status('');
+    var end = document.getElementById('end');
+    if (end) {
+      document.getElementById('end-text').textContent = text;
+      end.hidden = false;
+      document.getElementById('restart').focus();
+    }
+    document.body.dataset.state = 'ended';
+  }
+
+  // The preloaded files' own step may already be in the list.
+  if (!Module['preRun']) Module['preRun'] = [];
+  else if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
+  Module['preRun'].push(function () {
+    FS.mkdir(home);
+    FS.mount(IDBFS, {}, home);
+    try { FS.mkdir('/data'); } catch (e) {}
+    FS.chdir('/data');
+    addRunDependency('configuration');
+    FS.syncfs(true, function () {
+      removeRunDependency('configuration');
+    });
+    watchFiles();
+  });
+  Module['onRuntimeInitialized'] = function () {
+    status('');
+    document.body.dataset.state = 'running';
+  };
+  Module['onExit'] = function () {
+    ended('La partie est termin\u00e9e. Merci d\u2019avoir jou\u00e9 !');
+  };
+  Module['onAbort'] = function () {
+    ended('Le jeu s\u2019est arr\u00eat\u00e9 sur une erreur.');
+  };
+  Module['print'] = function (text) { console.log(text); };
+  Module['printErr'] = function (text) { console.warn(text); };
+  status('Chargement\u2026');
+})();

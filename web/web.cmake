@@ -1,0 +1,48 @@
+# The game as a web page, built with Emscripten: qzlaby.js and qzlaby.wasm with
+# the page web/index.html, the help and icon files preloaded into the page's file
+# system (qzlaby.data), the configuration file kept in the browser's IndexedDB.
+
+# The run time ends the program by throwing; the blocking loops yield to the
+# browser through Asyncify.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Emscripten's JavaScript optimizer needs acorn, which Debian keeps in /usr/share/nodejs.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=$ENV{NODE_PATH}:/usr/share/nodejs")
+
+# Build-time tools run under node (CMAKE_CROSSCOMPILING_EMULATOR) with the host's files.
+set(LABYRINTHE_TOOL_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+function(labyrinthe_web_page)
+  get_property(tools DIRECTORY ${CMAKE_SOURCE_DIR}/tools PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(tool ${tools})
+    get_target_property(type ${tool} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${tool} PRIVATE ${LABYRINTHE_TOOL_LINK_OPTIONS})
+    endif()
+  endforeach()
+  if(NOT TARGET qzlaby)
+    return()
+  endif()
+  set(page ${CMAKE_SOURCE_DIR}/web)
+  set_target_properties(qzlaby PROPERTIES SUFFIX .js)
+  set(preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/STDICONS.QZI@/data/STDICONS.QZI")
+  set(data_files ${CMAKE_BINARY_DIR}/STDICONS.QZI)
+  # The help file, once the build makes one.
+  if(TARGET help_file)
+    add_dependencies(qzlaby help_file)
+    list(APPEND preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/qzlaby.HLP@/data/qzlaby.HLP")
+    list(APPEND data_files ${CMAKE_BINARY_DIR}/qzlaby.HLP)
+  endif()
+  target_link_options(qzlaby PRIVATE
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait] -sASYNCIFY_STACK_SIZE=65536
+    -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+    -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "SHELL:--pre-js ${page}/pre.js" ${preload})
+  set_property(TARGET qzlaby APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${data_files})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${CMAKE_BINARY_DIR}/index.html
+    DEPENDS ${page}/index.html)
+  add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+endfunction()
