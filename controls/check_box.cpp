@@ -16,11 +16,6 @@ constexpr uint8_t kLeftPress = 0x02;
 
 }  // namespace
 
-bool LeftButtonDown() {
-  const uint8_t buttons = MouseButtons();
-  return (Settings.MouseSwapButtons ? buttons & 2 : buttons & 1) != 0;
-}
-
 CheckBox::CheckBox(int16_t x, int16_t y, uint16_t help_context)
     : View(x, y, kSide, kSide, help_context) {
   Options |= opSelectable | opFocusable;

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "controls/check_box.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graph.h"
