@@ -391,12 +391,27 @@ async function main() {
     const main = await settled(page, 'the solution drawn');
     await key(page, 'F1');
     await until(page, 'the help window', x => x.boxShown() && x.count(YELLOW, 200, 55, 440, 80) > 20);
-    await settled(page, 'the help window drawn');
+    const help = await settled(page, 'the help window drawn');
+    // Tab chooses the next link and keeps the focus on the canvas.
+    await key(page, 'Tab');
+    await until(page, 'a link chosen with Tab', x => !x.same(help));
+    check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+          'Tab took the focus away from the canvas');
+    // A double click on a link (yellow text) follows it to another page.
+    const linked = await settled(page, 'the link chosen');
+    let link = null;
+    for (let y = 90; y < 380 && !link; y++) for (let x = 70; x < 540 && !link; x++) {
+      if (linked.at(x, y) === YELLOW) link = {x, y};
+    }
+    check(link, 'no link on the help page');
+    await page.mouse.click(...client(link.x, link.y), {clickCount: 2, delay: 30});
+    await until(page, 'the linked help page', x => x.count(BLACK, 70, 90, 540, 380) !== linked.count(BLACK, 70, 90, 540, 380));
+    await page.mouse.move(...client(600, 200));  // the pointer back where the main screen had it
     await key(page, 'Escape');
     // The panel's "Aide" button, which F1 pressed, keeps the focus.
     await until(page, 'the main screen after help',
                 x => x.pixels.every((v, i) => v === main.pixels[i] || i % 640 >= 500));
-    log('F1 opened help, Esc closed it');
+    log('F1 opened help, Tab chose a link, a double click followed one, Esc closed it');
     const prevented = await page.evaluate(() => window.__keys.filter(k => !k.prevented).map(k => k.code));
     check(prevented.length === 0, `keys reached the browser's own actions: ${prevented.join(', ')}`);
 
