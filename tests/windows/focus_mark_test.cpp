@@ -13,9 +13,7 @@ class FocusMarkTest : public WindowsTest {
  protected:
   void SetUp() override {
     WindowsTest::SetUp();
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    SetFillStyle(SolidFill, 7);
-    Bar(0, 0, GetMaxX(), GetMaxY());
+    PaintGrey();
     SetViewPort(300, 300, 320, 320, true);
     ShowMouse();
   }
