@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/config_directory.h"
 #include "platform/dos.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
@@ -59,7 +60,9 @@ std::string ScreenshotFolder() {
 std::string SaveScreenshot() {
   const Screen& screen = TheScreen();
   if (screen.Width() <= 0 || screen.Height() <= 0) return {};
-  const std::string path = ClaimName(ScreenshotFolder() + ProgramBaseName());
+  const std::string folder = ScreenshotFolder();
+  MakeDirectories(folder);  // the user's configuration directory comes with the first save
+  const std::string path = ClaimName(folder + ProgramBaseName());
   if (path.empty()) return {};
   std::vector<uint32_t> rgb(static_cast<size_t>(screen.Width()) * screen.Height());
   ScreenToRgb(screen, rgb.data());

@@ -9,5 +9,6 @@ void SetScreenshotFolder(std::string_view folder);
 // The folder in force, with its final "/".
 std::string ScreenshotFolder();
 // Writes the screen (without the pointer) to the first free NAMEnnn.png of the
-// folder, NAME being the program's base name; its path, or empty on failure.
+// folder (made if missing), NAME being the program's base name; its path, or
+// empty on failure.
 std::string SaveScreenshot();

@@ -6,8 +6,11 @@
 
 #include "app/application.h"
 #include "controls/message_box.h"
+#include "platform/config_directory.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/runtime.h"
+#include "settings/config_location.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 
@@ -86,18 +89,28 @@ std::string ConfigFileName() {
   return name;
 }
 
+namespace {
+
+// A whole record from the file, or false.
+bool ReadRecord(const std::string& name, ConfigFileRecord& read) {
+  int16_t handle;
+  if (name.empty() || DosOpen(name, dosOpenRead, 0, handle) != dosOk) return false;
+  int32_t size = 0, start = 0;
+  uint16_t done = 0;
+  bool loaded = DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size == ConfigFileSize &&
+                DosSeek(handle, 0, dosSeekStart, start) == dosOk &&
+                DosRead(handle, &read, ConfigFileSize, done) == dosOk && done == ConfigFileSize;
+  if (DosClose(handle) != dosOk) loaded = false;
+  return loaded;
+}
+
+}  // namespace
+
 void LoadConfig() {
-  const std::string name = ConfigFileName();
   ConfigFileRecord read{};
   bool loaded = false;
-  int16_t handle;
-  if (!name.empty() && DosOpen(name, dosOpenRead, 0, handle) == dosOk) {
-    int32_t size = 0, start = 0;
-    uint16_t done = 0;
-    loaded = DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size == ConfigFileSize &&
-             DosSeek(handle, 0, dosSeekStart, start) == dosOk &&
-             DosRead(handle, &read, ConfigFileSize, done) == dosOk && done == ConfigFileSize;
-    if (DosClose(handle) != dosOk) loaded = false;
+  for (const std::string& name : ConfigLoadNames()) {
+    if ((loaded = ReadRecord(name, read))) break;
   }
   if (loaded) {
     ConfigRecord = read;
@@ -108,15 +121,20 @@ void LoadConfig() {
 }
 
 void SaveConfig() {
-  const std::string name = ConfigFileName();
+  const std::string name = ConfigSaveName();
   bool saved = false;
+  // The user's configuration directory is made at the first save.
+  if (!name.empty() && name != ConfigFileName()) MakeDirectories(name.substr(0, name.rfind('/')));
   if (!name.empty()) {
     const std::string fresh = NewFileName(name);
+    // A program ended in the middle of the save takes the new file with it.
+    RegisterTempFile(fresh.c_str());
     if (WriteNewFile(fresh) == dosOk) {
       if (BeforeConfigReplace != nullptr) BeforeConfigReplace();
       saved = DosRename(fresh, name) == dosOk;
     }
     if (!saved) DosDelete(fresh);
+    UnregisterTempFile(fresh.c_str());
   }
   if (!saved) ShowSaveError();
   ApplyConfig();

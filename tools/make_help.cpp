@@ -88,6 +88,10 @@ std::string ToPage(const std::string& utf8, int line) {
       code = code << 6 | (next & 0x3F);
     }
     i += size_t(extra) + 1;
+    // Overlong forms, surrogates and codes past U+10FFFF are not UTF-8 either.
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+      throw SourceError{line, "invalid UTF-8"};
     if (code < 0x20 || code == 0x7F) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "%02X", unsigned(code));

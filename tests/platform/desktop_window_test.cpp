@@ -106,10 +106,11 @@ TEST_F(ScreenshotTest, GoesBesideTheProgramUnlessAFolderIsSet) {
   SetScreenshotFolder("");
 }
 
-TEST_F(ScreenshotTest, AFolderThatCannotTakeTheFileGivesNoPicture) {
+TEST_F(ScreenshotTest, AMissingFolderIsMadeOneThatCannotTakeTheFileGivesNoPicture) {
   PictureFolder folder;
-  SetScreenshotFolder(folder.path() + "/missing");
-  EXPECT_EQ(SaveScreenshot(), "");
+  SetScreenshotFolder(folder.path() + "/config/qzlaby");
+  EXPECT_EQ(SaveScreenshot(), folder.path() + "/config/qzlaby/" + ProgramBase() + "000.png");
+  fs::remove_all(folder.path() + "/config");
   std::ofstream(folder.path() + "/file") << "x";
   SetScreenshotFolder(folder.path() + "/file");
   EXPECT_EQ(SaveScreenshot(), "");
@@ -122,7 +123,10 @@ TEST_F(ScreenshotTest, AFolderThatCannotTakeTheFileGivesNoPicture) {
     chmod(locked.c_str(), 0700);
   }
   SetScreenshotFolder(folder.path());
-  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"file"}));
+  int pictures = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+    pictures += entry.path().extension() == ".png";
+  EXPECT_EQ(pictures, 0);
 }
 
 TEST(AppIcon, IsTheMazePictureWithTransparentCorners) {

@@ -5,7 +5,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,11 +18,13 @@
 #include "game/main_body.h"
 #include "platform/display.h"
 #include "platform/displays/headless/headless_display.h"
+#include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "sessions/session_support.h"
+#include "settings/config_file.h"
 #include "settings/settings_record.h"
 #include "support/headless_fixture.h"
 
@@ -84,6 +89,7 @@ struct Child {
   int reached = -1;    // where it came
   int check = 0;       // a failed check's report
   int draws = 0;       // random draws left before the signal, while armed
+  bool twice = false;  // a second signal follows the first at once
   uint32_t seed = 12345;
 };
 Child child;
@@ -96,6 +102,17 @@ void Reach(int index, const Moment& moment) {
   if (!moment.shows()) child.check = kWrongScreen;
   else if (TempFilesIn(child.temp) < moment.copies_on_disk) child.check = kNotOnDisk;
   std::raise(SIGTERM);
+  if (child.twice) std::raise(SIGTERM);
+}
+
+std::function<void()> save_moment;
+
+std::string SystemTitle() { return "Paramètres de contrôle du système"_cp; }
+
+std::string TopTitle() {
+  if (ModalStack == nullptr) return "";
+  auto* window = dynamic_cast<FramedGroup*>(ModalStack->Executed);
+  return window != nullptr ? std::string(StrView(window->Title)) : std::string("?");
 }
 
 // A deterministic generator that can send the signal in the middle of a
@@ -151,11 +168,27 @@ class SignalEnd : public ::testing::Test {
     d.Keys({Alt('I'), Plain('p')});
     at({"about box", 1, [] { return TopBoxTitled("Information"); }});
     d.Key(kbEnter);
-    // 7: a new maze being generated, its progress window on disk.
+    // 7: the system settings dialog.
+    d.Keys({Alt('L'), Plain('c')});
+    at({"settings dialog", 1, [] { return TopTitle() == SystemTitle(); }});
+    // 8: the colours dialog over it.
+    d.Key(Alt('C'));
+    at({"colours dialog", 2, [] { return TopTitle() == "Définition des couleurs"_cp && ModalDepth() == 2; }});
+    d.Key(kbEsc);
+    // 9: the configuration being saved, its new file complete but not yet in place.
+    d.Wait(300);
+    d.Call([i = index++] {
+      save_moment = [i] { Reach(i, {"saving", 0, [] { return ModalStack == nullptr; }}); };
+      BeforeConfigReplace = [] { save_moment(); };
+    });
+    d.Key(Alt('G'));
+    d.Wait(300);
+    d.Call([] { BeforeConfigReplace = nullptr; });
+    // 10: a new maze being generated, its progress window on disk.
     d.Wait(300);
     during_generation({"new maze", 1, [] { return TheMaze() != nullptr; }});
     d.Keys({Alt('L'), Plain('n')});
-    // 8: the screen saver running (it starts after 180 idle seconds).
+    // 11: the screen saver running (it starts after 180 idle seconds).
     d.Wait(200 * 1000);
     d.Call([i = index++] {
       Reach(i, {"screen saver", 0, [] {
@@ -167,7 +200,7 @@ class SignalEnd : public ::testing::Test {
                 }});
     });
     d.MouseMove(5, 5);  // ends the saver
-    // 9: the win box.
+    // 12: the win box.
     d.Wait(300);
     d.Call([&d, win = index++] {
       const std::vector<uint16_t> keys = WayOut(*TheMaze());
@@ -175,7 +208,7 @@ class SignalEnd : public ::testing::Test {
       d.Wait(1000);
       d.Call([win] { Reach(win, {"win box", 1, [] { return TopBoxTitled("Information"); }}); });
       d.Key(Plain('n'));
-      // 10: the quit confirmation.
+      // 13: the quit confirmation.
       d.Key(kbAltX);
       d.Wait(300);
       d.Call([quit = win + 1] { Reach(quit, {"quit box", 1, [] { return TopBoxTitled("Confirmer"); }}); });
@@ -183,21 +216,30 @@ class SignalEnd : public ::testing::Test {
     });
   }
 
-  // Runs the session in a child process with the signal at that moment; the
+  // Runs the session in a child process with the signal at that moment, the
+  // program in `program` (with links to the data files) and TEMP at `temp`; the
   // child's exit code, or one of the check reports above.
-  int EndAt(int moment, const std::string& temp) {
-    return InChild([this, moment, temp] {
+  int EndAt(int moment, const ScratchFolder& program, const ScratchFolder& temp, bool twice = false) {
+    for (const char* name : {"STDICONS.QZI", "qzlaby.HLP"}) {
+      std::error_code ignored;
+      std::filesystem::create_symlink(std::filesystem::path(BUILD_DIR) / name,
+                                      std::filesystem::path(program.path()) / name, ignored);
+    }
+    const std::string argv0 = program.path() + "/qzlaby";
+    const std::string temp_path = temp.path();
+    return InChild([this, moment, argv0, temp_path, twice] {
+      child.twice = twice;
       setenv("BGIDRIV", "HEADLESS;2", 1);
-      setenv("TEMP", temp.c_str(), 1);
+      setenv("TEMP", temp_path.c_str(), 1);
       StorageUse.UseEms = 0;
       StorageUse.UseXms = 0;
       StorageUse.UseVirtualMemory = 1;
       SetHeapSize(kTightHeap);
-      child.temp = temp;
+      child.temp = temp_path;
       SetRandomHook(Draw);
       Script(moment);
-      char name[] = "qzlaby";
-      char* argv[] = {name, nullptr};
+      std::string name = argv0;
+      char* argv[] = {name.data(), nullptr};
       int code = 0;
       try {
         code = RunProgram(1, argv, MazeMainBody);
@@ -213,32 +255,61 @@ class SignalEnd : public ::testing::Test {
   }
 };
 
+constexpr const char* kMoments[] = {
+    "welcome box", "first generation", "main screen", "menu", "size dialog", "error box over the dialog",
+    "about box", "settings dialog", "colours dialog", "saving the configuration", "new maze",
+    "screen saver", "win box", "quit box"};
+constexpr int kSavingMoment = 9;
+
+std::vector<std::string> FilesNamed(const ScratchFolder& folder, const std::string& extension) {
+  std::vector<std::string> found;
+  for (const std::string& name : folder.Files())
+    if (std::filesystem::path(name).extension() == extension) found.push_back(name);
+  return found;
+}
+
+uintmax_t SizeOr0(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
 TEST_F(SignalEnd, AtEachMomentTheProgramEndsCleanlyAndLeavesNoTemporaryFile) {
-  const char* names[] = {"welcome box", "first generation", "main screen", "menu",
-                         "size dialog", "error box over the dialog", "about box", "new maze",
-                         "screen saver", "win box", "quit box"};
-  for (int moment = 1; moment <= 10; ++moment) {
-    ScratchFolder temp("signal-end");
-    ASSERT_FALSE(temp.path().empty());
-    EXPECT_EQ(EndAt(moment, temp.path()), 128 + SIGTERM) << "signal at the " << names[moment];
-    EXPECT_EQ(temp.Files(), std::vector<std::string>{}) << "signal at the " << names[moment];
+  for (int moment = 0; moment < int(std::size(kMoments)); ++moment) {
+    ScratchFolder program("signal-end-program"), temp("signal-end-temp");
+    ASSERT_FALSE(program.path().empty() || temp.path().empty());
+    EXPECT_EQ(EndAt(moment, program, temp), 128 + SIGTERM) << "signal at the " << kMoments[moment];
+    EXPECT_EQ(temp.Files(), std::vector<std::string>{}) << "signal at the " << kMoments[moment];
+    // A signal during the save waits for it: the new file is complete and in place.
+    const std::string config = program.path() + "/qzlaby.CFG";
+    EXPECT_EQ(SizeOr0(config), moment >= kSavingMoment ? 40u : 0u) << "signal at the " << kMoments[moment];
+    EXPECT_EQ(FilesNamed(program, ".CF$"), std::vector<std::string>{}) << "signal at the " << kMoments[moment];
   }
 }
 
-// The welcome box runs inside the application's construction: the application
-// cut short there takes itself down, and the exit handler finds none.
-TEST_F(SignalEnd, WhileTheWelcomeBoxIsOpenTheProgramEndsCleanly) {
-  ScratchFolder temp("signal-end");
-  ASSERT_FALSE(temp.path().empty());
-  EXPECT_EQ(EndAt(0, temp.path()), 128 + SIGTERM);
+// A second signal ends the program at once, even in the middle of the save: the
+// configuration file is the old one or the new one, whole, and no temporary file
+// stays.
+TEST_F(SignalEnd, ASecondSignalDuringTheSaveLeavesTheConfigurationWhole) {
+  ScratchFolder program("signal-end-program"), temp("signal-end-temp");
+  const std::string config = program.path() + "/qzlaby.CFG";
+  const std::vector<uint8_t> old_file = {1, 1, 1, 3, 0, 100, 0, 9, 0, 150, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0,
+                                         3, 'P', 'R', 'N', 0, 55, 70, 5, 2, 8, 1, 0, 7, 0, 0, 0, 7, 0, 0, 0};
+  ASSERT_EQ(old_file.size(), 40u);
+  std::ofstream(config, std::ios::binary).write(reinterpret_cast<const char*>(old_file.data()), 40);
+  // The second signal takes its default course: the process ends by SIGTERM.
+  EXPECT_EQ(EndAt(kSavingMoment, program, temp, true), 128 + SIGTERM);
   EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+  EXPECT_EQ(SizeOr0(config), 40u);
+  EXPECT_EQ(FilesNamed(program, ".CF$"), std::vector<std::string>{});
 }
 
-// Without a signal the same session runs to its confirmed quit: the script is sound.
+// Without a signal the same session runs to its confirmed quit, its settings saved.
 TEST_F(SignalEnd, WithoutASignalTheSessionEndsAtTheQuitBox) {
-  ScratchFolder temp("signal-end");
-  EXPECT_EQ(EndAt(-1, temp.path()), 0);
+  ScratchFolder program("signal-end-program"), temp("signal-end-temp");
+  EXPECT_EQ(EndAt(-1, program, temp), 0);
   EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+  EXPECT_EQ(SizeOr0(program.path() + "/qzlaby.CFG"), 40u);
 }
 
 }  // namespace

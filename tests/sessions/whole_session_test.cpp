@@ -1,15 +1,26 @@
 // One long session through everything the game offers, by keyboard and mouse:
-// every menu entry, the panel's buttons, the dialogs with their help key, the
-// screen saver over the main screen and over a dialog, a win and the quit. Run
+// every menu entry, the panel's buttons, the dialogs with their help key, help
+// pages with a link followed and the way back, the settings dialogs with their
+// tests and a save, the screen saver over the main
+// screen and over a dialog, a win and the quit. Run
 // in the sanitizer build, it is the whole program's memory check.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "controls/input_line.h"
+#include "help/help_file.h"
+#include "help/help_topic.h"
+#include "help/help_window.h"
+#include "storage/file_storage.h"
 #include "controls/menu.h"
 #include "controls/message_box.h"
 #include "game/main_body.h"
@@ -19,7 +30,10 @@
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "sessions/session_support.h"
+#include "settings/config_file.h"
+#include "settings/settings_commands.h"
 #include "settings/settings_record.h"
+#include "settings/system_dialog.h"
 #include "support/headless_fixture.h"
 #include "windows/icon_button.h"
 
@@ -73,6 +87,51 @@ std::pair<int, int> PanelButton(std::string_view caption) {
   return {0, 0};
 }
 
+HeadlessDisplay& D() { return *Headless(); }
+
+// The first line of a context's page in the game's help file: how a page is told.
+std::string Heading(int context) {
+  HelpFile file(new FileStorage(BUILD_DIR "/qzlaby.HLP", dosOpenRead, 0));
+  std::unique_ptr<HelpTopic> topic(LoadTopic(file, context));
+  SetWidth(*topic, 64);
+  return GetLine(*topic, 1);
+}
+
+HelpWindow* OpenHelp() {
+  return ModalStack == nullptr ? nullptr : dynamic_cast<HelpWindow*>(ModalStack->Executed);
+}
+
+// The help window is on top and shows the page of this context.
+void ExpectPageNow(int context) {
+  HelpWindow* help = OpenHelp();
+  ASSERT_NE(help, nullptr) << "no help window for page " << context;
+  EXPECT_EQ(GetLine(*help->Topic, 1), Heading(context));
+}
+
+int ModalDepth() {
+  int depth = 0;
+  for (ModalNode* node = ModalStack; node != nullptr; node = node->Previous) ++depth;
+  return depth;
+}
+
+// Clicks the centre of the button with this command in the dialog on top.
+void ClickTopButton(uint16_t command) {
+  ASSERT_NE(ModalStack, nullptr);
+  auto* dialog = dynamic_cast<Group*>(ModalStack->Executed);
+  ASSERT_NE(dialog, nullptr);
+  for (View* view = dialog->First; view != nullptr; view = view->Next)
+    if (auto* button = dynamic_cast<Button*>(view); button != nullptr && button->Command == command) {
+      D().Click(button->OriginX + button->Width / 2, button->OriginY + button->Height / 2);
+      return;
+    }
+  ADD_FAILURE() << "no button for command " << command << " in " << TopTitle();
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class WholeSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,13 +142,15 @@ class WholeSession : public ::testing::Test {
     unsetenv("BGIDRIV");
     ResetPlatform();
   }
-  HeadlessDisplay& D() { return *Headless(); }
   void Check(std::function<void()> fn) {
     D().Wait(500);
     D().Call(std::move(fn));
   }
   void ExpectTop(const std::string& title) {
     Check([title] { EXPECT_EQ(TopTitle(), title); });
+  }
+  void ExpectPage(int context) {
+    Check([context] { ExpectPageNow(context); });
   }
   void ExpectMainScreen() {
     Check([] {
@@ -113,15 +174,32 @@ class WholeSession : public ::testing::Test {
     D().Call([caption, y] { EXPECT_EQ(PanelButton(caption), std::make_pair(582, y)) << caption; });
     D().Click(582, y);
   }
+  // Steps that need the live screen (where a button lies): each stage runs, and
+  // appends its steps, once the steps before it have been taken and have settled.
+  void Stage(std::function<void()> fn) { stages_.push_back(std::move(fn)); }
+  void RunStages() {
+    D().Wait(500);
+    D().Call([this] { NextStage(); });
+  }
+  void NextStage() {
+    if (stages_.empty()) return;
+    std::function<void()> fn = std::move(stages_.front());
+    stages_.pop_front();
+    fn();
+    if (!stages_.empty()) RunStages();
+  }
   std::vector<uint8_t> grid_;
+  std::deque<std::function<void()>> stages_;
 };
 
-TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
+TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   HeadlessDisplay& d = D();
   const uint32_t heap_before = HeapUsed();
   // The welcome box, its help key, then into the game.
   ExpectTop("Information");
   d.Key(kbF1);
+  ExpectPage(1);
+  d.Key(kbEsc);
   ExpectTop("Information");
   d.Key(Plain('k'));  // the help key left the focus on "Aide": OK by its letter
   Check([] {
@@ -141,10 +219,7 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   Check([this] { EXPECT_NE(GridOf(*TheMaze()), grid_); });
   d.Keys({Alt('L'), Plain('s')});
   Check([] { EXPECT_GT(ScreenCount(9), 100); });
-  d.Keys({Alt('L'), Plain('c')});
-  ExpectTop("Paramètres de contrôle du système"_cp);
-  d.Key(kbEsc);
-  ExpectMainScreen();
+  // "~Configurer..." needs the live screen to find its buttons: it comes in the stages below.
 
   // "Niveaux": every level, then the custom size.
   Level('i', 10, 8);
@@ -156,6 +231,8 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   d.Keys({Alt('V'), Plain('p')});
   ExpectTop("Personnalisé..."_cp);
   d.Key(kbF1);  // help on the dialog
+  ExpectPage(12);
+  d.Key(kbEsc);
   ExpectTop("Personnalisé..."_cp);
   d.Keys({Alt('L'), kbBackspace, kbBackspace, kbBackspace, Plain('9'), kbEnter});
   ExpectTop("Erreur");
@@ -180,8 +257,30 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   d.Keys({Alt('I'), Plain('p')});
   ExpectTop("Information");
   d.Key(kbEnter);
-  for (char letter : {'a', 'g', 'i'}) {
+  // The help pages: help on help, the general page, the index with a link
+  // followed by Tab and Enter and the way back, each closed with Esc.
+  int target = 0;  // of the index's second link; lives until the script has run
+  for (auto [letter, context] : {std::pair{'a', 4}, {'g', 2}, {'i', 3}}) {
     d.Keys({Alt('I'), Plain(letter)});
+    ExpectPage(context);
+    if (context == 3) {
+      Check([&target] {
+        HelpWindow* help = OpenHelp();
+        ASSERT_NE(help, nullptr);
+        ASSERT_GE(help->Topic->RefCount, 2);
+        target = help->Topic->Ref(2).Target;
+      });
+      d.Keys({kbTab, kbEnter});
+      Check([&target] {
+        HelpWindow* help = OpenHelp();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(GetLine(*help->Topic, 1), Heading(target));
+        EXPECT_FALSE(help->BackButton->State & stDisabled);
+      });
+      d.Key(Alt('R'));  // "Retour"
+      ExpectPage(3);
+    }
+    d.Key(kbEsc);
     ExpectMainScreen();
   }
 
@@ -191,6 +290,8 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   ClickPanel("Solution");
   Check([&] { EXPECT_GT(ScreenCount(9), blue + 50); });
   ClickPanel("Aide");
+  ExpectPage(2);
+  d.Key(kbEsc);
   ExpectMainScreen();
   Check([this] { grid_ = GridOf(*TheMaze()); });
   ClickPanel("Nouveau");
@@ -223,19 +324,95 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
   d.Key(kbEnter);
   ExpectMainScreen();
 
+  // "Configurer...": the system settings dialog, with the memory report, the
+  // colours dialog, the three tests, a change saved and a cancelled second visit.
+  const std::string system_title = "Paramètres de contrôle du système"_cp;
+  Stage([] { D().Keys({Alt('L'), Plain('c')}); });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    D().Key(kbF1);  // help on the dialog
+    D().Wait(500);
+    D().Call([] { ExpectPageNow(9); });
+    D().Key(kbEsc);
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    ClickTopButton(cmMemoryReport);
+  });
+  Stage([] {
+    EXPECT_EQ(TopTitle(), "Ressources mémoires utilisées"_cp);
+    EXPECT_EQ(ModalDepth(), 2);
+    D().Key(kbEnter);
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    ClickTopButton(cmColors);
+  });
+  Stage([] {
+    EXPECT_EQ(TopTitle(), "Définition des couleurs"_cp);
+    ClickTopButton(cmColorTest);
+  });
+  Stage([] {
+    EXPECT_EQ(TopTitle(), "Définition des couleurs"_cp);
+    D().Key(kbEsc);
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    EXPECT_EQ(Settings.TitleBarColor, 1);
+    ClickTopButton(cmSaverTest);
+    D().Wait(1000);
+    D().Call([] { EXPECT_TRUE(ScreenBlackButLines()); });
+    D().MouseMove(10, 10);
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    EXPECT_FALSE(ScreenBlackButLines());
+    auto* dialog = dynamic_cast<SystemDialog*>(ModalStack->Executed);
+    ASSERT_NE(dialog, nullptr);
+    D().Click(dialog->ReliefInside->OriginX + 8, dialog->ReliefInside->OriginY + 8);
+  });
+  Stage([] {
+    auto* dialog = dynamic_cast<SystemDialog*>(ModalStack->Executed);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ReliefInside->Ticked, 1);
+    EXPECT_EQ(Settings.ReliefInside, 0);  // not before its test
+    ClickTopButton(cmWindowTest);
+  });
+  Stage([] {
+    EXPECT_EQ(Settings.ReliefInside, 1);
+    ClickTopButton(cmMouseTest);
+  });
+  Stage([] { ClickTopButton(cmdOk); });
+  std::vector<uint8_t> saved;
+  Stage([&saved] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(Settings.ReliefInside, 1);
+    saved = FileBytes(ConfigFileName());
+    ASSERT_EQ(saved.size(), 40u) << ConfigFileName();
+    EXPECT_EQ(saved[14], 1);  // inner relief
+    D().Keys({Alt('L'), Plain('c')});
+  });
+  Stage([=] {
+    EXPECT_EQ(TopTitle(), system_title);
+    ClickTopButton(cmdCancel);
+  });
+  Stage([&saved] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(FileBytes(ConfigFileName()), saved);
+  });
+
   // A win, and a new maze.
-  Check([this] {
+  Stage([this] {
     grid_ = GridOf(*TheMaze());
     for (uint16_t key : WayOut(*TheMaze())) D().Key(key);
     D().Wait(1000);
     D().Call([] { EXPECT_EQ(TopTitle(), "Information"); });
     D().Key(Plain('o'));
-    D().Wait(500);
-    D().Call([this] {
-      EXPECT_EQ(ModalStack, nullptr);
-      EXPECT_NE(GridOf(*TheMaze()), grid_);
-      EXPECT_EQ(TheMaze()->PlayerX, 2);
-    });
+  });
+  Stage([this] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_NE(GridOf(*TheMaze()), grid_);
+    EXPECT_EQ(TheMaze()->PlayerX, 2);
 
     // The quit: refused from the panel and from the menu, confirmed with Esc.
     ClickPanel("Quitter");
@@ -251,6 +428,7 @@ TEST_F(WholeSession, DISABLED_EveryMenuEntryDialogSaverWinAndQuit) {
     D().Call([] { EXPECT_EQ(TopTitle(), "Confirmer"); });
     D().Key(Plain('o'));
   });
+  RunStages();
 
   EXPECT_EQ(RunForTest(MazeMainBody), 0);
   EXPECT_TRUE(d.ScriptDone());

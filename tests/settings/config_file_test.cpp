@@ -425,9 +425,16 @@ TEST_F(FailedSaveTest, ADirectoryInPlaceOfTheFile) {
   EXPECT_EQ(Settings.WindowColor, 5);
 }
 
+// With no user configuration directory to go to instead.
 TEST_F(FailedSaveTest, AWriteProtectedDirectory) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into write-protected directories";
-  SaveOverOldFile([this] { fs::permissions(program.Dir, fs::perms::owner_read | fs::perms::owner_exec); });
+  const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  SaveOverOldFile([this] {
+    fs::permissions(program.Dir, fs::perms::owner_read | fs::perms::owner_exec);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+  });
+  if (!home.empty()) setenv("HOME", home.c_str(), 1);
   ExpectErrorBoxAndOldFile();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,8 +46,13 @@ class ProgramDirectory {
     char pattern[] = "/tmp/qzlaby-settings-XXXXXX";
     Dir = mkdtemp(pattern);
     SetProgramPath((Dir / "qzlaby").string());
+    // The user's configuration directory, should a save go there, is the test's too.
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) OldXdg = old;
+    setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
   }
   ~ProgramDirectory() {
+    if (OldXdg.empty()) unsetenv("XDG_CONFIG_HOME");
+    else setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
     SetProgramPath("");
     std::error_code ignored;
     std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, ignored);
@@ -54,7 +60,9 @@ class ProgramDirectory {
   }
   std::filesystem::path ConfigFile() const { return Dir / "qzlaby.CFG"; }
   std::filesystem::path NewFile() const { return Dir / "qzlaby.CF$"; }
+  std::filesystem::path UserConfigFile() const { return Dir / "config" / "qzlaby" / "qzlaby.CFG"; }
   std::filesystem::path Dir;
+  std::string OldXdg;
 };
 
 class SettingsTest : public HeadlessTest {

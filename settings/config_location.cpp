@@ -1,0 +1,44 @@
+#include "settings/config_location.h"
+
+#include "platform/config_directory.h"
+#include "platform/dos.h"
+#include "settings/config_file.h"
+
+namespace {
+
+bool DirectoryOfFileWritable(const std::string& directory) { return DirectoryWritable(directory); }
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+}  // namespace
+
+bool (*ProgramDirectoryWritable)(const std::string& directory) = DirectoryOfFileWritable;
+
+std::string UserConfigFileName() {
+  const std::string beside = ConfigFileName();
+  if (beside.empty()) return "";
+  const std::string file = beside.substr(beside.rfind('/') + 1);
+  const size_t dot = file.rfind('.');
+  const std::string directory = UserConfigDirectory(file.substr(0, dot));
+  if (directory.empty()) return "";
+  const std::string name = directory + file;
+  // A name cut to fit would be another file's name.
+  if (name.size() > MaxPathLength) return "";
+  return name;
+}
+
+std::string ConfigSaveName() {
+  const std::string beside = ConfigFileName();
+  if (beside.empty() || ProgramDirectoryWritable(DirectoryOf(beside))) return beside;
+  const std::string user = UserConfigFileName();
+  return user.empty() ? beside : user;
+}
+
+std::vector<std::string> ConfigLoadNames() {
+  const std::string beside = ConfigFileName();
+  const std::string save = ConfigSaveName();
+  std::vector<std::string> names;
+  if (!save.empty()) names.push_back(save);
+  if (!beside.empty() && beside != save) names.push_back(beside);
+  return names;
+}

@@ -1,0 +1,148 @@
+// The game with an odd file in place of its help file: F1 and the help menu give
+// the help window (the page, or the no-help topic) or the error box, Esc closes
+// either, and the game goes on.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "controls/message_box.h"
+#include "game/main_body.h"
+#include "help/help_window.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/dos.h"
+#include "platform/runtime.h"
+#include "sessions/session_support.h"
+#include "support/headless_fixture.h"
+
+using namespace session;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes RealHelpFile() {
+  std::ifstream in(BUILD_DIR "/qzlaby.HLP", std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+struct OddHelp {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+std::vector<OddHelp> OddHelpFiles() {
+  return {
+      {"empty", [](const fs::path& p) { Write(p, {}); }},
+      {"three bytes", [](const fs::path& p) { Write(p, {'Q', 'Z', 0}); }},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a pipe nobody writes", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p, p); }},
+      {"64 KB of random bytes",
+       [](const fs::path& p) {
+         std::mt19937 random(12);
+         Bytes bytes(65536);
+         for (uint8_t& b : bytes) b = uint8_t(random());
+         Write(p, bytes);
+       }},
+      {"the real file cut in half",
+       [](const fs::path& p) {
+         Bytes bytes = RealHelpFile();
+         bytes.resize(bytes.size() / 2);
+         Write(p, bytes);
+       }},
+      {"the real file with its index offset damaged",
+       [](const fs::path& p) {
+         Bytes bytes = RealHelpFile();
+         for (size_t i = 8; i < 12 && i < bytes.size(); ++i) bytes[i] = 0xFF;
+         Write(p, bytes);
+       }},
+      {"the real file with every topic offset past the end",
+       [](const fs::path& p) {
+         Bytes bytes = RealHelpFile();
+         for (size_t i = 12; i + 4 <= bytes.size(); i += 7) bytes[i + 3] = 0x7F;
+         Write(p, bytes);
+       }},
+  };
+}
+
+// The program alone in a directory with the icon file and the odd help file;
+// the current directory and PATH lead nowhere else.
+class HostileHelpFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    setenv("BGIDRIV", "HEADLESS;2", 1);
+    cwd_ = fs::current_path();
+    if (const char* path = std::getenv("PATH")) path_ = path;
+  }
+  void TearDown() override {
+    SetProgramPath("");
+    fs::current_path(cwd_);
+    setenv("PATH", path_.c_str(), 1);
+    unsetenv("BGIDRIV");
+    ResetPlatform();
+  }
+  fs::path cwd_;
+  std::string path_;
+};
+
+// Either the help window or the error box is on top.
+bool HelpOrErrorBox() {
+  if (ModalStack == nullptr) return false;
+  if (dynamic_cast<HelpWindow*>(ModalStack->Executed) != nullptr) return true;
+  auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
+  return box != nullptr && StrView(box->Title) == "Erreur";
+}
+
+TEST_F(HostileHelpFile, HelpShowsAPageOrTheErrorBoxAndTheGameGoesOn) {
+  for (const OddHelp& odd : OddHelpFiles()) {
+    SCOPED_TRACE(odd.name);
+    ScratchFolder dir("hostile-help");
+    ASSERT_FALSE(dir.path().empty());
+    fs::create_symlink(BUILD_DIR "/STDICONS.QZI", fs::path(dir.path()) / "STDICONS.QZI");
+    odd.make(fs::path(dir.path()) / "qzlaby.HLP");
+    fs::current_path(dir.path());
+    setenv("PATH", dir.path().c_str(), 1);
+    SetProgramPath(dir.path() + "/qzlaby");
+    ResetPlatform();
+
+    HeadlessDisplay& d = *Headless();
+    d.Key(kbEnter);
+    for (uint16_t key : {kbF1, Alt('I')}) {
+      d.Key(key);
+      if (key == Alt('I')) d.Key(Plain('i'));  // the index
+      d.Wait(500);
+      d.Call([] { EXPECT_TRUE(HelpOrErrorBox()); });
+      d.Key(kbEsc);
+      d.Wait(500);
+      d.Call([] {
+        EXPECT_EQ(ModalStack, nullptr);
+        EXPECT_FALSE(TheApplication->HelpBusy);
+      });
+    }
+    d.Key(kbAltX);
+    d.Key(Plain('o'));
+    EXPECT_EQ(RunForTest(MazeMainBody), 0);
+    EXPECT_TRUE(d.ScriptDone());
+    fs::current_path(cwd_);
+  }
+}
+
+}  // namespace
