@@ -370,12 +370,25 @@ async function main() {
     const exitSquare = squareCentre(origin, 2 * CELLS_W + 1, 2 * CELLS_H, CELLS_W, CELLS_H);
     check(s.at(exitSquare.x, exitSquare.y) === FLOOR, 'the player is still drawn in the exit');
 
-    step = 'the "Solution" panel button, clicked';
     const rect = await page.evaluate(() => {
       const r = document.getElementById('screen').getBoundingClientRect();
       return {left: r.left, top: r.top, width: r.width, height: r.height};
     });
     const client = (x, y) => [rect.left + (x + 0.5) * rect.width / 640, rect.top + (y + 0.5) * rect.height / 480];
+
+    step = 'a panel arrow held with the mouse';
+    // The way out starts with two squares in one direction (a passage, then a cell):
+    // holding that arrow button repeats the move.
+    const arrows = {ArrowUp: [580, 317], ArrowLeft: [560, 359], ArrowRight: [602, 359], ArrowDown: [580, 401]};
+    const [dx, dy] = [(keys[0] === 'ArrowRight') - (keys[0] === 'ArrowLeft'), (keys[0] === 'ArrowDown') - (keys[0] === 'ArrowUp')];
+    const second = squareCentre(origin, 2 + 2 * dx, 2 + 2 * dy, CELLS_W, CELLS_H);
+    await page.mouse.move(...client(...arrows[keys[0]]));
+    await page.mouse.down();
+    await until(page, 'the player two squares on', x => x.at(second.x, second.y) === YELLOW);
+    await page.mouse.up();
+    log(`holding the ${keys[0]} button moved the player twice`);
+
+    step = 'the "Solution" panel button, clicked';
     check(s.at(600, 200) === FLOOR, 'no button face at (600, 200)');
     const pathBefore = s.count(LIGHT_BLUE, origin.x, origin.y, origin.x + VIEW_W - 1, origin.y + VIEW_H - 1);
     await page.mouse.move(...client(400, 300));
