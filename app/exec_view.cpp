@@ -29,20 +29,8 @@ void PopModal(ModalNode* node) {
   }
 }
 
-}  // namespace
-
-uint16_t ExecView(View* view, void* data) {
-  if (view == nullptr) return cmdCancel;
-  // Every way out destroys the view and pops its node, also when the program
-  // ends inside the loop (a signal, a run-time error).
-  struct ModalRun {
-    View* view;
-    ModalNode* node;
-    ~ModalRun() {
-      view->Done(true);
-      PopModal(node);
-    }
-  } run{view, PushModal(view)};
+// The modal loop proper, from the first drawing to the command that ends it.
+uint16_t RunModal(View* view, void* data) {
   if (data != nullptr) view->SetData(data);
   view->State |= stModal;
   view->Draw();
@@ -74,5 +62,25 @@ uint16_t ExecView(View* view, void* data) {
   }
 
   if (data != nullptr && command == cmdOk) view->GetData(data);
+  return command;
+}
+
+}  // namespace
+
+uint16_t ExecView(View* view, void* data) {
+  if (view == nullptr) return cmdCancel;
+  ModalNode* node = PushModal(view);
+  uint16_t command = cmdCancel;
+  try {
+    command = RunModal(view, data);
+  } catch (...) {
+    // The program ends inside the loop (a signal, a run-time error): the view
+    // and its node go all the same.
+    view->Done(true);
+    PopModal(node);
+    throw;
+  }
+  view->Done(true);
+  PopModal(node);
   return command;
 }

@@ -5,6 +5,7 @@
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "windows/focus_mark.h"
 #include "windows/relief.h"
 
 namespace {
@@ -13,22 +14,7 @@ constexpr int16_t kSide = 16;
 constexpr int kMarkInset = 5;
 constexpr uint8_t kLeftPress = 0x02;
 
-// The rectangle one pixel outside the box that shows the focus.
-void FocusFrame(const View* view, int color) {
-  HideMouse();
-  FullScreenViewport();
-  SetColor(color);
-  Rectangle(view->OriginX - 1, view->OriginY - 1, view->OriginX + view->Width + 1,
-            view->OriginY + view->Height + 1);
-  ShowMouse();
-}
-
 }  // namespace
-
-bool LeftButtonDown() {
-  const uint8_t buttons = MouseButtons();
-  return (Settings.MouseSwapButtons ? buttons & 2 : buttons & 1) != 0;
-}
 
 CheckBox::CheckBox(int16_t x, int16_t y, uint16_t help_context)
     : View(x, y, kSide, kSide, help_context) {
@@ -104,10 +90,10 @@ void CheckBox::GetData(void* record) { *static_cast<uint8_t*>(record) = Ticked; 
 
 void CheckBox::Activate() {
   View::Activate();
-  if (State & stExposed) FocusFrame(this, 0);
+  if (State & stExposed) DrawFocusMark(this, 0);
 }
 
 void CheckBox::Deactivate() {
   View::Deactivate();
-  if (State & stExposed) FocusFrame(this, 7);
+  if (State & stExposed) DrawFocusMark(this, 7);
 }

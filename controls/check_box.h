@@ -18,6 +18,3 @@ class CheckBox : public View {
 
   uint8_t Ticked = 0;
 };
-
-// The left button as the user holds it, with swapped buttons taken into account.
-bool LeftButtonDown();

@@ -34,6 +34,10 @@ void DropDownList::DrawSelection(uint8_t color) {
   if (Open) ListBox::DrawSelection(color);
 }
 
+void DropDownList::DrawItems() {
+  if (Open) ListBox::DrawItems();
+}
+
 void DropDownList::ClearItems() {
   if (Items != nullptr) {
     Items->FreeAll();

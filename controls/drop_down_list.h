@@ -22,6 +22,8 @@ class DropDownList : public ListBox {
   void Activate() override;
   void Deactivate() override;
   void DrawSelection(uint8_t color) override;
+  // Only while open: a selection set on the closed list may scroll it.
+  void DrawItems() override;
   // Appended after DrawItems: disposes every item, shrinks the string list to
   // capacity 0, resets the scroll bar and deactivates (so closes) the list.
   virtual void ClearItems();

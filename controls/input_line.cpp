@@ -7,6 +7,7 @@
 #include "platform/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
+#include "windows/focus_mark.h"
 #include "windows/relief.h"
 
 namespace {
@@ -15,15 +16,6 @@ constexpr int16_t kMostCharacters = 255;  // the length byte's range
 
 int16_t Clamp(int16_t value, int16_t low, int16_t high) {
   return value < low ? low : value > high ? high : value;
-}
-
-void ActiveRectangle(const View* view, int color) {
-  HideMouse();
-  FullScreenViewport();
-  SetColor(color);
-  Rectangle(view->OriginX - 1, view->OriginY - 1, view->OriginX + view->Width + 1,
-            view->OriginY + view->Height + 1);
-  ShowMouse();
 }
 
 void CharacterAt(int x, int y, uint8_t character) {
@@ -59,7 +51,7 @@ void InputLine::Draw() {
   ShowMouse();
   // A redrawn active line keeps its marks.
   if (State & stActive) {
-    ActiveRectangle(this, Settings.FieldTextColor);
+    DrawFocusMark(this, Settings.FieldTextColor);
     DrawCursor(static_cast<uint8_t>(Settings.FieldTextColor));
   }
 }
@@ -98,7 +90,7 @@ void InputLine::DrawCursor(uint8_t color) {
 void InputLine::Activate() {
   View::Activate();
   if (State & stExposed) {
-    ActiveRectangle(this, Settings.FieldTextColor);
+    DrawFocusMark(this, Settings.FieldTextColor);
     DrawCursor(static_cast<uint8_t>(Settings.FieldTextColor));
   }
 }
@@ -108,7 +100,7 @@ void InputLine::Deactivate() {
   if (State & stExposed) {
     DrawCursor(static_cast<uint8_t>(Settings.FieldColor));
     DrawText(static_cast<uint8_t>(Settings.FieldTextColor));  // the cursor may touch it
-    ActiveRectangle(this, 7);
+    DrawFocusMark(this, 7);
   }
 }
 

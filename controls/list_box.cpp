@@ -3,20 +3,11 @@
 #include "platform/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
+#include "windows/focus_mark.h"
 
 namespace {
 
 int16_t Thickness() { return Settings.ScrollBarSize; }
-
-// The mark one pixel outside an active list, in screen coordinates.
-void ActiveRectangle(const View* view, int color) {
-  HideMouse();
-  FullScreenViewport();
-  SetColor(color);
-  Rectangle(view->OriginX - 1, view->OriginY - 1, view->OriginX + view->Width + 1,
-            view->OriginY + view->Height + 1);
-  ShowMouse();
-}
 
 }  // namespace
 
@@ -85,14 +76,14 @@ void ListBox::DrawSelection(uint8_t color) {
 void ListBox::Activate() {
   Group::Activate();
   if (!(State & stExposed)) return;
-  ActiveRectangle(this, 0);
+  DrawFocusMark(this, 0);
   if (ItemCount() > 0) DrawSelection(Settings.ListBarColor);
 }
 
 void ListBox::Deactivate() {
   Group::Deactivate();
   if (!(State & stExposed)) return;
-  ActiveRectangle(this, Settings.WindowColor);
+  DrawFocusMark(this, Settings.WindowColor);
   if (ItemCount() > 0) DrawSelection(Settings.ListColor);
 }
 

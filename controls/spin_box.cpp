@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "controls/check_box.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "windows/focus_mark.h"
 #include "windows/relief.h"
 
 namespace {
@@ -24,15 +24,6 @@ int16_t Clamp(int32_t value, int16_t minimum, int16_t maximum) {
   if (value < minimum) return minimum;
   if (value > maximum) return maximum;
   return static_cast<int16_t>(value);
-}
-
-// The focus rectangle around the number field only.
-void FocusFrame(const SpinBox* box, int right, int color) {
-  HideMouse();
-  FullScreenViewport();
-  SetColor(color);
-  Rectangle(box->OriginX - 1, box->OriginY - 1, box->OriginX + right + 1, box->OriginY + box->Height + 1);
-  ShowMouse();
 }
 
 // Waits between two steps of a held button; a repeat of 0 still yields to the
@@ -170,10 +161,10 @@ void SpinBox::GetData(void* record) { std::memcpy(record, &Value, sizeof Value);
 
 void SpinBox::Activate() {
   View::Activate();
-  if (State & stExposed) FocusFrame(this, FieldRight(), 0);
+  if (State & stExposed) DrawFocusMark(this, FieldRight(), 0);
 }
 
 void SpinBox::Deactivate() {
   View::Deactivate();
-  if (State & stExposed) FocusFrame(this, FieldRight(), 7);
+  if (State & stExposed) DrawFocusMark(this, FieldRight(), 7);
 }

@@ -72,7 +72,10 @@ std::string_view NextLine(const HelpParagraph& paragraph, uint32_t& offset, uint
   while (n < LookAhead && n < left && text[offset + n] != 13) ++n;
   if (n < LookAhead && n < left) ++n;  // the carriage return belongs to the line
   n = std::min(n, left);
-  if (paragraph.Wrap != 0 && width > 0 && n >= width) {
+  // A line that ends at its return within the width needs no break: the bytes after
+  // the return, separators too, begin the next line.
+  const bool returns_within = n == width && text[offset + n - 1] == 13;
+  if (paragraph.Wrap != 0 && width > 0 && n >= width && !returns_within) {
     uint32_t end = offset + width;
     if (end < length) {
       while (end > offset && !IsSeparator(text[end])) --end;

@@ -20,10 +20,10 @@ class Display {
   // first. Input that arrived is taken in before it returns, as by Pump, so the
   // caller's next poll finds it; a due picture is presented by then too.
   virtual void WaitForInput(int ms) = 0;
-  // Presents the screen when it changed and a display frame has passed since the
-  // last present; reads no input. The graphics device calls it after drawing,
-  // so that long work between polls still shows as it goes. Must be cheap when
-  // nothing is due: it runs after every drawing call.
+  // Presents the screen once a change has waited a whole display frame (see
+  // FramePacer); reads no input. The graphics device calls it after drawing, so
+  // that long work between polls still shows as it goes. Must be cheap when
+  // nothing is due: it runs after every drawing call. The default does nothing.
   virtual void Refresh() {}
   // Whether the display has a pointing device.
   virtual bool HasPointer() const = 0;

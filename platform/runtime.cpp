@@ -194,6 +194,7 @@ int32_t Mod(int32_t a, int32_t b) {
 void (*guarded_body)() = nullptr;
 
 std::exception_ptr RunGuarded() {
+#ifndef __EMSCRIPTEN__  // WebAssembly traps a division by zero itself: no signal
   if (sigsetjmp(division_fault_return, 1) != 0) {
     body_running = false;
     ExitCode = 200;
@@ -202,6 +203,7 @@ std::exception_ptr RunGuarded() {
     return nullptr;
   }
   division_fault_armed = 1;
+#endif
   std::exception_ptr failure;
   try {
     RunBody(guarded_body);

@@ -37,6 +37,11 @@ uint8_t* Locate(uint16_t handle, uint64_t offset, uint32_t length) {
   return block->bytes.data() + offset;
 }
 
+uint16_t LargestFreeBlock() {
+  const uint16_t limit = driver.config.largest_block_kb;
+  return limit != 0 && limit < driver.free_kb ? limit : driver.free_kb;
+}
+
 }  // namespace
 
 void ConfigureXms(const XmsConfig& config) {
@@ -52,18 +57,17 @@ void ConfigureXms(const XmsConfig& config) {
 
 uint8_t XmsInstallCheck() { return driver.config.present ? 0x80 : 0x00; }
 
-// The free memory counts as one block.
 uint16_t XmsQueryFree(uint16_t& total_free_kb) {
   if (!driver.config.present) {
     total_free_kb = 0;
     return 0;
   }
   total_free_kb = driver.free_kb;
-  return driver.free_kb;
+  return LargestFreeBlock();
 }
 
 uint16_t XmsAllocate(uint16_t kb, uint16_t& handle) {
-  if (!driver.config.present || kb > driver.free_kb) return 0;
+  if (!driver.config.present || kb > LargestFreeBlock()) return 0;
   for (uint16_t h = 1; h < kHandleLimit; ++h) {
     Block& block = driver.blocks[h];
     if (block.allocated) continue;

@@ -5,6 +5,9 @@
 struct XmsConfig {
   bool present = true;
   uint16_t total_kb = 4096;
+  // A fragmented driver: no free block is larger than this (0 = the free memory
+  // is one block).
+  uint16_t largest_block_kb = 0;
 };
 // Installs (or removes) the driver afresh and records its size in the CMOS.
 void ConfigureXms(const XmsConfig& config);

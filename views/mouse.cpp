@@ -2,6 +2,7 @@
 #include "views/mouse.h"
 
 #include "platform/mouse_driver.h"
+#include "settings/settings_record.h"
 
 uint8_t MousePresent = 0;
 MouseEventStackRecord MouseEventStack;
@@ -52,6 +53,11 @@ int16_t MouseX() { return DriverState().X; }
 int16_t MouseY() { return DriverState().Y; }
 
 uint8_t MouseButtons() { return static_cast<uint8_t>(DriverState().Buttons); }
+
+bool LeftButtonDown() {
+  const uint8_t buttons = MouseButtons();
+  return (Settings.MouseSwapButtons ? buttons & 2 : buttons & 1) != 0;
+}
 
 void SetMouseLimits(int x1, int y1, int x2, int y2) {
   if (!MousePresent) return;

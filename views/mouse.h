@@ -48,6 +48,8 @@ void HideMouse();
 int16_t MouseX();
 int16_t MouseY();
 uint8_t MouseButtons();
+// The left button as the user holds it, with swapped buttons taken into account.
+bool LeftButtonDown();
 void SetMouseLimits(int x1, int y1, int x2, int y2);
 void SetMouseCursor(uint8_t index);
 void StartMouseEvents();

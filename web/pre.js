@@ -2,8 +2,9 @@
 // the configuration file kept in IndexedDB, the status line and the end of the game.
 //
 //   /data/         the help and icon files, preloaded (the current directory)
-//   /labyrinthe/   the program's directory, kept in IndexedDB: its configuration file
-Module['thisProgram'] = '/labyrinthe/QZLABY.EXE';
+//   /labyrinthe/   the program's directory (the program is /labyrinthe/qzlaby), kept
+//                  in IndexedDB: its configuration file qzlaby.CFG
+Module['thisProgram'] = '/labyrinthe/qzlaby';
 Module['arguments'] = [];
 
 (function () {
@@ -11,6 +12,8 @@ Module['arguments'] = [];
   var syncing = false;
   var again = false;
   var syncs = 0;
+  var printed = [];  // what the program wrote to its standard output
+  var warned = false;  // the status line holds a warning
 
   function status(text) {
     var line = document.getElementById('status');
@@ -64,10 +67,10 @@ Module['arguments'] = [];
   }
 
   function ended(text) {
-    status('');
     var end = document.getElementById('end');
     if (end) {
-      document.getElementById('end-text').textContent = text;
+      // A program that could not start says why on its standard output.
+      document.getElementById('end-text').textContent = printed.length ? printed.join('\n') + '\n\n' + text : text;
       end.hidden = false;
       document.getElementById('restart').focus();
     }
@@ -83,13 +86,21 @@ Module['arguments'] = [];
     try { FS.mkdir('/data'); } catch (e) {}
     FS.chdir('/data');
     addRunDependency('configuration');
-    FS.syncfs(true, function () {
+    FS.syncfs(true, function (error) {
+      if (error) {
+        status('Le navigateur ne garde pas de fichiers : la configuration vaudra pour cette visite.');
+        warned = true;
+      }
       removeRunDependency('configuration');
     });
     watchFiles();
+    // The page's address may choose the display as BGIDRIV does on the desktop:
+    // index.html?BGIDRIV=WINDOW;1 gives the 640 x 350 screen.
+    var driver = new URLSearchParams(location.search).get('BGIDRIV');
+    if (driver !== null && typeof ENV !== 'undefined') ENV['BGIDRIV'] = driver;
   });
   Module['onRuntimeInitialized'] = function () {
-    status('');
+    if (!warned) status('');
     document.body.dataset.state = 'running';
   };
   Module['onExit'] = function () {
@@ -98,7 +109,9 @@ Module['arguments'] = [];
   Module['onAbort'] = function () {
     ended('Le jeu s\u2019est arr\u00eat\u00e9 sur une erreur.');
   };
-  Module['print'] = function (text) { console.log(text); };
+  Module['print'] = function (text) {
+    printed.push(text.replace(/[\u0007\r]/g, ''));
+    console.log(text);
+  };
   Module['printErr'] = function (text) { console.warn(text); };
-  status('Chargement\u2026');
 })();

@@ -35,6 +35,8 @@ function(labyrinthe_web_page)
     list(APPEND preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/qzlaby.HLP@/data/qzlaby.HLP")
     list(APPEND data_files ${CMAKE_BINARY_DIR}/qzlaby.HLP)
   endif()
+  # Asyncify: a wait unwinds the whole call stack to the browser and rewinds it
+  # after; its saved stack holds the locals of the nested modal loops.
   target_link_options(qzlaby PRIVATE
     -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait] -sASYNCIFY_STACK_SIZE=65536
     -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432

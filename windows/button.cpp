@@ -6,6 +6,7 @@
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "windows/focus_mark.h"
 #include "windows/hot_letter.h"
 #include "windows/relief.h"
 
@@ -63,28 +64,14 @@ void Button::DrawFace(bool raised) {
   ShowMouse();
 }
 
-namespace {
-
-// The one-pixel mark around the focused button, in screen coordinates.
-void FocusRectangle(const View* view, int color) {
-  HideMouse();
-  FullScreenViewport();
-  SetColor(color);
-  Rectangle(view->OriginX - 1, view->OriginY - 1, view->OriginX + view->Width + 1,
-            view->OriginY + view->Height + 1);
-  ShowMouse();
-}
-
-}  // namespace
-
 void Button::Activate() {
   View::Activate();
-  if (State & stExposed) FocusRectangle(this, 0);
+  if (State & stExposed) DrawFocusMark(this, 0);
 }
 
 void Button::Deactivate() {
   View::Deactivate();
-  if (State & stExposed) FocusRectangle(this, Settings.WindowColor);
+  if (State & stExposed) DrawFocusMark(this, Settings.WindowColor);
 }
 
 bool Button::IsHotKey(uint16_t key_code) {

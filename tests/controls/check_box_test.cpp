@@ -19,8 +19,6 @@ class CheckBoxTest : public ValueControlsTest {
     other = new CheckBox(10, 40, 0);
     Show({box, other});
   }
-  // Screen point relative to the box.
-  uint8_t At(const View* view, int x, int y) const { return Pixel(view->OriginX + x, view->OriginY + y); }
   bool Crossed(const View* view) const {
     return At(view, 8, 8) == Settings.FieldTextColor && At(view, 5, 5) == Settings.FieldTextColor &&
            At(view, 11, 5) == Settings.FieldTextColor && At(view, 5, 11) == Settings.FieldTextColor;

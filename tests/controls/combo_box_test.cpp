@@ -215,6 +215,21 @@ TEST_F(ComboBoxTest, EscClosesOnlyTheListThenAsksTheWindowToClose) {
   EXPECT_TRUE(window->Notices.empty());
 }
 
+TEST_F(ComboBoxTest, AClosedListDrawsNothingWhenTheSelectionScrollsIt) {
+  const std::vector<uint8_t> before = UnderList();
+  Press({kbDown, kbEsc});  // opened once, then closed by Esc
+  ASSERT_FALSE(combo->List->Open);
+  ASSERT_EQ(UnderList(), before);
+  combo->SelectItem(5);  // below the five lines shown: the list scrolls
+  EXPECT_EQ(UnderList(), before);
+  EXPECT_EQ(Shown(combo), "PostScript");
+  EXPECT_EQ(combo->List->Top, 4);
+  Press({kbDown});  // opened again, it shows the scrolled lines
+  ASSERT_TRUE(combo->List->Open);
+  EXPECT_NE(UnderList(), before);
+  EXPECT_EQ(combo->List->Selected, 5);
+}
+
 TEST_F(ComboBoxTest, AClickElsewhereOrLeavingTheComboBoxCloses) {
   const std::vector<uint8_t> before = UnderList();
   Press({kbDown});

@@ -1,24 +1,23 @@
 #pragma once
 // An application on the headless display for the controls: it records the help
-// requests and the commands that reach it, and a loop feeds it the scripted input.
+// requests, the commands that reach it and how often it is drawn, and a loop feeds
+// it the scripted input.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/application.h"
 #include "platform/bios_keyboard.h"
 #include "platform/display.h"
 #include "platform/key_translation.h"
 #include "platform/mouse_driver.h"
-#include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/icon_file.h"
 
-inline uint16_t Plain(char letter) { return KeyCodeForChar(static_cast<uint8_t>(letter)); }
 inline uint16_t Alt(char letter) { return AltKeyCode(static_cast<uint8_t>(letter)); }
 
 class RecordingApplication : public Application {
@@ -32,8 +31,13 @@ class RecordingApplication : public Application {
     }
   }
   void ShowHelp(uint16_t context) override { HelpAsked.push_back(context); }
+  void Draw() override {
+    ++Draws;
+    Application::Draw();
+  }
   std::vector<uint16_t> Commands;
   std::vector<uint16_t> HelpAsked;
+  int Draws = 0;
 };
 
 // A view that takes the focus and keeps the keys that reach it.
@@ -47,27 +51,12 @@ class FocusView : public View {
   std::vector<uint16_t> Keys;
 };
 
-class ControlsTest : public HeadlessTest {
+class ControlsTest : public ApplicationTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    CloseGraph();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-    DetectMouse();
-    ResetMouseTracking();
-    InitApplicationUnit();
+    ApplicationTest::SetUp();
     SetIconFile(518, "STDICONS.QZI");
     app = new RecordingApplication;
-  }
-  void TearDown() override {
-    while (ModalStack != nullptr) {
-      ModalNode* node = ModalStack;
-      ModalStack = node->Previous;
-      delete node;
-    }
-    if (TheApplication != nullptr) TheApplication->Done(true);
-    unsetenv("BGIDRIV");
-    HeadlessTest::TearDown();
   }
 
   // The main loop's polling, until the script is played and its input taken.

@@ -21,7 +21,6 @@ class SpinBoxTest : public ValueControlsTest {
     colors = new ColorSpin(10, 60, 9, 0);
     Show({spin, colors});
   }
-  uint8_t At(const View* view, int x, int y) const { return Pixel(view->OriginX + x, view->OriginY + y); }
   // The buttons' left inner edges, clear of the arrows: light when raised, dark when sunken.
   bool UpSunken() const { return At(spin, spin->Width - 12, 1) == 8; }
   bool DownSunken() const { return At(spin, spin->Width - 12, 22) == 8; }

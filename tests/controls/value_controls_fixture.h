@@ -39,6 +39,8 @@ class ValueControlsTest : public ControlsTest {
     SetCurrent(app, window);
     app->Activate();
   }
+  // The screen pixel at (x, y) relative to the view.
+  uint8_t At(const View* view, int x, int y) const { return Pixel(view->OriginX + x, view->OriginY + y); }
   void Press(std::initializer_list<uint16_t> keys) {
     Display().Keys(keys);
     Play();

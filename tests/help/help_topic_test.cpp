@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"UnwrappedStaysWhole", {false, Eighty}, 10, {Eighty}},
         LayoutCase{"CarriageReturnsEndLines", {false, "ab\rcd\r\ref"}, 64, {"ab", "cd", "", "ef"}},
         LayoutCase{"ReturnAtTheWidthStaysOnItsLine", {true, "abcdefg\rhi"}, 7, {"abcdefg", "hi"}},
+        // A line one short of the width already ends at its return: what follows
+        // the return is the next line's, even a separator.
+        LayoutCase{"ReturnBeforeTheWidthKeepsAnEmptyLine", {true, "abcdef\r\rgh"}, 7, {"abcdef", "", "gh"}},
+        LayoutCase{"ReturnBeforeTheWidthKeepsALeadingSpace", {true, "abcdef\r gh"}, 7, {"abcdef", " gh"}},
         LayoutCase{"LineFeedSeparates", {true, "abc\ndefgh"}, 5, {"abc\n", "defgh"}},
         LayoutCase{"WidthZeroWrapsNothing", {true, "ab cdef ghijk"}, 0, {"ab cdef ghijk"}},
         LayoutCase{"EmptyParagraphNoLine", {true, ""}, 8, {}}),

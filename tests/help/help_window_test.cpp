@@ -2,11 +2,11 @@
 // its keys and clicks, scrolling, the buttons, and ShowHelp's guards.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/application.h"
 #include "controls/scroll_bar.h"
 #include "help/help_unit.h"
@@ -17,7 +17,6 @@
 #include "platform/key_translation.h"
 #include "platform/screen.h"
 #include "settings/settings_record.h"
-#include "support/headless_fixture.h"
 #include "views/mouse.h"
 #include "windows/button.h"
 #include "windows/icon_file.h"
@@ -46,15 +45,10 @@ std::vector<TopicSpec> Topics() {
           {{{false, "a\rb"}}, {{-1, 1, 1}, {-3, 3, 1}}}};
 }
 
-class HelpWindowTest : public HeadlessTest {
+class HelpWindowTest : public ApplicationTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    CloseGraph();
-    setenv("BGIDRIV", Driver(), 1);
-    DetectMouse();
-    ResetMouseTracking();
-    InitApplicationUnit();
+    ApplicationTest::SetUp();
     SetIconFile(518, BUILD_DIR "/STDICONS.QZI");
     InitHelpUnit();
     app = new Application("Test");
@@ -62,12 +56,9 @@ class HelpWindowTest : public HeadlessTest {
     Display().MouseMove(0, 479);  // keep the pointer off what is looked at
   }
   void TearDown() override {
-    if (TheApplication != nullptr) TheApplication->Done(true);
+    ApplicationTest::TearDown();
     HelpViewer = nullptr;
-    unsetenv("BGIDRIV");
-    HeadlessTest::TearDown();
   }
-  virtual const char* Driver() const { return "HEADLESS;2"; }
 
   // Runs a help window over Topics() modally, the script queued before ending with Esc.
   uint16_t Run(uint16_t context, uint16_t help_context = 4, uint16_t index_context = 3) {
@@ -148,7 +139,7 @@ TEST_F(HelpWindowTest, OnVgaThePaneHas64ColumnsAnd29RowsInACentredWindow) {
 
 class HelpWindowEgaTest : public HelpWindowTest {
  protected:
-  const char* Driver() const override { return "HEADLESS;1"; }
+  const char* Bgidriv() const override { return "HEADLESS;1"; }
 };
 
 TEST_F(HelpWindowEgaTest, On350LinesThePaneHas19Rows) {

@@ -149,6 +149,22 @@ TEST(WindowGeometry, ThePictureKeepsItsAspectInALetterbox) {
   EXPECT_EQ(none.w, 0);
 }
 
+TEST(WindowGeometry, TheWindowPutsThePictureAtAnIntegerScale) {
+  struct Case {
+    int out_w, out_h;
+    PictureRect r;
+  };
+  for (const Case& c : {Case{640, 480, {0, 0, 640, 480}}, Case{1920, 1080, {320, 60, 1280, 960}},
+                        Case{3840, 2160, {640, 120, 2560, 1920}}, Case{1279, 959, {319, 239, 640, 480}},
+                        Case{600, 480, {0, 15, 600, 450}}}) {  // smaller than the picture: shrunk
+    const PictureRect r = PlacePicture(c.out_w, c.out_h, 640, 480);
+    EXPECT_EQ(r.x, c.r.x) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(r.y, c.r.y) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(r.w, c.r.w) << c.out_w << "x" << c.out_h;
+    EXPECT_EQ(r.h, c.r.h) << c.out_w << "x" << c.out_h;
+  }
+}
+
 TEST(WindowGeometry, PointerPositionsBecomeScreenPixelsWhateverTheScale) {
   struct Case {
     PictureRect r;

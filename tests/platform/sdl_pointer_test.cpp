@@ -117,6 +117,19 @@ TEST_F(SdlPointerTest, TheLetterboxClampsToThePictureEdge) {
   ExpectPointer(100, 100, 1);
 }
 
+// A fullscreen 1920 x 1080: the picture at scale 2, 1280 x 960 at (320, 60).
+TEST_F(SdlPointerTest, AFullscreenLetterboxMapsAtTheIntegerScale) {
+  Resize(1920, 1080);
+  Move(320 + 640, 60 + 480);
+  ExpectPointer(320, 240);
+  Move(100, 500);
+  ExpectPointer(0, 220);
+  Move(1900, 1070);
+  ExpectPointer(639, 479);
+  Move(321, 61);
+  ExpectPointer(0, 0);
+}
+
 TEST_F(SdlPointerTest, MotionQueuedBeforeAResizeKeepsTheSizeItHappenedAt) {
   Resize(1280, 960);
   Move(200, 100);

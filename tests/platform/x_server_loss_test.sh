@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The game in a window under Xvfb; the X server is killed under it. The game
-# must end on its own within seconds, through its exit procedure: exit code 129
-# (as after a hangup), its message, no temporary file left. Registered with
-# ctest only where Xvfb is installed.
+# The game in a window under Xvfb, at its main screen; the X server is killed
+# under it. The game must end on its own within seconds, through its exit
+# procedure: exit code 129 (as after a hangup), its message, no temporary file
+# left. Registered with ctest only where Xvfb and xdotool are installed.
 set -u
 game="$1"
 work="$(mktemp -d)"
@@ -31,6 +31,8 @@ DISPLAY=":$number" TEMP="$work/temp" SDL_AUDIODRIVER=none ASAN_OPTIONS=detect_le
   "$game" >/dev/null 2>"$work/stderr" &
 game_pid=$!
 sleep 1.5  # the welcome box is up
+DISPLAY=":$number" xdotool key Return  # the pointer, and so the keyboard, is over the window
+sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the server went away"
 
 kill -9 "$xvfb_pid"

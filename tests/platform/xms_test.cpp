@@ -94,6 +94,19 @@ TEST_F(XmsTest, SizesAndAbsenceAreConfigurable) {
   EXPECT_EQ(CmosRead(0x18), 0x08);
 }
 
+// A fragmented driver: the largest block is below the total, and no request
+// larger than it succeeds even though the total would hold it.
+TEST_F(XmsTest, AFragmentedDriverHasSmallerBlocksThanItsTotal) {
+  ConfigureXms({true, 2048, 512});
+  uint16_t total = 0, h = 0;
+  EXPECT_EQ(XmsQueryFree(total), 512);
+  EXPECT_EQ(total, 2048);
+  EXPECT_EQ(XmsAllocate(513, h), 0);
+  EXPECT_EQ(XmsAllocate(512, h), 1);
+  EXPECT_EQ(XmsQueryFree(total), 512);
+  EXPECT_EQ(total, 2048 - 512);
+}
+
 TEST(Cmos, HasOneHundredTwentyEightRegisters) {
   CmosWrite(0x40, 0x5A);
   EXPECT_EQ(CmosRead(0x40), 0x5A);

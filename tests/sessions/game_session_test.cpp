@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <queue>
 #include <random>
 #include <string>
@@ -441,6 +442,94 @@ TEST_F(GameSessionEga, RepaintEqualsTheFirstPaintOn350Lines) {
   EXPECT_TRUE(d.ScriptDone());
 }
 
+// The centre of the panel's button with this caption.
+std::pair<int, int> PanelButton(const std::string& caption) {
+  for (View* view = TheApplication->First; view != nullptr; view = view->Next) {
+    auto* panel = dynamic_cast<FramedGroup*>(view);
+    if (panel == nullptr) continue;
+    for (View* sub = panel->First; sub != nullptr; sub = sub->Next)
+      if (auto* button = dynamic_cast<IconButton*>(sub);
+          button != nullptr && StrView(button->Caption) == caption)
+        return {button->OriginX + button->Width / 2, button->OriginY + button->Height / 2};
+  }
+  ADD_FAILURE() << "no panel button " << caption;
+  return {0, 0};
+}
+
+// The panel's buttons, clicked and by their hot letters, plain and with Alt:
+// "Nouveau" makes a new maze, "Solution" shows the way out, "Quitter" asks first.
+TEST_F(GameSession, ThePanelButtonsByClickAndByHotLetter) {
+  HeadlessDisplay& d = Display();
+  std::vector<uint8_t> grid;
+  d.Key(kbEnter);
+  // The centres of the buttons on a 640 x 480 screen: the panel's frame at
+  // (541, 32), each button 82 x 56, one every 58 rows.
+  const std::map<std::string, std::pair<int, int>> centres{
+      {"Nouveau", {582, 118}}, {"Solution", {582, 176}}, {"Quitter", {582, 234}}};
+  Check([&] {
+    for (const auto& [caption, centre] : centres) EXPECT_EQ(PanelButton(caption), centre) << caption;
+  });
+  auto click = [&](const std::string& caption) {
+    const auto [x, y] = centres.at(caption);
+    d.MouseMove(x, y);
+    d.MouseDown();
+    d.MouseUp();
+  };
+  auto expect_new_maze = [&](const char* how) {
+    Check([&, how] {
+      SCOPED_TRACE(how);
+      EXPECT_NE(GridOf(*TheMaze()), grid);
+      EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+      EXPECT_EQ(DifferencesFromFreshDraw(), 0);
+      grid = GridOf(*TheMaze());
+    });
+  };
+  auto expect_solution = [&](const char* how) {
+    Check([&, how] {
+      SCOPED_TRACE(how);
+      EXPECT_EQ(GridOf(*TheMaze()), grid);
+      EXPECT_GT(CountColor(*TheMaze(), 9), 30);
+      EXPECT_EQ(DifferencesFromFreshDraw([] { TheMaze()->Solve(); }), 0);
+    });
+  };
+  auto expect_quit_box_then_no = [&](const char* how) {
+    Check([how] {
+      SCOPED_TRACE(how);
+      ExpectBox("Confirmer", "\r\r\x03" + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp,
+                {"Oui", "Non", "Aide"}, 7);
+    });
+    d.Key(Plain('n'));
+    Check([how] {
+      SCOPED_TRACE(how);
+      EXPECT_EQ(ModalStack, nullptr);
+    });
+  };
+  Check([&] { grid = GridOf(*TheMaze()); });
+  click("Nouveau");
+  expect_new_maze("click on Nouveau");
+  click("Solution");
+  expect_solution("click on Solution");
+  d.Key(Plain('n'));
+  expect_new_maze("n");
+  d.Key(Plain('s'));
+  expect_solution("s");
+  d.Key(Alt('N'));
+  expect_new_maze("Alt+N");
+  d.Key(Alt('S'));
+  expect_solution("Alt+S");
+  click("Quitter");
+  expect_quit_box_then_no("click on Quitter");
+  d.Key(Plain('q'));
+  expect_quit_box_then_no("q");
+  d.Key(Alt('Q'));
+  expect_quit_box_then_no("Alt+Q");
+  click("Quitter");
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+  EXPECT_EQ(TheApplication, nullptr);
+}
+
 // Holding the right arrow button along a corridor opened across the top row.
 TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
   HeadlessDisplay& d = Display();
@@ -664,7 +753,7 @@ TEST_F(GameSession, AfterRandomPlayEscAltXAndOStillQuit) {
                            Plain('n'), Plain('s'), Plain('n'), Plain('s'), Plain('i'),
                            Plain('f'), Plain('m'), Plain('q'), Plain('g'), Plain('c'),
                            Plain('1'), kbBackspace};
-  for (uint32_t seed = 1; seed <= 40; ++seed) {
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ResetPlatform();
     HeadlessDisplay& d = Display();

@@ -2,7 +2,6 @@
 // "Enre~gistre" and "~Annule", and the dialogs it reaches.
 #include "settings/system_dialog.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "app/application.h"
@@ -18,40 +17,12 @@
 
 namespace {
 
-// Counts its drawings, so that a test can tell how often the screen was repainted.
-class CountingApplication : public Application {
- public:
-  CountingApplication() : Application("Test") {}
-  void Draw() override {
-    ++Draws;
-    Application::Draw();
-  }
-  int Draws = 0;
-};
-
-class SystemDialogTest : public HeadlessTest {
+class SystemDialogTest : public SettingsDialogTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    CloseGraph();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-    DetectMouse();
-    ResetMouseTracking();
-    InitApplicationUnit();
+    SettingsDialogTest::SetUp();
     InitSettingsUnit();  // no file in the fresh directory: the defaults
-    app = new CountingApplication;
-    app->Activate();
     draws_ = app->Draws;
-  }
-  void TearDown() override {
-    while (ModalStack != nullptr) {
-      ModalNode* node = ModalStack;
-      ModalStack = node->Previous;
-      delete node;
-    }
-    if (TheApplication != nullptr) TheApplication->Done(true);
-    unsetenv("BGIDRIV");
-    HeadlessTest::TearDown();
   }
   int Repaints() const { return app->Draws - draws_; }
   // The centre of the button with this command in a dialog as make builds it (the
@@ -81,18 +52,7 @@ class SystemDialogTest : public HeadlessTest {
   void PressInColors(uint16_t command) {
     Press([] { return new ColorsDialog(11); }, command);
   }
-  template <typename T>
-  void OnTop(std::function<void(T*)> fn) {
-    Display().Wait(300);
-    Display().Call([fn] {
-      T* top = ModalStack != nullptr ? dynamic_cast<T*>(ModalStack->Executed) : nullptr;
-      ASSERT_NE(top, nullptr);
-      fn(top);
-    });
-  }
   void Run() { RunSystemSettings(sfColorsButton, 9, 10, 0, 11); }
-  CountingApplication* app = nullptr;
-  ProgramDirectory program;
   int draws_ = 0;
 };
 

@@ -20,17 +20,17 @@ TEST_F(MemoryProbes, EmsPagesFreeAndTotal) {
   EXPECT_EQ(total_pages, 64);
 }
 
+// A fragmented driver, whose largest free block is far below its total free
+// memory: the probe reports the total.
 TEST_F(MemoryProbes, XmsTotalFreeAndCmosSize) {
-  ConfigureXms(XmsConfig{true, 2048});
-  uint16_t first = 0, second = 0;
+  ConfigureXms(XmsConfig{true, 2048, 500});
+  uint16_t first = 0;
   ASSERT_EQ(XmsAllocate(100, first), 1);
-  ASSERT_EQ(XmsAllocate(100, second), 1);
-  ASSERT_EQ(XmsFree(first), 1);  // a hole: the largest block may be smaller than the total
   uint16_t total_free = 0;
-  XmsQueryFree(total_free);
+  EXPECT_EQ(XmsQueryFree(total_free), 500);  // the largest block
+  EXPECT_EQ(total_free, 2048 - 100);
   uint16_t free_kb = 0, cmos_kb = 0;
   EXPECT_TRUE(XmsInfo(free_kb, cmos_kb));
-  EXPECT_EQ(free_kb, total_free);
   EXPECT_EQ(free_kb, 2048 - 100);
   EXPECT_EQ(cmos_kb, 2048);
 

@@ -390,3 +390,17 @@ TEST_F(NoMouse, NoDriverLoadedIsNoMouseEither) {
   Event event;
   EXPECT_FALSE(GetMouseEvent(event));
 }
+
+TEST_F(MouseEvents, TheLeftButtonHeldIsTheRightOneWhenExchanged) {
+  struct Case {
+    uint8_t swap;
+    uint16_t buttons;  // as the driver holds them: 1 left, 2 right, 4 middle
+    bool left;
+  } cases[] = {{0, 0, false}, {0, 1, true}, {0, 2, false}, {0, 3, true}, {0, 4, false},
+               {1, 0, false}, {1, 1, false}, {1, 2, true},  {1, 3, true}, {1, 4, false}};
+  for (const Case& c : cases) {
+    Settings.MouseSwapButtons = c.swap;
+    MouseDriverHostInput(10, 10, c.buttons);
+    EXPECT_EQ(LeftButtonDown(), c.left) << int(c.swap) << " " << c.buttons;
+  }
+}

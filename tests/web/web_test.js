@@ -1,7 +1,9 @@
-// Plays the web page in headless Chromium: the welcome box, a 10 x 8 maze walked to
-// its exit with the arrow keys (the grid read from the canvas), the win box, a panel
-// button clicked with the mouse, a menu, help and the quit box; then reports the
-// time to the welcome box, the renderer's idle CPU and a key press's latency.
+// Plays the web page in headless Chromium: the welcome box checked in pixels, full
+// screen on and off, a menu opened and closed, a 10 x 8 maze walked to its exit with
+// the arrow keys (the grid read from the canvas), the win box, a panel button clicked
+// with the mouse, help, the configuration saved, the quit box, the end message and
+// "Rejouer". Reports the time to the welcome box, the renderer's idle CPU and the
+// time from a key press to the canvas update.
 //
 //   node web_test.js URL [--chromium PATH] [--screenshot FILE]
 'use strict';
@@ -198,6 +200,7 @@ function rendererCpuSeconds(browserPid) {
 }
 
 async function main() {
+  step = 'starting Chromium';
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -215,10 +218,19 @@ async function main() {
     await page.evaluateOnNewDocument(palette => {
       window.__palette = palette;
       window.__presents = [];
+      window.__shown = [];  // the animation frame after each canvas update
       window.__keys = [];
+      // Frequencies the page gives its oscillator (gains are below 1).
+      window.__tones = [];
+      const setValue = AudioParam.prototype.setValueAtTime;
+      AudioParam.prototype.setValueAtTime = function (value) {
+        if (value >= 1) window.__tones.push(value);
+        return setValue.apply(this, arguments);
+      };
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function () {
         window.__presents.push(performance.now());
+        requestAnimationFrame(() => window.__shown.push(performance.now()));
         return put.apply(this, arguments);
       };
       // Bubbling listener on the window: sees whether the page kept the key from the browser.
@@ -253,6 +265,23 @@ async function main() {
     check(scale === 2, `the canvas is scaled ${scale}, expected 2 in a 1400 x 1100 window`);
     log(`welcome box after ${figures.welcomeMs} ms`);
 
+    step = 'full screen';
+    await key(page, 'Enter', 'Alt');
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'),
+                               {timeout: STEP_TIMEOUT}).catch(() => { throw new Error('Alt+Enter gave no full screen'); });
+    await key(page, 'Enter', 'Alt');
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('the second Alt+Enter kept the full screen'); });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('the page\'s control gave no full screen'); });
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement &&
+                                     document.getElementById('screen').getBoundingClientRect().width === 1280,
+                               {timeout: STEP_TIMEOUT});
+    await page.evaluate(() => document.getElementById('screen').focus());
+    check((await screen(page)).boxShown(), 'the welcome box went away with the full screen');
+
     step = 'the first maze';
     await key(page, 'Enter');
     s = await until(page, 'the first maze', x => !x.boxShown() && x.player() !== null);
@@ -280,6 +309,12 @@ async function main() {
       return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
     });
 
+    step = 'the generation tones';
+    const tones = await page.evaluate(() => window.__tones.slice());
+    check(tones.length > 0 && tones.every(f => f >= 60 && f < 660),
+          `the maze generation played ${tones.length} tones through Web Audio (${tones.slice(0, 5).join(', ')})`);
+    log(`${tones.length} generation tones through Web Audio`);
+
     step = 'the idle main screen';
     await page.evaluate(() => { window.__presents.length = 0; });
     const pid = browser.process().pid;
@@ -303,23 +338,27 @@ async function main() {
     for (let i = 0; i < keys.length; i++) {
       const k = keys[i];
       at = {x: at.x + (k === 'ArrowRight') - (k === 'ArrowLeft'), y: at.y + (k === 'ArrowDown') - (k === 'ArrowUp')};
-      const presents = await page.evaluate(() => window.__presents.length);
       await key(page, k);
       if (i === keys.length - 1) break;  // the exit opening: the win box follows
       const c = squareCentre(origin, at.x, at.y, CELLS_W, CELLS_H);
       await until(page, `the player on [${at.x}, ${at.y}]`, x => x.at(c.x, c.y) === YELLOW);
-      latencies.push(await page.evaluate(n => {
+      latencies.push(await page.evaluate(() => {
         const press = window.__keys[window.__keys.length - 1].at;
-        const shown = window.__presents.slice(n).find(t => t >= press);
-        return shown === undefined ? null : shown - press;
-      }, presents));
+        const drawn = window.__presents.find(t => t >= press);
+        const shown = window.__shown.find(t => t >= press);
+        return drawn === undefined || shown === undefined ? null : {drawn: drawn - press, shown: shown - press};
+      }));
     }
-    const measured = latencies.filter(v => v !== null).sort((a, b) => a - b);
+    const measured = latencies.filter(v => v !== null);
     check(measured.length > 0, 'no key press led to a canvas update');
-    figures.keyToCanvasMedianMs = Math.round(measured[Math.floor(measured.length / 2)] * 10) / 10;
-    figures.keyToCanvasMaxMs = Math.round(measured[measured.length - 1] * 10) / 10;
+    const median = values => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const tenth = v => Math.round(v * 10) / 10;
+    figures.keyToCanvasMedianMs = tenth(median(measured.map(v => v.drawn)));
+    figures.keyToCanvasMaxMs = tenth(Math.max(...measured.map(v => v.drawn)));
+    figures.keyToFrameMedianMs = tenth(median(measured.map(v => v.shown)));
     log(`key press to canvas update: median ${figures.keyToCanvasMedianMs} ms, ` +
-        `max ${figures.keyToCanvasMaxMs} ms over ${measured.length} moves`);
+        `max ${figures.keyToCanvasMaxMs} ms; to the next frame: median ${figures.keyToFrameMedianMs} ms; ` +
+        `${measured.length} moves`);
 
     step = 'the win box';
     await until(page, 'the win box', x => x.boxShown());
@@ -351,16 +390,28 @@ async function main() {
     step = 'help';
     const main = await settled(page, 'the solution drawn');
     await key(page, 'F1');
-    // Without a help file F1 may show nothing; Esc on the main screen would quit.
-    // The panel's "Aide" button takes F1 and the focus: a help window is a change
-    // left of the panel.
-    const afterF1 = await settled(page, 'after F1');
-    const helpShown = afterF1.pixels.some((v, i) => v !== main.pixels[i] && i % 640 < 500);
-    if (helpShown) {
-      await key(page, 'Escape');
-      await until(page, 'the main screen after help', x => x.pixels.every((v, i) => v === main.pixels[i] || i % 640 >= 500));
+    await until(page, 'the help window', x => x.boxShown() && x.count(YELLOW, 200, 55, 440, 80) > 20);
+    const help = await settled(page, 'the help window drawn');
+    // Tab chooses the next link and keeps the focus on the canvas.
+    await key(page, 'Tab');
+    await until(page, 'a link chosen with Tab', x => !x.same(help));
+    check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+          'Tab took the focus away from the canvas');
+    // A double click on a link (yellow text) follows it to another page.
+    const linked = await settled(page, 'the link chosen');
+    let link = null;
+    for (let y = 90; y < 380 && !link; y++) for (let x = 70; x < 540 && !link; x++) {
+      if (linked.at(x, y) === YELLOW) link = {x, y};
     }
-    log(helpShown ? 'F1 opened help, Esc closed it' : 'F1 showed nothing (no help file yet)');
+    check(link, 'no link on the help page');
+    await page.mouse.click(...client(link.x, link.y), {clickCount: 2, delay: 30});
+    await until(page, 'the linked help page', x => x.count(BLACK, 70, 90, 540, 380) !== linked.count(BLACK, 70, 90, 540, 380));
+    await page.mouse.move(...client(600, 200));  // the pointer back where the main screen had it
+    await key(page, 'Escape');
+    // The panel's "Aide" button, which F1 pressed, keeps the focus.
+    await until(page, 'the main screen after help',
+                x => x.pixels.every((v, i) => v === main.pixels[i] || i % 640 >= 500));
+    log('F1 opened help, Tab chose a link, a double click followed one, Esc closed it');
     const prevented = await page.evaluate(() => window.__keys.filter(k => !k.prevented).map(k => k.code));
     check(prevented.length === 0, `keys reached the browser's own actions: ${prevented.join(', ')}`);
 
@@ -398,7 +449,7 @@ async function main() {
       const open = indexedDB.open('/labyrinthe');
       open.onerror = () => reject(new Error('no IndexedDB database'));
       open.onsuccess = () => {
-        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/labyrinthe/QZLABY.CFG');
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/labyrinthe/qzlaby.CFG');
         get.onsuccess = () => resolve(get.result && get.result.contents ? get.result.contents.length : -1);
         get.onerror = () => reject(new Error('no file store'));
       };
@@ -422,4 +473,7 @@ async function main() {
   }
 }
 
-main();
+main().catch(error => {
+  console.error(`web test: FAILED at ${step}: ${error.message}`);
+  process.exitCode = 1;
+});

@@ -13,9 +13,7 @@ class ButtonTest : public WindowsTest {
  protected:
   void SetUp() override {
     WindowsTest::SetUp();
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    SetFillStyle(SolidFill, 7);
-    Bar(0, 0, GetMaxX(), GetMaxY());
+    PaintGrey();
   }
   void TearDown() override {
     if (button != nullptr) button->Done(true);

@@ -10,9 +10,7 @@ class ProgressBarTest : public WindowsTest {
  protected:
   void SetUp() override {
     WindowsTest::SetUp();
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    SetFillStyle(SolidFill, 7);
-    Bar(0, 0, GetMaxX(), GetMaxY());
+    PaintGrey();
     bar = new ProgressBar(101, 100, 274, 20, false);
   }
   void TearDown() override {

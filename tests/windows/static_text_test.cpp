@@ -15,20 +15,15 @@ struct Line {
 
 class StaticTextTest : public WindowsTest {
  protected:
-  void Clear() {
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    SetFillStyle(SolidFill, 7);
-    Bar(0, 0, GetMaxX(), GetMaxY());
-  }
   // Draws the text, then the expected lines by hand, and compares the pixels of
   // the view and of ten rows below it.
   void ExpectLines(int16_t columns, int16_t rows, const std::string& text,
                    const std::vector<Line>& lines) {
-    Clear();
+    PaintGrey();
     StaticText* view = new StaticText(20, 30, columns, rows, text, 1);
     view->Draw();
     const auto drawn = Capture(0, 0, 639, 30 + view->Height + 10);
-    Clear();
+    PaintGrey();
     SetViewPort(20, 30, 20 + view->Width, 30 + view->Height, true);
     SetColor(1);
     for (size_t row = 0; row < lines.size(); ++row) {

@@ -14,12 +14,7 @@ class StaticViewsTest : public WindowsTest {
  protected:
   void SetUp() override {
     WindowsTest::SetUp();
-    Clear();
-  }
-  void Clear() {
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    SetFillStyle(SolidFill, 7);
-    Bar(0, 0, GetMaxX(), GetMaxY());
+    PaintGrey();
   }
 };
 
@@ -51,7 +46,7 @@ TEST_F(StaticViewsTest, LabelTextAtOneOneAndWhiteHotLetterAtItsColumn) {
   EXPECT_EQ(label->Options & opSelectable, 0);  // no link
   label->Draw();
   const auto drawn = Capture(90, 90, 170, 120);
-  Clear();
+  PaintGrey();
   SetViewPort(100, 100, 150, 110, true);
   SetTextJustify(LeftText, TopText);
   SetColor(0);

@@ -227,6 +227,7 @@ struct StorageCase {
   const char* name;
   void (*configure)();
   bool (*is_kind)(const Storage*);
+  bool holds_the_screen;  // whether a whole screen's copy fits in this kind
 };
 
 class WindowSaveUnder : public WindowTest, public ::testing::WithParamInterface<StorageCase> {
@@ -238,42 +239,63 @@ class WindowSaveUnder : public WindowTest, public ::testing::WithParamInterface<
   std::string temp_dir_;
 };
 
+// The bands of a copy: as many rows in each as fit in MaxBandBytes.
+int BandsFor(int x1, int y1, int x2, int y2) {
+  const unsigned rows_per_band = MaxBandBytes / ImageSize(x1, y1, x2, y1);
+  return int((unsigned(y2 - y1 + 1) + rows_per_band - 1) / rows_per_band);
+}
+
 TEST_P(WindowSaveUnder, HideRestoresExactlyTheFirstCoveredPixels) {
   temp_dir_ = std::string(BUILD_DIR) + "/windows-temp-" + GetParam().name;
   std::filesystem::create_directories(temp_dir_);
   setenv("TEMP", temp_dir_.c_str(), 1);
   GetParam().configure();
-  PaintPattern();
-  const auto before = Capture(0, 0, GetMaxX(), GetMaxY());
-  // Taller than one band: a 401-pixel-wide window of 300 rows.
-  Window* w = new Window(120, 90, 520, 390, "Sauvegarde", 15, 0);
-  w->Draw();
-  ASSERT_NE(w->SaveUnder, nullptr);
-  ASSERT_NE(w->SaveUnder->Medium, nullptr);
-  EXPECT_TRUE(GetParam().is_kind(w->SaveUnder->Medium))
-      << GetParam().name << " got " << typeid(*w->SaveUnder->Medium).name();
-  EXPECT_GE(w->SaveUnder->BandCount, 1);
-  // Redrawing reuses the first copy, even over a changed screen.
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  SetFillStyle(SolidFill, 5);
-  Bar(200, 200, 600, 450);
-  w->Draw();
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  Bar(0, 0, 100, 100);
-  w->Hide();
-  EXPECT_EQ(w->SaveUnder, nullptr);
-  // Inside the window: what was there at its first drawing.
-  EXPECT_EQ(Capture(120, 90, 520, 390), [&] {
-    std::vector<uint8_t> part;
-    for (int y = 90; y <= 390; ++y)
-      for (int x = 120; x <= 520; ++x) part.push_back(before[y * (GetMaxX() + 1) + x]);
-    return part;
-  }());
-  EXPECT_EQ(Pixel(521, 300), 5);  // outside: untouched
-  EXPECT_EQ(Pixel(119, 300), before[300 * (GetMaxX() + 1) + 119]);
-  w->Done(true);
-  if (std::string(GetParam().name) == "TempFile") {
-    EXPECT_TRUE(std::filesystem::is_empty(temp_dir_));
+  struct Shape {
+    int x1, y1, x2, y2, bands;
+  };
+  // 401 x 320 pixels: two bands, small enough for the heap kind; the whole screen: three.
+  std::vector<Shape> shapes{{120, 90, 520, 409, 2}};
+  if (GetParam().holds_the_screen) shapes.push_back({0, 0, GetMaxX(), GetMaxY(), 3});
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(testing::Message() << shape.x2 - shape.x1 + 1 << " x " << shape.y2 - shape.y1 + 1);
+    ASSERT_EQ(BandsFor(shape.x1, shape.y1, shape.x2, shape.y2), shape.bands);
+    PaintPattern();
+    const auto before = Capture(0, 0, GetMaxX(), GetMaxY());
+    Window* w = new Window(int16_t(shape.x1), int16_t(shape.y1), int16_t(shape.x2),
+                           int16_t(shape.y2), "Sauvegarde", 15, 0);
+    w->Draw();
+    ASSERT_NE(w->SaveUnder, nullptr);
+    ASSERT_NE(w->SaveUnder->Medium, nullptr);
+    EXPECT_TRUE(GetParam().is_kind(w->SaveUnder->Medium))
+        << GetParam().name << " got " << typeid(*w->SaveUnder->Medium).name();
+    EXPECT_EQ(w->SaveUnder->BandCount, shape.bands);
+    int32_t total = 0;
+    for (int i = 1; i <= w->SaveUnder->BandCount; ++i) total += w->SaveUnder->Bands[i]->Size;
+    EXPECT_EQ(w->SaveUnder->Medium->GetSize(), total);
+    // Redrawing reuses the first copy, even over a changed screen.
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    SetFillStyle(SolidFill, 5);
+    Bar(200, 200, 600, 450);
+    w->Draw();
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    Bar(0, 0, 100, 100);
+    w->Hide();
+    EXPECT_EQ(w->SaveUnder, nullptr);
+    // Inside the window, across every band boundary: what was there at its first drawing.
+    EXPECT_EQ(Capture(shape.x1, shape.y1, shape.x2, shape.y2), [&] {
+      std::vector<uint8_t> part;
+      for (int y = shape.y1; y <= shape.y2; ++y)
+        for (int x = shape.x1; x <= shape.x2; ++x) part.push_back(before[y * (GetMaxX() + 1) + x]);
+      return part;
+    }());
+    if (shape.x2 < GetMaxX()) {
+      EXPECT_EQ(Pixel(shape.x2 + 1, 300), 5);  // outside: untouched
+      EXPECT_EQ(Pixel(shape.x1 - 1, 300), before[300 * (GetMaxX() + 1) + shape.x1 - 1]);
+    }
+    w->Done(true);
+    if (std::string(GetParam().name) == "TempFile") {
+      EXPECT_TRUE(std::filesystem::is_empty(temp_dir_));
+    }
   }
 }
 
@@ -281,16 +303,19 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, WindowSaveUnder,
     ::testing::Values(
         StorageCase{"Xms", [] {},
-                    [](const Storage* s) { return dynamic_cast<const XmsStorage*>(s) != nullptr; }},
+                    [](const Storage* s) { return dynamic_cast<const XmsStorage*>(s) != nullptr; },
+                    true},
         StorageCase{"Ems", [] { StorageUse.UseXms = 0; },
-                    [](const Storage* s) { return dynamic_cast<const EmsStorage*>(s) != nullptr; }},
+                    [](const Storage* s) { return dynamic_cast<const EmsStorage*>(s) != nullptr; },
+                    true},
         StorageCase{"Heap",
                     [] {
                       ConfigureXms({false, 0});
                       ConfigureEms({false, 0, 0x40});
                       SetHeapSize(1024 * 1024);
                     },
-                    [](const Storage* s) { return dynamic_cast<const HeapStorage*>(s) != nullptr; }},
+                    [](const Storage* s) { return dynamic_cast<const HeapStorage*>(s) != nullptr; },
+                    false},
         StorageCase{"TempFile",
                     [] {
                       StorageUse.UseXms = 0;
@@ -299,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](const Storage* s) {
                       return dynamic_cast<const TempFileStorage*>(s) != nullptr;
-                    }}),
+                    },
+                    true}),
     [](const ::testing::TestParamInfo<StorageCase>& info) { return info.param.name; });
 
 namespace {

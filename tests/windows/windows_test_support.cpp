@@ -40,6 +40,12 @@ std::vector<uint8_t> WindowsTest::Capture(int x1, int y1, int x2, int y2) const 
   return pixels;
 }
 
+void WindowsTest::PaintGrey() {
+  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  SetFillStyle(SolidFill, 7);
+  Bar(0, 0, GetMaxX(), GetMaxY());
+}
+
 void WindowsTest::PaintPattern() {
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
   for (int y = 0; y <= GetMaxY(); ++y)

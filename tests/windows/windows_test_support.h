@@ -17,4 +17,6 @@ class WindowsTest : public HeadlessTest {
   std::vector<uint8_t> Capture(int x1, int y1, int x2, int y2) const;
   // Fills the screen with a pattern that differs from pixel to pixel.
   void PaintPattern();
+  // Fills the screen with grey (7), the viewport the whole screen.
+  void PaintGrey();
 };

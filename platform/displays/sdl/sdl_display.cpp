@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <thread>
 
 #include "platform/bios_keyboard.h"
 #include "platform/cp437.h"
@@ -186,6 +187,7 @@ bool SdlDisplay::Open(int width, int height) {
   video_ready = true;
   WatchX11Connection(window_);
   SDL_AddEventWatch(MapPointer, this);
+  pacer_ = FramePacer{};
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     pacer_.SetFrame(static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate)));
@@ -198,8 +200,7 @@ bool SdlDisplay::Open(int width, int height) {
   buttons_ = 0;
   exposed_ = true;
   presented_ = MouseDriverCursor();
-  pacer_ = FramePacer{};
-  Present();
+  // No picture yet: the first poll presents the first one at once, complete.
   return true;
 }
 
@@ -224,12 +225,21 @@ void SdlDisplay::Pump() {
   // A key's text comes with it or not at all.
   pending_key_ = 0;
   ignore_text_ = false;
-  if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
+  if (NeedsPresent() && MillisecondsToPresent() == 0) Present();
 }
 
+// A window that lost its picture (shown, exposed, resized) gets one at once.
+uint64_t SdlDisplay::MillisecondsToPresent() const { return exposed_ ? 0 : pacer_.ToNextFrame(NowMs()); }
+
 void SdlDisplay::WaitForInput(int ms) {
-  if (window_ == nullptr || ms <= 0 || X11ConnectionLost()) return;
-  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
+  if (window_ == nullptr || ms <= 0) return;
+  if (X11ConnectionLost()) {
+    // The run time ends the program at the next pump; until then no input can come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    Pump();
+    return;
+  }
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
     // to come arrives on the socket. Sleeping on it ourselves lets a signal end

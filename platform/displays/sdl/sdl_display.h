@@ -51,6 +51,7 @@ class SdlDisplay : public Display {
   void Pointer(int x, int y);
   static int MapPointer(void* self, SDL_Event* event);
   bool NeedsPresent() const;
+  uint64_t MillisecondsToPresent() const;
   void Present();
   // The output's size in pixels, and the picture's place in it.
   void OutputSize(int& w, int& h) const;

@@ -23,7 +23,6 @@ void web_wait(int ms);
 
 namespace {
 
-
 uint64_t NowMs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
