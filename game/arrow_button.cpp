@@ -10,15 +10,6 @@ ArrowButton::ArrowButton(int16_t x, int16_t y, int16_t width, int16_t height,
                          uint16_t key_code, uint16_t icon_index)
     : IconButton(x, y, width, height, 0, key_code, "", icon_index, false, 0) {}
 
-namespace {
-
-bool LeftButtonHeld() {
-  const uint8_t buttons = MouseButtons();
-  return (Settings.MouseSwapButtons ? buttons & 2 : buttons & 1) != 0;
-}
-
-}  // namespace
-
 bool ArrowButton::IsHotKey(uint16_t) { return false; }
 
 void ArrowButton::HandleEvent(Event& event) {
@@ -47,7 +38,7 @@ void ArrowButton::HandleEvent(Event& event) {
     }
     // A release taken by a dialog the move opened (the win message) never reaches
     // this loop: without a new event, go on only while the button is still held.
-    if (!GetMouseEvent(event) && inside && !LeftButtonHeld()) inside = false;
+    if (!GetMouseEvent(event) && inside && !LeftButtonDown()) inside = false;
   } while (inside);
   if (previous) DrawFace(true);  // ended without a release seen inside
   ClearEvent(event);

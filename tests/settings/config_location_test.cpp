@@ -6,34 +6,17 @@
 
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 
 #include "platform/config_directory.h"
 #include "settings/config_location.h"
 #include "settings/settings_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 bool Never(const std::string&) { return false; }
 
