@@ -30,12 +30,10 @@ if(TARGET qzlaby)
 
   # The desktop entry names the launcher by its full path, known only at install time.
   install(CODE "
-    set(apps_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
-    set(LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/qzlaby\")
-    file(MAKE_DIRECTORY \"\${apps_dir}\")
-    message(STATUS \"Installing: \${apps_dir}/qzlaby.desktop\")
-    configure_file(\"${CMAKE_SOURCE_DIR}/data/desktop/qzlaby.desktop.in\" \"\${apps_dir}/qzlaby.desktop\" @ONLY)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${apps_dir}/qzlaby.desktop\")")
+    set(DESKTOP_ENTRY_TEMPLATE \"${CMAKE_SOURCE_DIR}/data/desktop/qzlaby.desktop.in\")
+    set(DESKTOP_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(DESKTOP_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/desktop_entry.cmake\")")
 
   foreach(size IN LISTS app_icon_sizes)
     install(FILES ${app_icon_dir}/qzlaby-${size}.png

@@ -6,13 +6,13 @@
 
 namespace {
 
-bool DirectoryOfFileWritable(const std::string& directory) { return DirectoryWritable(directory); }
+bool Writable(const std::string& directory) { return DirectoryWritable(directory); }
 
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
 }  // namespace
 
-bool (*ProgramDirectoryWritable)(const std::string& directory) = DirectoryOfFileWritable;
+bool (*ProgramDirectoryWritable)(const std::string& directory) = Writable;
 
 std::string UserConfigFileName() {
   const std::string beside = ConfigFileName();

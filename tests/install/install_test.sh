@@ -94,6 +94,21 @@ DESTDIR="$tmp/stage" "$cmake" --install "$build" --prefix /usr > "$tmp/system.lo
   { cat "$tmp/system.log"; fail "staged install"; }
 check "$tmp/stage" /usr
 
+# A home directory with a blank in its name: the entry quotes the launcher.
+spaced="$tmp/home dir/.local"
+"$cmake" --install "$build" --prefix "$spaced" > "$tmp/spaced.log" || { cat "$tmp/spaced.log"; fail "install with a blank"; }
+grep -qx "Exec=\"$spaced/bin/qzlaby\"" "$spaced/share/applications/qzlaby.desktop" ||
+  fail "desktop entry does not quote the launcher: $(grep '^Exec' "$spaced/share/applications/qzlaby.desktop")"
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$spaced/share/applications/qzlaby.desktop" || fail "desktop-file-validate rejects the quoted entry"
+fi
+set +e
+out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$spaced/bin/qzlaby" 2>&1)
+code=$?
+set -e
+[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+  fail "launcher under a blank: exit $code, output '$out'"
+
 # Installing again over an installed tree works (the launcher link is replaced).
 "$cmake" --install "$build" --prefix "$tmp/home/.local" > "$tmp/again.log" || { cat "$tmp/again.log"; fail "second install"; }
 

@@ -74,6 +74,11 @@ std::vector<uint8_t> Area(const View& view) {
   return pixels;
 }
 
+std::vector<uint8_t> WholeScreen() {
+  const Screen& s = TheScreen();
+  return {s.Data(), s.Data() + size_t(s.Width()) * size_t(s.Height())};
+}
+
 bool ScreenBlackButLines() { return ScreenCount(0) > TheScreen().Width() * TheScreen().Height() * 9 / 10; }
 
 // The centre of the panel's icon button with this caption.
@@ -300,16 +305,16 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
     EXPECT_EQ(ScreenCount(9), blue);
   });
 
-  // The screen saver over the main screen: a key ends it and the maze comes back
-  // as it was (the key, up against the top wall, moves nothing).
+  // The screen saver over the main screen: a key ends it and the screen comes
+  // back as it was (the key, up against the top wall, moves nothing).
   std::vector<uint8_t> before;
-  Check([&] { before = Area(*TheMaze()); });
+  Check([&] { before = WholeScreen(); });
   d.Wait(200 * 1000);
   d.Call([] { EXPECT_TRUE(ScreenBlackButLines()); });
   d.Key(kbUp);
   Check([&] {
     EXPECT_EQ(ModalStack, nullptr);
-    EXPECT_TRUE(Area(*TheMaze()) == before) << "maze not drawn again after the saver";
+    EXPECT_TRUE(WholeScreen() == before) << "screen not drawn again after the saver";
   });
   // ... and over a dialog, which is drawn again on top.
   d.Keys({Alt('I'), Plain('p')});
