@@ -30,7 +30,10 @@ mkdir "$work/temp"
 DISPLAY=":$number" TEMP="$work/temp" SDL_AUDIODRIVER=none ASAN_OPTIONS=detect_leaks=0 \
   "$game" >/dev/null 2>"$work/stderr" &
 game_pid=$!
-sleep 1.5  # the welcome box is up
+# The window is up (bounded wait), and the welcome box in it a moment later.
+DISPLAY=":$number" timeout 30 xdotool search --sync --onlyvisible --name Labyrinthe >/dev/null \
+  || fail "no game window within 30 s"
+sleep 0.5
 DISPLAY=":$number" xdotool key Return  # the pointer, and so the keyboard, is over the window
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the server went away"
