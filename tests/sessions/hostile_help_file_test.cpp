@@ -1,6 +1,6 @@
 // The game with an odd file in place of its help file: F1 and the help menu give
-// the help window (the page, or the no-help topic) or the error box, Esc closes
-// either, and the game goes on.
+// the help window on the no-help topic or the error box, Esc closes either, and
+// the game goes on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,44 +41,49 @@ void Write(const fs::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// What help shows with the file: the help window on the no-help topic (a file
+// that opens but holds no usable page), or the error box (no file to open).
+enum Shows { kNoHelpTopic, kErrorBox };
+
 struct OddHelp {
   const char* name;
   std::function<void(const fs::path&)> make;
+  Shows shows;
 };
 
 std::vector<OddHelp> OddHelpFiles() {
   return {
-      {"empty", [](const fs::path& p) { Write(p, {}); }},
-      {"three bytes", [](const fs::path& p) { Write(p, {'Q', 'Z', 0}); }},
-      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
-      {"a pipe nobody writes", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
-      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p, p); }},
+      {"empty", [](const fs::path& p) { Write(p, {}); }, kNoHelpTopic},
+      {"three bytes", [](const fs::path& p) { Write(p, {'Q', 'Z', 0}); }, kNoHelpTopic},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }, kErrorBox},
+      {"a pipe nobody writes", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, kErrorBox},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, kNoHelpTopic},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p, p); }, kErrorBox},
       {"64 KB of random bytes",
        [](const fs::path& p) {
          std::mt19937 random(12);
          Bytes bytes(65536);
          for (uint8_t& b : bytes) b = uint8_t(random());
          Write(p, bytes);
-       }},
+       }, kNoHelpTopic},
       {"the real file cut in half",
        [](const fs::path& p) {
          Bytes bytes = RealHelpFile();
          bytes.resize(bytes.size() / 2);
          Write(p, bytes);
-       }},
+       }, kNoHelpTopic},
       {"the real file with its index offset damaged",
        [](const fs::path& p) {
          Bytes bytes = RealHelpFile();
          for (size_t i = 8; i < 12 && i < bytes.size(); ++i) bytes[i] = 0xFF;
          Write(p, bytes);
-       }},
+       }, kNoHelpTopic},
       {"the real file with every topic offset past the end",
        [](const fs::path& p) {
          Bytes bytes = RealHelpFile();
          for (size_t i = 12; i + 4 <= bytes.size(); i += 7) bytes[i + 3] = 0x7F;
          Write(p, bytes);
-       }},
+       }, kNoHelpTopic},
   };
 }
 
@@ -103,21 +108,35 @@ class HostileHelpFile : public ::testing::Test {
   std::string path_;
 };
 
-// Either the help window or the error box is on top.
-bool HelpOrErrorBox() {
-  if (ModalStack == nullptr) return false;
-  if (dynamic_cast<HelpWindow*>(ModalStack->Executed) != nullptr) return true;
-  auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
-  return box != nullptr && StrView(box->Title) == "Erreur";
+// The help window on the no-help topic, or the error box, is on top.
+void ExpectShown(Shows shows) {
+  ASSERT_NE(ModalStack, nullptr);
+  if (shows == kNoHelpTopic) {
+    auto* help = dynamic_cast<HelpWindow*>(ModalStack->Executed);
+    ASSERT_NE(help, nullptr) << "no help window";
+    EXPECT_EQ(help->Topic->RefCount, 0);
+  } else {
+    auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(StrView(box->Title), "Erreur");
+  }
 }
 
-TEST_F(HostileHelpFile, HelpShowsAPageOrTheErrorBoxAndTheGameGoesOn) {
+TEST_F(HostileHelpFile, HelpShowsTheNoHelpTopicOrTheErrorBoxAndTheGameGoesOn) {
   for (const OddHelp& odd : OddHelpFiles()) {
     SCOPED_TRACE(odd.name);
     ScratchFolder dir("hostile-help");
     ASSERT_FALSE(dir.path().empty());
     fs::create_symlink(BUILD_DIR "/STDICONS.QZI", fs::path(dir.path()) / "STDICONS.QZI");
-    odd.make(fs::path(dir.path()) / "qzlaby.HLP");
+    const fs::path help = fs::path(dir.path()) / "qzlaby.HLP";
+    odd.make(help);
+    auto contents = [&help] {
+      std::error_code ec;
+      if (!fs::is_regular_file(fs::symlink_status(help, ec))) return Bytes{};
+      std::ifstream in(help, std::ios::binary);
+      return Bytes(std::istreambuf_iterator<char>(in), {});
+    };
+    const Bytes before = contents();
     fs::current_path(dir.path());
     setenv("PATH", dir.path().c_str(), 1);
     SetProgramPath(dir.path() + "/qzlaby");
@@ -129,7 +148,7 @@ TEST_F(HostileHelpFile, HelpShowsAPageOrTheErrorBoxAndTheGameGoesOn) {
       d.Key(key);
       if (key == Alt('I')) d.Key(Plain('i'));  // the index
       d.Wait(500);
-      d.Call([] { EXPECT_TRUE(HelpOrErrorBox()); });
+      d.Call([shows = odd.shows] { ExpectShown(shows); });
       d.Key(kbEsc);
       d.Wait(500);
       d.Call([] {
@@ -141,6 +160,7 @@ TEST_F(HostileHelpFile, HelpShowsAPageOrTheErrorBoxAndTheGameGoesOn) {
     d.Key(Plain('o'));
     EXPECT_EQ(RunForTest(MazeMainBody), 0);
     EXPECT_TRUE(d.ScriptDone());
+    EXPECT_EQ(contents(), before) << "the help file is only read";
     fs::current_path(cwd_);
   }
 }
