@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "platform/screenshot.h"
+#include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 
 namespace fs = std::filesystem;
@@ -141,41 +141,9 @@ TEST(AppIcon, IsTheMazePictureWithTransparentCorners) {
   EXPECT_GT(opaque, 800);
 }
 
-class Env {
- public:
-  Env(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~Env() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // The window display, with SDL's offscreen video driver.
-class WindowKeysTest : public ::testing::Test {
+class WindowKeysTest : public SdlWindowTest {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
-    InitGraph(driver, mode, "");
-    if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
-    for (uint32_t id = 1; id < 64 && window_ == nullptr; ++id) {
-      SDL_Window* w = SDL_GetWindowFromID(id);
-      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) window_ = w;
-    }
-    ASSERT_NE(window_, nullptr);
-  }
-  void TearDown() override {
-    CloseGraph();
-    ResetPlatform();
-  }
   void Press(SDL_Scancode scancode, uint16_t mod, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -188,10 +156,6 @@ class WindowKeysTest : public ::testing::Test {
     SDL_PushEvent(&e);
     PumpDisplay();
   }
-
-  Env x_{"DISPLAY", nullptr}, chosen_{"SDL_VIDEODRIVER", "offscreen"}, renderer_{"SDL_RENDER_DRIVER", "software"},
-      framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
-  SDL_Window* window_ = nullptr;
 };
 
 TEST_F(WindowKeysTest, CtrlF5SavesAPictureAndThePlayerNeverSeesTheKey) {

@@ -1,14 +1,11 @@
 // Driver registration, InitGraph with each driver and mode, and the window's geometry.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/displays/sdl/sdl_display.h"
 #include "support/headless_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -16,24 +13,6 @@ class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetPlatform(); }
   void TearDown() override { ResetPlatform(); }
-};
-
-// Sets an environment variable for the scope, then puts it back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 TEST_F(DriverTest, TheBuiltInDriverRegistersAndDetectionGivesVgaHigh) {

@@ -3,53 +3,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <string>
-
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/mouse_driver.h"
+#include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
-class Env {
- public:
-  Env(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~Env() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-class SdlPointerTest : public ::testing::Test {
+class SdlPointerTest : public SdlWindowTest {
  protected:
   void SetUp() override {
-    ResetPlatform();
-    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
-    InitGraph(driver, mode, "");
-    if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
-    for (uint32_t id = 1; id < 64 && window_ == nullptr; ++id) {
-      SDL_Window* w = SDL_GetWindowFromID(id);
-      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) window_ = w;
-    }
-    ASSERT_NE(window_, nullptr);
+    SdlWindowTest::SetUp();
+    if (window_ == nullptr) return;
     uint16_t buttons = 0;
     MouseDriverReset(buttons);
-  }
-  void TearDown() override {
-    CloseGraph();
-    ResetPlatform();
   }
 
   void Resize(int w, int h) {
@@ -86,11 +54,6 @@ class SdlPointerTest : public ::testing::Test {
     EXPECT_EQ(row, y);
     EXPECT_EQ(b, buttons);
   }
-
-  // Software drawing only: no GL libraries to load for a picture nobody sees.
-  Env x_{"DISPLAY", nullptr}, chosen_{"SDL_VIDEODRIVER", "offscreen"}, renderer_{"SDL_RENDER_DRIVER", "software"},
-      framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
-  SDL_Window* window_ = nullptr;
 };
 
 TEST_F(SdlPointerTest, PositionsAreScreenPixelsAtAnyWindowSize) {

@@ -4,10 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <string>
 
 #include "platform/display.h"
 #include "platform/displays/sdl/sdl_display.h"
@@ -15,39 +12,16 @@
 #include "platform/mouse_driver.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
-class Env {
- public:
-  Env(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~Env() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-class SdlPresentTest : public ::testing::Test {
+class SdlPresentTest : public SdlWindowTest {
  protected:
   void SetUp() override {
-    ResetPlatform();
-    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
-    InitGraph(driver, mode, "");
-    if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
-    for (uint32_t id = 1; id < 64 && window_ == nullptr; ++id) {
-      SDL_Window* w = SDL_GetWindowFromID(id);
-      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) window_ = w;
-    }
-    ASSERT_NE(window_, nullptr);
+    SdlWindowTest::SetUp();
+    if (window_ == nullptr) return;
     display_ = static_cast<SdlDisplay*>(CurrentDisplay());
     uint16_t buttons = 0;
     MouseDriverReset(buttons);  // the pointer hidden
@@ -58,11 +32,6 @@ class SdlPresentTest : public ::testing::Test {
       Bar(x, y, x + Random(80), y + Random(60));
     }
   }
-  void TearDown() override {
-    CloseGraph();
-    ResetPlatform();
-  }
-
   // Counts the output pixels that differ from what the screen shows at this
   // placement (the pointer drawn over it when visible), letterbox black.
   int Mismatches(const PictureRect& p) {
@@ -92,8 +61,6 @@ class SdlPresentTest : public ::testing::Test {
     display_->PresentNow();
   }
 
-  Env x_{"DISPLAY", nullptr}, chosen_{"SDL_VIDEODRIVER", "offscreen"}, framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
-  SDL_Window* window_ = nullptr;
   SdlDisplay* display_ = nullptr;
 };
 

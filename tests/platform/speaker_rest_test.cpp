@@ -2,40 +2,19 @@
 // rest delay, open again at the next tone, and never while a tone sounds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "platform/graph.h"
 #include "platform/speaker.h"
+#include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 
 namespace {
 
-class Env {
- public:
-  Env(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~Env() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-class SpeakerRestTest : public ::testing::Test {
+class SpeakerRestTest : public SdlWindowTest {
  protected:
   void SetUp() override {
-    ResetPlatform();
     // Tones are heard only in a window: SDL's offscreen one, and its silent audio driver.
-    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
-    InitGraph(driver, mode, "");
-    if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    SdlWindowTest::SetUp();
+    if (window_ == nullptr) return;
     EnableSpeakerAudio(true);
     Sound(440);
     if (!SpeakerDeviceOpen()) GTEST_SKIP() << "SDL has no dummy audio driver here";
@@ -44,12 +23,10 @@ class SpeakerRestTest : public ::testing::Test {
     NoSound();
     EnableSpeakerAudio(false);
     SetSpeakerRestMs(500);
-    CloseGraph();
-    ResetPlatform();
+    SdlWindowTest::TearDown();
   }
 
-  Env video_{"SDL_VIDEODRIVER", "offscreen"}, audio_{"SDL_AUDIODRIVER", "dummy"},
-      framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+  ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
 };
 
 TEST_F(SpeakerRestTest, TheDeviceClosesAfterTheSilenceAndOpensAtTheNextTone) {

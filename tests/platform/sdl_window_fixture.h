@@ -1,0 +1,36 @@
+#pragma once
+// The window display on SDL's offscreen video driver: opened for each test (the
+// test skipped where SDL has no such driver), its window found by its title.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/graph.h"
+#include "support/headless_fixture.h"
+#include "support/scoped_env.h"
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
+    for (uint32_t id = 1; id < 64 && window_ == nullptr; ++id) {
+      SDL_Window* w = SDL_GetWindowFromID(id);
+      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) window_ = w;
+    }
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    CloseGraph();
+    ResetPlatform();
+  }
+
+  // Never the host's X server; software drawing only: no GL libraries to load
+  // for a picture nobody sees.
+  ScopedEnv x_{"DISPLAY", nullptr}, chosen_{"SDL_VIDEODRIVER", "offscreen"}, renderer_{"SDL_RENDER_DRIVER", "software"},
+      framebuffer_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+  SDL_Window* window_ = nullptr;  // null when SetUp skipped or failed
+};
