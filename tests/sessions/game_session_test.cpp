@@ -40,6 +40,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "sessions/session_support.h"
 #include "settings/settings_record.h"
 #include "storage/heap_storage.h"
 #include "support/headless_fixture.h"
@@ -50,45 +51,9 @@
 #include "windows/icon_file.h"
 #include "windows/static_text.h"
 
+using namespace session;
+
 namespace {
-
-Maze* TheMaze() { return static_cast<MazeApplication*>(TheApplication)->TheMaze; }
-
-// The arrow keys that walk from the player's square to the exit opening.
-std::vector<uint16_t> WayOut(const Maze& maze) {
-  const int w = 2 * maze.MazeWidth + 1, h = 2 * maze.MazeHeight + 1;
-  std::vector<int> from(size_t((w + 2) * (h + 2)), -1);
-  auto index = [&](int x, int y) { return y * (w + 2) + x; };
-  std::queue<std::pair<int, int>> queue;
-  queue.push({maze.PlayerX, maze.PlayerY});
-  from[size_t(index(maze.PlayerX, maze.PlayerY))] = index(maze.PlayerX, maze.PlayerY);
-  const int goal = index(w, h - 1);
-  while (!queue.empty()) {
-    auto [x, y] = queue.front();
-    queue.pop();
-    for (int d = 0; d < 4; ++d) {
-      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
-      if (nx < 1 || ny < 1 || nx > w || ny > h || maze.Square(nx, ny) != sqOpen) continue;
-      if (from[size_t(index(nx, ny))] != -1) continue;
-      from[size_t(index(nx, ny))] = index(x, y);
-      queue.push({nx, ny});
-    }
-  }
-  std::vector<uint16_t> keys;
-  for (int at = goal; from[size_t(at)] != at; at = from[size_t(at)]) {
-    const int prev = from[size_t(at)];
-    const int dx = at % (w + 2) - prev % (w + 2), dy = at / (w + 2) - prev / (w + 2);
-    keys.insert(keys.begin(), dx == 1 ? kbRight : dx == -1 ? kbLeft : dy == 1 ? kbDown : kbUp);
-  }
-  return keys;
-}
-
-uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
-uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
-
-std::vector<uint8_t> GridOf(const Maze& maze) {
-  return {&maze.Grid[0][0], &maze.Grid[0][0] + sizeof maze.Grid};
-}
 
 // The message box on top of the modal stack shows this title, text, buttons and help context.
 void ExpectBox(std::string_view title, const std::string& text,
@@ -159,18 +124,6 @@ class GameSession : public ::testing::Test {
   virtual const char* Driver() const { return "HEADLESS;2"; }
   void TearDown() override { unsetenv("BGIDRIV"); }
   HeadlessDisplay& Display() { return *Headless(); }
-  // Runs the check once the program has settled after the previous input.
-  void Check(std::function<void()> fn) {
-    Display().Wait(500);
-    Display().Call(std::move(fn));
-  }
-  void Level(char letter, int w, int h) {
-    Display().Keys({Alt('V'), Plain(letter)});
-    Check([=] {
-      EXPECT_EQ(TheMaze()->MazeWidth, w);
-      EXPECT_EQ(TheMaze()->MazeHeight, h);
-    });
-  }
   // Walks out of the maze as it is once the program has taken the previous input,
   // taking the last step when the clock shows `seconds` since the maze was finished;
   // checks the win box, then scripts what follows (steps are appended, so the rest
@@ -208,12 +161,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
     EXPECT_EQ(TheMaze()->MazeWidth, 20);
     EXPECT_EQ(TheMaze()->MazeHeight, 18);
   });
-  Level('i', 10, 8);
-  Level('f', 20, 18);
-  Level('m', 40, 36);
-  Level('d', 60, 54);
-  Level('t', 80, 72);
-  Level('a', 100, 90);
+  EveryLevel();
   Level('i', 10, 8);
   // The same level again generates nothing; nor does the custom size left as it is.
   std::vector<uint8_t> grid;

@@ -25,35 +25,16 @@
 #include "platform/key_translation.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "sessions/session_support.h"
 #include "storage/file_storage.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "windows/button.h"
 #include "windows/static_text.h"
 
+using namespace session;
+
 namespace {
-
-uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
-uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
-
-// The first line of a context's page in the game's help file: how a page is told.
-std::string Heading(int context) {
-  HelpFile file(new FileStorage(BUILD_DIR "/qzlaby.HLP", dosOpenRead, 0));
-  std::unique_ptr<HelpTopic> topic(LoadTopic(file, context));
-  SetWidth(*topic, 64);
-  return GetLine(*topic, 1);
-}
-
-HelpWindow* OpenHelp() {
-  return ModalStack == nullptr ? nullptr : dynamic_cast<HelpWindow*>(ModalStack->Executed);
-}
-
-// The help window is on top and shows the page of this context.
-void ExpectPage(int context) {
-  HelpWindow* help = OpenHelp();
-  ASSERT_NE(help, nullptr) << "no help window for page " << context;
-  EXPECT_EQ(GetLine(*help->Topic, 1), Heading(context));
-}
 
 // Where the help window stands on a 640 x 480 screen: 545 x 374 pixels centred
 // (the scroll bar then widens it by 10).
@@ -79,32 +60,6 @@ LinkPoint IndexLinkTo(int context) {
   return {0, 0, 0};
 }
 
-// The arrow keys from the player's square to the exit opening.
-std::vector<uint16_t> WayOut(const Maze& maze) {
-  const int w = 2 * maze.MazeWidth + 1, h = 2 * maze.MazeHeight + 1;
-  std::vector<int> from(size_t((w + 2) * (h + 2)), -1);
-  auto index = [&](int x, int y) { return y * (w + 2) + x; };
-  std::vector<std::pair<int, int>> queue = {{maze.PlayerX, maze.PlayerY}};
-  from[size_t(index(maze.PlayerX, maze.PlayerY))] = index(maze.PlayerX, maze.PlayerY);
-  for (size_t next = 0; next < queue.size(); ++next) {
-    const auto [x, y] = queue[next];
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      const int nx = x + dx, ny = y + dy;
-      if (nx < 1 || ny < 1 || nx > w || ny > h || maze.Square(nx, ny) != sqOpen) continue;
-      if (from[size_t(index(nx, ny))] != -1) continue;
-      from[size_t(index(nx, ny))] = index(x, y);
-      queue.push_back({nx, ny});
-    }
-  }
-  std::vector<uint16_t> keys;
-  for (int at = index(w, h - 1); from[size_t(at)] != at; at = from[size_t(at)]) {
-    const int prev = from[size_t(at)];
-    const int dx = at % (w + 2) - prev % (w + 2), dy = at / (w + 2) - prev / (w + 2);
-    keys.insert(keys.begin(), dx == 1 ? kbRight : dx == -1 ? kbLeft : dy == 1 ? kbDown : kbUp);
-  }
-  return keys;
-}
-
 class HelpSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,10 +68,6 @@ class HelpSession : public ::testing::Test {
   }
   void TearDown() override { unsetenv("BGIDRIV"); }
   HeadlessDisplay& Display() { return *Headless(); }
-  void Check(std::function<void()> fn) {
-    Display().Wait(500);
-    Display().Call(std::move(fn));
-  }
   // Past the welcome box, then the script, then a confirmed quit.
   void Play(std::function<void(HeadlessDisplay&)> script) {
     HeadlessDisplay& d = Display();
@@ -135,7 +86,7 @@ TEST_F(HelpSession, F1OnTheMainScreenShowsTheGeneralPageAndEscClosesIt) {
   Play([this](HeadlessDisplay& d) {
     d.Key(kbF1);
     Check([] {
-      ExpectPage(2);
+      ExpectPageNow(2);
       HelpWindow* help = OpenHelp();
       ASSERT_NE(help, nullptr);
       EXPECT_TRUE(TheApplication->HelpBusy);
@@ -145,7 +96,7 @@ TEST_F(HelpSession, F1OnTheMainScreenShowsTheGeneralPageAndEscClosesIt) {
     // F1 again inside the window goes to its "Aide" button: the help on help.
     d.Key(kbF1);
     Check([] {
-      ExpectPage(4);
+      ExpectPageNow(4);
       EXPECT_FALSE(OpenHelp()->BackButton->State & stDisabled);
     });
     d.Key(kbEsc);
@@ -159,7 +110,7 @@ TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourCome
     d.Key(kbF1);
     d.Key(Alt('I'));  // the "Index" button
     Check([] {
-      ExpectPage(3);
+      ExpectPageNow(3);
       HelpWindow* help = OpenHelp();
       ASSERT_NE(help, nullptr);
       EXPECT_EQ(help->Selected, 1);
@@ -169,25 +120,25 @@ TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourCome
     d.Keys({kbTab, kbTab});
     Check([] { EXPECT_EQ(OpenHelp()->Topic->Ref(OpenHelp()->Selected).Target, 4); });
     d.Key(kbEnter);
-    Check([] { ExpectPage(4); });
+    Check([] { ExpectPageNow(4); });
     // Retour: back to the page help was opened on, and disabled again there.
     d.Key(Alt('R'));
     Check([] {
-      ExpectPage(2);
+      ExpectPageNow(2);
       EXPECT_TRUE(OpenHelp()->BackButton->State & stDisabled);
     });
     d.Key(Alt('I'));
     // A double click on "Quitter le jeu" opens page 7; one click only selects.
     d.Click(quit.x, quit.y);
     Check([&quit] {
-      ExpectPage(3);
+      ExpectPageNow(3);
       EXPECT_EQ(OpenHelp()->OriginX, HelpLeft);
       EXPECT_EQ(OpenHelp()->OriginY, HelpTop);
       EXPECT_EQ(OpenHelp()->Selected, quit.ref);
     });
     d.Click(quit.x, quit.y);
     Check([] {
-      ExpectPage(7);
+      ExpectPageNow(7);
       EXPECT_FALSE(OpenHelp()->BackButton->State & stDisabled);
     });
     d.Key(kbEsc);
@@ -199,7 +150,7 @@ TEST_F(HelpSession, F1InTheCustomSizeDialogShowsItsPage) {
     d.Keys({Alt('V'), Plain('p')});
     d.Key(kbF1);
     Check([] {
-      ExpectPage(12);
+      ExpectPageNow(12);
       ASSERT_NE(ModalStack->Previous, nullptr);  // over the dialog
     });
     d.Key(kbEsc);
@@ -207,7 +158,7 @@ TEST_F(HelpSession, F1InTheCustomSizeDialogShowsItsPage) {
     // "Aide" button: the width's label takes it back to the field.)
     d.Keys({Alt('L'), kbBackspace, kbBackspace, Plain('9'), kbEnter});
     d.Key(Alt('D'));
-    Check([] { ExpectPage(12); });
+    Check([] { ExpectPageNow(12); });
     d.Key(kbEsc);
     d.Key(Alt('K'));  // the error box's "OK" (Enter would press the focused "Aide")
     d.Key(kbEsc);    // the dialog
@@ -224,7 +175,7 @@ TEST_F(HelpSession, AideInTheWinBoxShowsItsPage) {
     d.Key(Alt('D'));  // "Ai~de"
     d.Wait(500);
     d.Call([] {
-      ExpectPage(13);
+      ExpectPageNow(13);
       ASSERT_NE(ModalStack->Previous, nullptr);
       EXPECT_NE(dynamic_cast<MessageBox*>(ModalStack->Previous->Executed), nullptr);
     });
@@ -252,7 +203,7 @@ TEST_F(HelpSession, ThePanelButtonAndEachMenuEntryOpenTheirPages) {
       EXPECT_TRUE(on_aide);
     });
     d.Click(x, y);
-    Check([] { ExpectPage(2); });
+    Check([] { ExpectPageNow(2); });
     d.Key(kbEsc);
     struct Entry {
       char letter;
@@ -261,7 +212,7 @@ TEST_F(HelpSession, ThePanelButtonAndEachMenuEntryOpenTheirPages) {
     for (const Entry& entry : {Entry{'a', 4}, Entry{'g', 2}, Entry{'i', 3}}) {
       d.Keys({Alt('I'), Plain(entry.letter)});
       Check([entry] {
-        ExpectPage(entry.page);
+        ExpectPageNow(entry.page);
         HelpWindow* help = OpenHelp();
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->FirstContext, entry.page);
@@ -275,15 +226,15 @@ TEST_F(HelpSession, TheWelcomeQuitAndAboutBoxesAskForTheirPages) {
   HeadlessDisplay& d = Display();
   // "Ai~de" leaves the focus on itself: the boxes are then closed by their letters.
   d.Key(Alt('D'));
-  Check([] { ExpectPage(1); });
+  Check([] { ExpectPageNow(1); });
   d.Keys({kbEsc, Alt('K')});
   d.Key(kbAltX);
   d.Key(Alt('D'));
-  Check([] { ExpectPage(7); });
+  Check([] { ExpectPageNow(7); });
   d.Keys({kbEsc, Alt('N')});
   d.Keys({Alt('I'), Plain('p')});
   d.Key(Alt('D'));
-  Check([] { ExpectPage(16); });
+  Check([] { ExpectPageNow(16); });
   d.Keys({kbEsc, Alt('K')});
   Check([] { EXPECT_EQ(ModalStack, nullptr); });
   d.Key(kbAltX);
@@ -296,15 +247,15 @@ TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {
   Play([this](HeadlessDisplay& d) {
     d.Keys({Alt('L'), Plain('c')});  // "~Configurer..."
     d.Key(kbF1);
-    Check([] { ExpectPage(9); });
+    Check([] { ExpectPageNow(9); });
     d.Key(kbEsc);
     d.Key(Alt('R'));  // "~Ressources mémoires"
     d.Key(kbF1);
-    Check([] { ExpectPage(10); });
+    Check([] { ExpectPageNow(10); });
     d.Keys({kbEsc, kbEsc});
     d.Key(Alt('C'));  // "~Couleurs"
     d.Key(kbF1);
-    Check([] { ExpectPage(11); });
+    Check([] { ExpectPageNow(11); });
     d.Keys({kbEsc, kbEsc, kbEsc});
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the whole-program sessions: the way out of a maze, key codes,
+// what the screen shows, help pages, checks once the program has settled,
 // private temporary folders and programs run in a child process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,21 +9,112 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "app/heap_string.h"
+#include "controls/menu.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
+#include "help/help_file.h"
+#include "help/help_topic.h"
+#include "help/help_window.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/dos.h"
 #include "platform/key_translation.h"
+#include "platform/screen.h"
+#include "storage/file_storage.h"
 #include "views/event.h"
+#include "windows/framed_group.h"
 
 namespace session {
 
 inline Maze* TheMaze() { return static_cast<MazeApplication*>(TheApplication)->TheMaze; }
 inline uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
 inline uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
+
+inline std::vector<uint8_t> GridOf(const Maze& maze) {
+  return {&maze.Grid[0][0], &maze.Grid[0][0] + sizeof maze.Grid};
+}
+
+// The title of the window on top of the modal stack: "" with none, "?" for one without a frame.
+inline std::string TopTitle() {
+  if (ModalStack == nullptr) return "";
+  auto* window = dynamic_cast<FramedGroup*>(ModalStack->Executed);
+  return window != nullptr ? std::string(StrView(window->Title)) : std::string("?");
+}
+
+inline int ModalDepth() {
+  int depth = 0;
+  for (ModalNode* node = ModalStack; node != nullptr; node = node->Previous) ++depth;
+  return depth;
+}
+
+// Pull-down boxes on screen, in the application's menu bar.
+inline int OpenMenuBoxes() {
+  int open = 0;
+  for (View* view = TheApplication->First; view != nullptr; view = view->Next)
+    if (auto* bar = dynamic_cast<MenuBar*>(view))
+      for (View* item = bar->First; item != nullptr; item = item->Next)
+        if (auto* submenu = dynamic_cast<SubmenuItem*>(item)) open += (submenu->MenuFlags & mfOpen) != 0;
+  return open;
+}
+
+// The screen's pixels of this colour.
+inline int ScreenCount(uint8_t color) {
+  const Screen& s = TheScreen();
+  int count = 0;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) count += s.Pixel(x, y) == color;
+  return count;
+}
+
+// The first line of a context's page in the game's help file: how a page is told.
+inline std::string Heading(int context) {
+  HelpFile file(new FileStorage(BUILD_DIR "/qzlaby.HLP", dosOpenRead, 0));
+  std::unique_ptr<HelpTopic> topic(LoadTopic(file, context));
+  SetWidth(*topic, 64);
+  return GetLine(*topic, 1);
+}
+
+inline HelpWindow* OpenHelp() {
+  return ModalStack == nullptr ? nullptr : dynamic_cast<HelpWindow*>(ModalStack->Executed);
+}
+
+// The help window is on top and shows the page of this context.
+inline void ExpectPageNow(int context) {
+  HelpWindow* help = OpenHelp();
+  ASSERT_NE(help, nullptr) << "no help window for page " << context;
+  EXPECT_EQ(GetLine(*help->Topic, 1), Heading(context));
+}
+
+// Runs the check once the program has settled after the previous input.
+inline void Check(std::function<void()> fn) {
+  Headless()->Wait(500);
+  Headless()->Call(std::move(fn));
+}
+
+// Chooses the level with this letter in "Niveaux"; checks the maze's size.
+inline void Level(char letter, int width, int height) {
+  Headless()->Keys({Alt('V'), Plain(letter)});
+  Check([=] {
+    EXPECT_EQ(TheMaze()->MazeWidth, width);
+    EXPECT_EQ(TheMaze()->MazeHeight, height);
+  });
+}
+
+// Every level of "Niveaux" in turn, from the first.
+inline void EveryLevel() {
+  Level('i', 10, 8);
+  Level('f', 20, 18);
+  Level('m', 40, 36);
+  Level('d', 60, 54);
+  Level('t', 80, 72);
+  Level('a', 100, 90);
+}
 
 // The arrow keys that walk from the player's square to the exit opening.
 inline std::vector<uint16_t> WayOut(const Maze& maze) {

@@ -22,6 +22,7 @@
 #include "platform/screen.h"
 #include "settings/colors_dialog.h"
 #include "settings/config_file.h"
+#include "sessions/session_support.h"
 #include "settings/settings_record.h"
 #include "settings/settings_unit.h"
 #include "settings/system_dialog.h"
@@ -29,25 +30,16 @@
 #include "views/event.h"
 #include "views/mouse.h"
 
+using namespace session;
+
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-uint16_t Alt(char letter) { return AltKeyCode(uint8_t(letter)); }
-uint16_t Plain(char letter) { return KeyCodeForChar(uint8_t(letter)); }
-
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int ScreenCount(uint8_t color) {
-  int count = 0;
-  const Screen& screen = TheScreen();
-  for (int y = 0; y < screen.Height(); ++y)
-    for (int x = 0; x < screen.Width(); ++x) count += screen.Pixel(x, y) == color;
-  return count;
 }
 
 SystemDialog* Dialog() { return ModalStack != nullptr ? dynamic_cast<SystemDialog*>(ModalStack->Executed) : nullptr; }
@@ -72,11 +64,6 @@ class SettingsSession : public ::testing::Test {
   }
   HeadlessDisplay& Display() { return *Headless(); }
   fs::path ConfigFile() const { return dir_ / "qzlaby.CFG"; }
-  // Runs the check once the program has settled after the previous input.
-  void Check(std::function<void()> fn) {
-    Display().Wait(500);
-    Display().Call(std::move(fn));
-  }
   // Past the welcome box, then "~Configurer..." from the game's menu.
   void OpenSettings() {
     Display().Key(kbEnter);

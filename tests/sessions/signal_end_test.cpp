@@ -66,22 +66,6 @@ bool TopBoxTitled(std::string_view title) {
   return box != nullptr && StrView(box->Title) == title;
 }
 
-int ModalDepth() {
-  int depth = 0;
-  for (ModalNode* node = ModalStack; node != nullptr; node = node->Previous) ++depth;
-  return depth;
-}
-
-// Pull-down boxes on screen, in the application's menu bar.
-int OpenMenuBoxes() {
-  int open = 0;
-  for (View* view = TheApplication->First; view != nullptr; view = view->Next)
-    if (auto* bar = dynamic_cast<MenuBar*>(view))
-      for (View* item = bar->First; item != nullptr; item = item->Next)
-        if (auto* submenu = dynamic_cast<SubmenuItem*>(item)) open += (submenu->MenuFlags & mfOpen) != 0;
-  return open;
-}
-
 // The state of the child process (it runs one session).
 struct Child {
   std::string temp;
@@ -108,12 +92,6 @@ void Reach(int index, const Moment& moment) {
 std::function<void()> save_moment;
 
 std::string SystemTitle() { return "Paramètres de contrôle du système"_cp; }
-
-std::string TopTitle() {
-  if (ModalStack == nullptr) return "";
-  auto* window = dynamic_cast<FramedGroup*>(ModalStack->Executed);
-  return window != nullptr ? std::string(StrView(window->Title)) : std::string("?");
-}
 
 // A deterministic generator that can send the signal in the middle of a
 // generation, after a number of draws.

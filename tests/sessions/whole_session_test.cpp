@@ -41,31 +41,6 @@ using namespace session;
 
 namespace {
 
-std::vector<uint8_t> GridOf(const Maze& maze) { return {&maze.Grid[0][0], &maze.Grid[0][0] + sizeof maze.Grid}; }
-
-std::string TopTitle() {
-  if (ModalStack == nullptr) return "";
-  auto* window = dynamic_cast<FramedGroup*>(ModalStack->Executed);
-  return window != nullptr ? std::string(StrView(window->Title)) : std::string("?");
-}
-
-int OpenMenuBoxes() {
-  int open = 0;
-  for (View* view = TheApplication->First; view != nullptr; view = view->Next)
-    if (auto* bar = dynamic_cast<MenuBar*>(view))
-      for (View* item = bar->First; item != nullptr; item = item->Next)
-        if (auto* submenu = dynamic_cast<SubmenuItem*>(item)) open += (submenu->MenuFlags & mfOpen) != 0;
-  return open;
-}
-
-int ScreenCount(uint8_t color) {
-  const Screen& s = TheScreen();
-  int count = 0;
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) count += s.Pixel(x, y) == color;
-  return count;
-}
-
 // The pixels a view covers.
 std::vector<uint8_t> Area(const View& view) {
   std::vector<uint8_t> pixels;
@@ -93,31 +68,6 @@ std::pair<int, int> PanelButton(std::string_view caption) {
 }
 
 HeadlessDisplay& D() { return *Headless(); }
-
-// The first line of a context's page in the game's help file: how a page is told.
-std::string Heading(int context) {
-  HelpFile file(new FileStorage(BUILD_DIR "/qzlaby.HLP", dosOpenRead, 0));
-  std::unique_ptr<HelpTopic> topic(LoadTopic(file, context));
-  SetWidth(*topic, 64);
-  return GetLine(*topic, 1);
-}
-
-HelpWindow* OpenHelp() {
-  return ModalStack == nullptr ? nullptr : dynamic_cast<HelpWindow*>(ModalStack->Executed);
-}
-
-// The help window is on top and shows the page of this context.
-void ExpectPageNow(int context) {
-  HelpWindow* help = OpenHelp();
-  ASSERT_NE(help, nullptr) << "no help window for page " << context;
-  EXPECT_EQ(GetLine(*help->Topic, 1), Heading(context));
-}
-
-int ModalDepth() {
-  int depth = 0;
-  for (ModalNode* node = ModalStack; node != nullptr; node = node->Previous) ++depth;
-  return depth;
-}
 
 // Clicks the centre of the button with this command in the dialog on top.
 void ClickTopButton(uint16_t command) {
@@ -147,10 +97,6 @@ class WholeSession : public ::testing::Test {
     unsetenv("BGIDRIV");
     ResetPlatform();
   }
-  void Check(std::function<void()> fn) {
-    D().Wait(500);
-    D().Call(std::move(fn));
-  }
   void ExpectTop(const std::string& title) {
     Check([title] { EXPECT_EQ(TopTitle(), title); });
   }
@@ -161,13 +107,6 @@ class WholeSession : public ::testing::Test {
     Check([] {
       EXPECT_EQ(ModalStack, nullptr);
       EXPECT_EQ(OpenMenuBoxes(), 0);
-    });
-  }
-  void Level(char letter, int w, int h) {
-    D().Keys({Alt('V'), Plain(letter)});
-    Check([=] {
-      EXPECT_EQ(TheMaze()->MazeWidth, w);
-      EXPECT_EQ(TheMaze()->MazeHeight, h);
     });
   }
   // Clicks where the panel shows this button on a 640 x 480 screen.
@@ -227,12 +166,7 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   // "~Configurer..." needs the live screen to find its buttons: it comes in the stages below.
 
   // "Niveaux": every level, then the custom size.
-  Level('i', 10, 8);
-  Level('f', 20, 18);
-  Level('m', 40, 36);
-  Level('d', 60, 54);
-  Level('t', 80, 72);
-  Level('a', 100, 90);
+  EveryLevel();
   d.Keys({Alt('V'), Plain('p')});
   ExpectTop("Personnalisé..."_cp);
   d.Key(kbF1);  // help on the dialog
