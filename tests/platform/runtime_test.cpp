@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/program_output.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -255,28 +257,10 @@ __attribute__((noinline, no_sanitize("undefined"))) int DivideByZero() {
   return dividend / divisor;
 }
 
-// Runs the body as the program, standard output going to `output`.
-int RunProgramCapturing(void (*body)(), std::string& output) {
-  const std::string path = fs::temp_directory_path() / ("runtime_program_" + std::to_string(getpid()));
-  fflush(stdout);
-  const int saved = dup(1);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(fd, 1);
-  close(fd);
-  char name[] = "qzlaby";
-  char* argv[] = {name, nullptr};
-  const int code = RunProgram(1, argv, body);
-  dup2(saved, 1);
-  close(saved);
-  std::ifstream in(path);
-  output.assign(std::istreambuf_iterator<char>(in), {});
-  fs::remove(path);
-  return code;
-}
-
 TEST_F(RuntimeTest, ADivisionFaultIsRunTimeError200ThroughTheExitProcedure) {
   static std::string temp;
   temp = fs::temp_directory_path() / ("runtime_fpe_" + std::to_string(getpid()));
+  const std::string program_output = fs::temp_directory_path() / ("runtime_program_" + std::to_string(getpid()));
   static bool after_fault = false;
   struct sigaction before {};
   sigaction(SIGFPE, nullptr, &before);
@@ -293,7 +277,7 @@ TEST_F(RuntimeTest, ADivisionFaultIsRunTimeError200ThroughTheExitProcedure) {
     exit_proc_runs = 0;
     InstallExitProc(CountingExitProc);
     std::string output;
-    EXPECT_EQ(RunProgramCapturing(body, output), 200);
+    EXPECT_EQ(RunProgramCapturing(body, program_output, output), 200);
     EXPECT_FALSE(after_fault);
     EXPECT_EQ(exit_proc_runs, 1);
     EXPECT_EQ(exit_code_seen, 200);
@@ -302,7 +286,7 @@ TEST_F(RuntimeTest, ADivisionFaultIsRunTimeError200ThroughTheExitProcedure) {
     EXPECT_FALSE(fs::exists(temp));
     // As the application's handler has it: its text instead, exit code 1.
     InstallExitProc(ClearingExitProc);
-    EXPECT_EQ(RunProgramCapturing(body, output), 1);
+    EXPECT_EQ(RunProgramCapturing(body, program_output, output), 1);
     EXPECT_EQ(output, "");
   }
   // The handler from before the program is back.

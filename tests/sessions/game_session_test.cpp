@@ -44,6 +44,7 @@
 #include "settings/settings_record.h"
 #include "storage/heap_storage.h"
 #include "support/headless_fixture.h"
+#include "support/program_output.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/framed_group.h"
@@ -795,23 +796,7 @@ class StartUpEnd : public GameSession {
     return int(std::distance(std::filesystem::directory_iterator(temp_), {}));
   }
   // Runs the game as main does, standard output going to `output`.
-  int RunGame(std::string& output) {
-    const std::string path = temp_.string() + ".out";
-    fflush(stdout);
-    const int saved = dup(1);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 1);
-    close(fd);
-    char name[] = "qzlaby";
-    char* argv[] = {name, nullptr};
-    const int code = RunProgram(1, argv, MazeMainBody);
-    dup2(saved, 1);
-    close(saved);
-    std::ifstream in(path);
-    output.assign(std::istreambuf_iterator<char>(in), {});
-    std::filesystem::remove(path);
-    return code;
-  }
+  int RunGame(std::string& output) { return RunProgramCapturing(MazeMainBody, temp_.string() + ".out", output); }
   void ExpectAllGone() {
     EXPECT_EQ(TheApplication, nullptr);
     EXPECT_EQ(ModalStack, nullptr);
