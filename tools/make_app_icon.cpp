@@ -16,62 +16,17 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "text_picture.h"
 
 namespace {
 
-constexpr int kSide = 32;
+constexpr int kSide = kPictureSide;
 constexpr uint8_t kTransparent = 255;
 constexpr int kSizes[] = {32, 48, 64, 128, 256};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "make_app_icon: %s\n", message.c_str());
   return 1;
-}
-
-int ColourOf(char c) {
-  if (c == '.') return kTransparent;
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool ReadPicture(const std::string& path, std::vector<uint8_t>& pixels, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  pixels.clear();
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const std::string where = path + ":" + std::to_string(number) + ": ";
-    if (line.size() != kSide) {
-      error = where + "a row must have 32 pixels";
-      return false;
-    }
-    if (pixels.size() == size_t(kSide) * kSide) {
-      error = where + "a picture must have 32 rows";
-      return false;
-    }
-    for (char c : line) {
-      const int colour = ColourOf(c);
-      if (colour < 0) {
-        error = where + "unknown colour '" + c + "'";
-        return false;
-      }
-      pixels.push_back(static_cast<uint8_t>(colour));
-    }
-  }
-  if (pixels.size() != size_t(kSide) * kSide) {
-    error = path + ": a picture must have 32 rows";
-    return false;
-  }
-  return true;
 }
 
 // Kept free of objects with destructors, since libpng reports errors by longjmp.
@@ -142,7 +97,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return Fail("usage: make_app_icon PICTURE OUTPUT_DIR");
   std::vector<uint8_t> pixels;
   std::string error;
-  if (!ReadPicture(argv[1], pixels, error)) return Fail(error);
+  if (!ReadTextPicture(argv[1], kTransparent, pixels, error)) return Fail(error);
   const std::string dir = argv[2];
   for (int side : kSizes) {
     const std::string path = dir + "/qzlaby-" + std::to_string(side) + ".png";

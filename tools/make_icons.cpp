@@ -17,62 +17,20 @@
 #include <vector>
 
 #include "platform/graph.h"
+#include "text_picture.h"
 
 namespace {
 
-constexpr int kSide = 32;
+constexpr int kSide = kPictureSide;
 constexpr unsigned kRecordSize = 518;
 constexpr int kMinimumRecords = 64;
-constexpr int kFace = 7;
+constexpr uint8_t kFace = 7;
 
-using Picture = std::vector<std::vector<uint8_t>>;
+using Picture = std::vector<uint8_t>;  // row after row
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "make_icons: %s\n", message.c_str());
   return 1;
-}
-
-int ColourOf(char c) {
-  if (c == '.') return kFace;
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool ReadPicture(const std::filesystem::path& path, Picture& picture, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path.string();
-    return false;
-  }
-  picture.clear();
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (line.size() != kSide) {
-      error = path.string() + ":" + std::to_string(number) + ": a row must have 32 pixels";
-      return false;
-    }
-    std::vector<uint8_t> row;
-    for (char c : line) {
-      const int colour = ColourOf(c);
-      if (colour < 0) {
-        error = path.string() + ":" + std::to_string(number) + ": unknown colour '" + c + "'";
-        return false;
-      }
-      row.push_back(static_cast<uint8_t>(colour));
-    }
-    picture.push_back(row);
-  }
-  if (picture.size() != kSide) {
-    error = path.string() + ": a picture must have 32 rows";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -91,7 +49,7 @@ int main(int argc, char** argv) {
     if (index < 1) return Fail(name + ": record indices start at 1");
     if (pictures.count(index) != 0) return Fail(name + ": a second picture for record " + std::to_string(index));
     std::string error;
-    if (!ReadPicture(entry.path(), pictures[index], error)) return Fail(error);
+    if (!ReadTextPicture(entry.path().string(), kFace, pictures[index], error)) return Fail(error);
   }
   if (ec) return Fail(std::string("cannot list ") + argv[1] + ": " + ec.message());
 
@@ -111,7 +69,7 @@ int main(int argc, char** argv) {
     const auto found = pictures.find(index);
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x)
-        PutPixel(x, y, found == pictures.end() ? kFace : found->second[y][x]);
+        PutPixel(x, y, found == pictures.end() ? kFace : found->second[size_t(y) * kSide + size_t(x)]);
     GetImage(0, 0, kSide - 1, kSide - 1, record.data());
     file.insert(file.end(), record.begin(), record.end());
   }
