@@ -1,6 +1,5 @@
 #include "platform/runtime.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,20 +54,7 @@ class RuntimeTest : public ::testing::Test {
   // Runs the body with standard output going to a string.
   static int RunCapturing(void (*body)(), std::string& output) {
     const std::string path = fs::temp_directory_path() / ("runtime_test_" + std::to_string(getpid()));
-    fflush(stdout);
-    const int saved = dup(1);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 1);
-    close(fd);
-    const int code = RunForTest(body);
-    dup2(saved, 1);
-    close(saved);
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    output = s.str();
-    fs::remove(path);
-    return code;
+    return CaptureOutput(path, output, [body] { return RunForTest(body); });
   }
 };
 
