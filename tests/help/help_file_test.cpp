@@ -26,7 +26,7 @@ namespace {
 const std::string NoHelp = "Désolé. Aucune aide disponible dans ce contexte."_cp;
 
 // Contexts 0 (none), 1 and 2.
-std::vector<TopicSpec> SmallTopics() {
+std::vector<TopicData> SmallTopics() {
   return {{},
           {{{false, "%Un\r"}, {true, "premier sujet"}}, {{2, 5, 7}, {-1, 14, 5}}},
           {{{false, "deux"}}, {}}};

@@ -23,25 +23,25 @@ void PokeInt32(Bytes& bytes, size_t at, int32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
 }
 
-Bytes BuildHelpFile(const std::vector<TopicSpec>& topics) {
+Bytes BuildHelpFile(const std::vector<TopicData>& topics) {
   Bytes file = {0x4F, 0x47, 0x48, 0x43};
   PutInt32(file, 0);
   PutInt32(file, 0);
   std::vector<int32_t> offsets;
-  for (const TopicSpec& topic : topics) {
+  for (const TopicData& topic : topics) {
     if (topic.Paragraphs.empty() && topic.Refs.empty()) {
       offsets.push_back(0);
       continue;
     }
     offsets.push_back(int32_t(file.size()));
     PutInt16(file, int32_t(topic.Paragraphs.size()));
-    for (const ParagraphSpec& paragraph : topic.Paragraphs) {
+    for (const ParagraphData& paragraph : topic.Paragraphs) {
       PutInt16(file, int32_t(paragraph.Text.size()));
       file.push_back(paragraph.Wrap ? 1 : 0);
       file.insert(file.end(), paragraph.Text.begin(), paragraph.Text.end());
     }
     PutInt16(file, int32_t(topic.Refs.size()));
-    for (const RefSpec& ref : topic.Refs) {
+    for (const RefData& ref : topic.Refs) {
       PutInt16(file, ref.Target);
       PutInt16(file, ref.Position);
       file.push_back(ref.Length);

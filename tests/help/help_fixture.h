@@ -11,20 +11,20 @@
 #include "memory_storage.h"
 #include "storage/storage.h"
 
-struct ParagraphSpec {
+struct ParagraphData {
   bool Wrap;
   std::string Text;  // code page 437
 };
 
-struct RefSpec {
+struct RefData {
   int16_t Target;
   uint16_t Position;
   uint8_t Length;
 };
 
-struct TopicSpec {
-  std::vector<ParagraphSpec> Paragraphs;
-  std::vector<RefSpec> Refs;
+struct TopicData {
+  std::vector<ParagraphData> Paragraphs;
+  std::vector<RefData> Refs;
 };
 
 void PutInt16(Bytes& bytes, int32_t value);
@@ -34,7 +34,7 @@ void PokeInt32(Bytes& bytes, size_t at, int32_t value);
 
 // A signed help file with the topics for contexts 0, 1, ...; a context whose
 // topic has no paragraphs and no references gets offset 0.
-Bytes BuildHelpFile(const std::vector<TopicSpec>& topics);
+Bytes BuildHelpFile(const std::vector<TopicData>& topics);
 // The offset of context c's topic in a file built above.
 int32_t TopicOffset(const Bytes& file, int context);
 

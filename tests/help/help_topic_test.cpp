@@ -13,19 +13,19 @@
 
 namespace {
 
-std::unique_ptr<HelpTopic> TopicOf(const std::vector<ParagraphSpec>& paragraphs, uint16_t width) {
+std::unique_ptr<HelpTopic> TopicOf(const std::vector<ParagraphData>& paragraphs, uint16_t width) {
   auto topic = std::make_unique<HelpTopic>();
-  for (const ParagraphSpec& spec : paragraphs) {
-    HelpParagraph* paragraph = topic->AddParagraph(spec.Wrap, uint16_t(spec.Text.size()));
-    std::memcpy(paragraph->Text(), spec.Text.data(), spec.Text.size());
+  for (const ParagraphData& data : paragraphs) {
+    HelpParagraph* paragraph = topic->AddParagraph(data.Wrap, uint16_t(data.Text.size()));
+    std::memcpy(paragraph->Text(), data.Text.data(), data.Text.size());
   }
   SetWidth(*topic, width);
   return topic;
 }
 
-void SetRefs(HelpTopic& topic, const std::vector<RefSpec>& refs) {
+void SetRefs(HelpTopic& topic, const std::vector<RefData>& refs) {
   Bytes bytes;
-  for (const RefSpec& ref : refs) {
+  for (const RefData& ref : refs) {
     PutInt16(bytes, ref.Target);
     PutInt16(bytes, ref.Position);
     bytes.push_back(ref.Length);
@@ -39,7 +39,7 @@ using Layout = std::vector<std::string>;
 
 struct LayoutCase {
   const char* name;
-  ParagraphSpec paragraph;
+  ParagraphData paragraph;
   uint16_t width;
   Layout lines;
 };

@@ -35,7 +35,7 @@ std::string Numbered(int from, int to) {
 // nowhere (-5) on line 4, 40 lines in all and a link to 3 on line 35.
 // Context 2: two lines, a link back to 1. Context 3: no references.
 // Context 4: only references that lead nowhere.
-std::vector<TopicSpec> Topics() {
+std::vector<TopicData> Topics() {
   const std::string head = "%Titre\rvoir deux\rune marque\rnulle part\r";  // 4 lines, 40 bytes
   const std::string tail = Numbered(5, 34) + "vers trois\r" + Numbered(36, 40);
   return {{},

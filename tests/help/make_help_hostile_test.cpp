@@ -11,6 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include "help/help_file.h"
+#include "help_exercise.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,15 +95,19 @@ TEST_F(MakeHelpHostile, OddSourcesCompileOrNameTheirLine) {
     SCOPED_TRACE(c.name);
     std::error_code ignored;
     fs::remove(Output(), ignored);
-    const int code = Compile(c.source);
-    if (*c.message == '\0') {
-      EXPECT_EQ(code, 0) << Error;
-      EXPECT_TRUE(fs::exists(Output()));
-    } else {
-      EXPECT_EQ(code, 1);
-      EXPECT_EQ(Error, "make_help: " + Source() + ":" + std::to_string(c.line) + ": " + c.message + "\n");
-      EXPECT_FALSE(OutputLeft());
-    }
+    const bool compiles = *c.message == '\0';
+    const std::string expected_error =
+        compiles ? "" : "make_help: " + Source() + ":" + std::to_string(c.line) + ": " + c.message + "\n";
+    EXPECT_EQ(Compile(c.source), compiles ? 0 : 1);
+    EXPECT_EQ(Error, expected_error);
+    EXPECT_FALSE(fs::exists(Output() + ".tmp"));
+    // What compiles is a help file the viewer reads without a fault; what does
+    // not leaves nothing behind.
+    const std::string file = ReadAll(Output());
+    EXPECT_EQ(fs::exists(Output()), compiles);
+    EXPECT_EQ(file.compare(0, sizeof HelpSignature, reinterpret_cast<const char*>(HelpSignature), sizeof HelpSignature) == 0,
+              compiles);
+    EXPECT_EQ(ExerciseHelpFile(reinterpret_cast<const uint8_t*>(file.data()), file.size(), 64), "");
   }
 }
 
