@@ -17,6 +17,7 @@
 #include "platform/displays/sdl/window_icon.h"
 #include "platform/key_translation.h"
 #include "platform/runtime.h"
+#include "platform/present_frame.h"
 #include "platform/screen.h"
 #include "platform/displays/sdl/x11_connection.h"
 
@@ -377,12 +378,7 @@ void SdlDisplay::Pointer(int x, int y) {
 }
 
 bool SdlDisplay::NeedsPresent() const {
-  if (exposed_ || TheScreen().Changed()) return true;
-  const MouseCursorImage now = MouseDriverCursor();
-  if (now.visible != presented_.visible) return true;
-  if (!now.visible) return false;
-  return now.x != presented_.x || now.y != presented_.y || now.hot_x != presented_.hot_x ||
-         now.hot_y != presented_.hot_y || std::memcmp(now.masks, presented_.masks, sizeof now.masks) != 0;
+  return exposed_ || TheScreen().Changed() || PointerChanged(presented_);
 }
 
 void SdlDisplay::OutputSize(int& w, int& h) const {
@@ -392,13 +388,6 @@ void SdlDisplay::OutputSize(int& w, int& h) const {
 
 namespace {
 
-// The 16 x 16 pointer's place, clipped to the screen; false when hidden.
-bool PointerArea(const MouseCursorImage& image, int width, int height, ScreenRect& r) {
-  if (!image.visible) return false;
-  r = {std::max(0, image.x - image.hot_x), std::max(0, image.y - image.hot_y),
-       std::min(width - 1, image.x - image.hot_x + 15), std::min(height - 1, image.y - image.hot_y + 15)};
-  return r.x1 <= r.x2 && r.y1 <= r.y2;
-}
 
 // Whether 0xRRGGBB is the surface's own pixel value (the usual 24-bit visual).
 bool DirectFormat(const SDL_PixelFormat* format) {
@@ -478,23 +467,12 @@ void SdlDisplay::Present() {
   if (surface == nullptr || surface->pixels == nullptr) return;
   const PictureRect picture = PlacePicture(surface->w, surface->h, width_, height_);
   const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_ || picture.w < width_;
-  // What to send: what the program drew, and where the pointer was and is (its
-  // place now is drawn afresh, since the pointer is painted over the picture).
-  ScreenRect areas[Screen::kMaxChangedRects + 2];
-  int count = 0;
+  ScreenRect areas[kMaxPresentAreas];
   const MouseCursorImage pointer = MouseDriverCursor();
-  if (whole) {
-    areas[count++] = {0, 0, width_ - 1, height_ - 1};
-  } else {
-    for (const ScreenRect& r : screen.ChangedRects()) areas[count++] = r;
-    if (PointerArea(presented_, width_, height_, areas[count])) ++count;
-    if (PointerArea(pointer, width_, height_, areas[count])) ++count;
-  }
-  for (int i = 0; i < count; ++i) ScreenRectToRgb(screen, areas[i], frame_.data());
-  DrawMouseCursor(frame_.data(), width_, height_);
+  const int count = PrepareFrame(screen, whole, presented_, pointer, frame_.data(), areas);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the letterbox
-  SDL_Rect sent[Screen::kMaxChangedRects + 2];
+  SDL_Rect sent[kMaxPresentAreas];
   for (int i = 0; i < count; ++i) {
     Scale(surface, picture, areas[i]);
     const ScreenRect& a = areas[i];

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/key_translation.h"
 #include "platform/runtime.h"
+#include "platform/present_frame.h"
 #include "platform/screen.h"
 
 // The JavaScript half (web_display.js).
@@ -136,43 +137,15 @@ void WebDisplay::Handle(const WebEvent& event) {
 }
 
 bool WebDisplay::NeedsPresent() const {
-  if (exposed_ || TheScreen().Changed()) return true;
-  const MouseCursorImage now = MouseDriverCursor();
-  if (now.visible != presented_.visible) return true;
-  if (!now.visible) return false;
-  return now.x != presented_.x || now.y != presented_.y || now.hot_x != presented_.hot_x ||
-         now.hot_y != presented_.hot_y || std::memcmp(now.masks, presented_.masks, sizeof now.masks) != 0;
+  return exposed_ || TheScreen().Changed() || PointerChanged(presented_);
 }
-
-namespace {
-
-// The 16 x 16 pointer's place, clipped to the screen; false when hidden.
-bool PointerArea(const MouseCursorImage& image, int width, int height, ScreenRect& r) {
-  if (!image.visible) return false;
-  r = {std::max(0, image.x - image.hot_x), std::max(0, image.y - image.hot_y),
-       std::min(width - 1, image.x - image.hot_x + 15), std::min(height - 1, image.y - image.hot_y + 15)};
-  return r.x1 <= r.x2 && r.y1 <= r.y2;
-}
-
-}  // namespace
 
 void WebDisplay::Present() {
   Screen& screen = TheScreen();
   if (screen.Width() != width_ || screen.Height() != height_) return;
-  // What to send: what the program drew, and where the pointer was and is (its
-  // place now is drawn afresh, since the pointer is painted over the picture).
-  ScreenRect areas[Screen::kMaxChangedRects + 2];
-  int count = 0;
+  ScreenRect areas[kMaxPresentAreas];
   const MouseCursorImage pointer = MouseDriverCursor();
-  if (exposed_) {
-    areas[count++] = {0, 0, width_ - 1, height_ - 1};
-  } else {
-    for (const ScreenRect& r : screen.ChangedRects()) areas[count++] = r;
-    if (PointerArea(presented_, width_, height_, areas[count])) ++count;
-    if (PointerArea(pointer, width_, height_, areas[count])) ++count;
-  }
-  for (int i = 0; i < count; ++i) ScreenRectToRgb(screen, areas[i], frame_.data());
-  DrawMouseCursor(frame_.data(), width_, height_);
+  const int count = PrepareFrame(screen, exposed_, presented_, pointer, frame_.data(), areas);
   for (int i = 0; i < count; ++i) {
     const ScreenRect& a = areas[i];
     for (int y = a.y1; y <= a.y2; ++y) {
