@@ -5,7 +5,6 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
-#include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/random.h"
 #include "settings/settings_record.h"
@@ -84,12 +83,7 @@ void ScreenSaver() {
     ring_y1[i] = y1;
     ring_x2[i] = x2;
     ring_y2[i] = y2;
-    // A speed of 0 still yields to the display's bounded wait, which ends on input
-    // or when the next frame is due: the saver never spins a core.
-    if (Settings.SaverSpeed != 0)
-      Delay(Settings.SaverSpeed);
-    else
-      IdleWait();
+    StepDelay(Settings.SaverSpeed);
     const uint8_t buttons = MouseButtons();
     const int16_t mouse_x = MouseX();
     const int16_t mouse_y = MouseY();

@@ -175,7 +175,7 @@ void ScrollBar::TrackArrow(Event& event, int part) {
     pressed = inside;
     if (inside) {
       SetValue(Saturated(int32_t{Value} + StepOf(part)));
-      Delay(Settings.MouseRepeat);
+      StepDelay(Settings.MouseRepeat);
     }
     if (!pointer.Held()) break;
     if (!pointer.Poll() && !inside) IdleWait();

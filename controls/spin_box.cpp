@@ -26,15 +26,6 @@ int16_t Clamp(int32_t value, int16_t minimum, int16_t maximum) {
   return static_cast<int16_t>(value);
 }
 
-// Waits between two steps of a held button; a repeat of 0 still yields to the
-// display, so that holding the button costs no busy loop.
-void RepeatWait() {
-  if (Settings.MouseRepeat != 0)
-    Delay(Settings.MouseRepeat);
-  else
-    IdleWait();
-}
-
 }  // namespace
 
 SpinBox::SpinBox(int16_t x, int16_t y, uint16_t help_context)
@@ -138,7 +129,7 @@ void SpinBox::HandleEvent(Event& event) {
       const bool up = dy < Settings.ScrollBarSize;
       DrawButton(up, false);
       SetValue(Clamp(up ? int32_t{Value} + Step : int32_t{Value} - Step, Min, Max));
-      RepeatWait();
+      StepDelay(Settings.MouseRepeat);
       DrawButton(up, true);
     }
     Event mouse;

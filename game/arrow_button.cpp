@@ -34,7 +34,7 @@ void ArrowButton::HandleEvent(Event& event) {
       event.Kind = evKey;
       event.KeyCode = ShortcutKey;
       maze->HandleEvent(event);
-      Delay(Settings.MouseRepeat);
+      StepDelay(Settings.MouseRepeat);
     }
     // A release taken by a dialog the move opened (the win message) never reaches
     // this loop: without a new event, go on only while the button is still held.

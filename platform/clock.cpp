@@ -99,3 +99,8 @@ void Delay(unsigned ms) {
     }
   }
 }
+
+void StepDelay(unsigned ms) {
+  if (ms != 0) Delay(ms);
+  else IdleWait();
+}

@@ -23,3 +23,6 @@ void GetTime(uint16_t& hours, uint16_t& minutes, uint16_t& seconds, uint16_t& hu
 uint32_t BiosTickCount();
 // Waits ms milliseconds while keeping the display responsive; nothing else runs.
 void Delay(unsigned ms);
+// The wait between two steps of a repetition (a held button, the screen saver):
+// Delay(ms), and for 0 the display's bounded wait, so that a repetition never spins.
+void StepDelay(unsigned ms);

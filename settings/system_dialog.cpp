@@ -75,7 +75,6 @@ SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memor
       SavedBorder(Settings.BorderWidth),
       SavedColors{Settings.TitleBarColor, Settings.WindowColor, Settings.SelectionColor, Settings.FieldColor,
                   Settings.FieldTextColor} {
-  const auto greatest = static_cast<int16_t>(GetMaxColor());
 
   Insert(new EtchedBox(5, 5, 240, 124));
   AddText(this, 13, 15, 30, "Utilisation de la mémoire :", 1);
@@ -91,7 +90,6 @@ SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memor
   Speed = AddSpin(this, NewSpin(336, 60, Settings.SaverSpeed, 0, 500, 100, 10), 250, 67, "Rapi~dité :");
   AddText(this, 412, 68, 2, "ms", 0);
   SaverColor = AddSpin(this, new ColorSpin(336, 90, Settings.SaverColor, 0), 250, 97, "Co~uleur :");
-  SaverColor->SetParams(SaverColor->Value, 0, greatest, static_cast<int16_t>(greatest / 2 + 1), 1);
   Insert(new Button(412, 90, 60, 24, cmSaverTest, 0, "~Test", 0));
 
   Insert(new EtchedBox(5, 129, 240, 224));
