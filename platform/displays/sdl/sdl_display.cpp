@@ -462,9 +462,16 @@ void SdlDisplay::Scale(SDL_Surface* surface, const PictureRect& picture, const S
 
 void SdlDisplay::Present() {
   Screen& screen = TheScreen();
-  if (screen.Width() != width_ || screen.Height() != height_ || X11ConnectionLost()) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
-  if (surface == nullptr || surface->pixels == nullptr) return;
+  SDL_Surface* surface = nullptr;
+  if (screen.Width() == width_ && screen.Height() == height_ && !X11ConnectionLost())
+    surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  if (surface == nullptr || surface->pixels == nullptr) {
+    // Nothing can be shown now: try again a frame later rather than at once, so
+    // the waits never spin; a window that comes back is exposed afresh.
+    exposed_ = false;
+    pacer_.Presented(NowMs());
+    return;
+  }
   const PictureRect picture = PlacePicture(surface->w, surface->h, width_, height_);
   const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_ || picture.w < width_;
   ScreenRect areas[kMaxPresentAreas];

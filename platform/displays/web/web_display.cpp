@@ -142,7 +142,12 @@ bool WebDisplay::NeedsPresent() const {
 
 void WebDisplay::Present() {
   Screen& screen = TheScreen();
-  if (screen.Width() != width_ || screen.Height() != height_) return;
+  if (screen.Width() != width_ || screen.Height() != height_) {
+    // Nothing can be shown now: try again a frame later rather than at once.
+    exposed_ = false;
+    pacer_.Presented(NowMs());
+    return;
+  }
   ScreenRect areas[kMaxPresentAreas];
   const MouseCursorImage pointer = MouseDriverCursor();
   const int count = PrepareFrame(screen, exposed_, presented_, pointer, frame_.data(), areas);
