@@ -1,8 +1,5 @@
 # The application's icon, drawn in data/desktop/qzlaby-icon.txt: PNG files for the
 # desktop's icon theme, and the table the window display gives the window.
-if(EMSCRIPTEN)
-  return()  # the web page has neither a desktop window nor an install
-endif()
 
 set(app_icon_dir ${CMAKE_BINARY_DIR}/app_icon)
 set(app_icon_sizes 32 48 64 128 256)

@@ -4,9 +4,6 @@
 #
 #   cmake --install build --prefix ~/.local      (a normal user)
 #   sudo cmake --install build                    (system-wide, /usr/local)
-if(EMSCRIPTEN)
-  return()  # the web page has neither a desktop window nor an install
-endif()
 
 include(GNUInstallDirs)
 set(LABYRINTHE_GAME_DIR "lib/qzlaby" CACHE STRING
