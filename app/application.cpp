@@ -3,7 +3,7 @@
 #include "app/locate_file.h"
 #include "app/screen_saver.h"
 #include "platform/display.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 

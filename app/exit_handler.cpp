@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "app/screen_saver.h"
 #include "app/utilities.h"
-#include "platform/cp437.h"
-#include "platform/runtime.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/utilities.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/dos.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

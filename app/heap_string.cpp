@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 namespace {
 constexpr size_t kMaxLength = 255;

@@ -1,7 +1,7 @@
 // The search for a data file: beside the program, then the current directory and PATH.
 #include "app/locate_file.h"
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Probes of conventional memory, the EMS driver and the XMS driver with the CMOS.
 #include "app/memory_probes.h"
 
-#include "platform/cmos.h"
-#include "platform/dos.h"
-#include "platform/ems.h"
-#include "platform/xms.h"
+#include "platform/pc/cmos.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/ems.h"
+#include "platform/pc/xms.h"
 
 namespace {
 constexpr uint8_t kXmsInstalled = 0x80;

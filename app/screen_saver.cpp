@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/bios_keyboard.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
-#include "platform/random.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/random.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/speaker.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/speaker.h"
 
 std::string IntToStr(int32_t value, uint8_t width) {
   std::string text = std::to_string(value);

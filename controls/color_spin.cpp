@@ -1,6 +1,6 @@
 #include "controls/color_spin.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/utilities.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/focus_mark.h"

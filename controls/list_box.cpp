@@ -1,6 +1,6 @@
 #include "controls/list_box.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/focus_mark.h"

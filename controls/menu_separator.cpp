@@ -1,5 +1,5 @@
 #include "controls/menu.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "views/mouse.h"
 
 MenuSeparator::MenuSeparator() : MenuItem(0, 0, 0, 3) {}

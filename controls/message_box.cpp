@@ -1,6 +1,6 @@
 #include "controls/message_box.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"
 #include "windows/icon_view.h"

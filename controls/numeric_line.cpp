@@ -6,7 +6,7 @@
 #include "app/utilities.h"
 #include "controls/input_line.h"
 #include "controls/message_box.h"
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "platform/display.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"

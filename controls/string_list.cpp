@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/heap.h"
-#include "platform/runtime.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "game/maze.h"
 #include "game/maze_application.h"
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 

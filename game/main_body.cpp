@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "game/maze_application.h"
 #include "help/help_unit.h"
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 #include "settings/settings_unit.h"
 #include "views/mouse.h"
 #include "windows/icon_file.h"

@@ -6,8 +6,8 @@
 #include "controls/message_box.h"
 #include "game/format_duration.h"
 #include "game/maze.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 

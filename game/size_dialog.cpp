@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "controls/input_line.h"
 #include "controls/message_box.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
 #include "windows/icon_button.h"
 #include "windows/label.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "help/help_topic.h"
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/cp437.h"
-#include "platform/heap.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

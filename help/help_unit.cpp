@@ -4,8 +4,8 @@
 #include "controls/message_box.h"
 #include "help/help_file.h"
 #include "help/help_window.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/dos.h"
 #include "storage/file_storage.h"
 
 void RunHelpViewer(Application& application, uint16_t context) {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "controls/scroll_bar.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/button.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "platform/displays/headless/headless_display.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/displays/web/web_display.h"
@@ -14,7 +14,7 @@ using WindowDisplay = WebDisplay;  // in a web page the canvas is the window
 #include "platform/displays/sdl/sdl_display.h"
 using WindowDisplay = SdlDisplay;
 #endif
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 namespace {
 

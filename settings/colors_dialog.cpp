@@ -3,8 +3,8 @@
 #include <bit>
 
 #include "app/application.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_commands.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"

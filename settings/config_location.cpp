@@ -1,7 +1,7 @@
 #include "settings/config_location.h"
 
-#include "platform/config_directory.h"
-#include "platform/dos.h"
+#include "platform/pc/config_directory.h"
+#include "platform/pc/dos.h"
 #include "settings/config_file.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "settings/printer_dialog.h"
 
 #include "controls/string_list.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
 #include "settings/config_file.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/screenshot.h"
+#include "platform/graphics/screenshot.h"
 #include "settings/config_file.h"
 #include "settings/config_location.h"
 

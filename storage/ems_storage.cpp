@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ems.h"
+#include "platform/pc/ems.h"
 #include "settings/settings_record.h"
 
 namespace {

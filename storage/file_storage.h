@@ -2,7 +2,7 @@
 // A DOS file reached by a handle.
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "storage/storage.h"
 
 class FileStorage : public Storage {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 namespace {
 constexpr int16_t notEnoughMemory = 8;

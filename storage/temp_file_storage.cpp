@@ -1,8 +1,8 @@
 #include "storage/temp_file_storage.h"
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/runtime.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/xms.h"
+#include "platform/pc/xms.h"
 #include "settings/settings_record.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/graphics/screen.h"
 #include "text_picture.h"
 
 namespace {

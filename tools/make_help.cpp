@@ -36,7 +36,7 @@
 
 #include "help/help_file.h"
 #include "help/help_topic.h"
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 
 namespace {
 

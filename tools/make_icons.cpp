@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "text_picture.h"
 
 namespace {

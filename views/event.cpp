@@ -1,7 +1,7 @@
 // Event records, keyboard and mouse polling, Alt key codes.
 #include "views/event.h"
 
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 #include "platform/display.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"

@@ -1,7 +1,7 @@
 // The mouse driver interface: every driver call is skipped when no mouse was found.
 #include "views/mouse.h"
 
-#include "platform/mouse_driver.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 
 uint8_t MousePresent = 0;

@@ -1,7 +1,7 @@
 // The view's default operations and the drawing helpers.
 #include "views/view.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "views/group.h"
 
 View::View(int16_t x, int16_t y, int16_t width, int16_t height, uint16_t help_context)

@@ -1,8 +1,8 @@
 #include "windows/button.h"
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "platform/display.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"

@@ -1,6 +1,6 @@
 #include "windows/etched_box.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "views/mouse.h"
 
 EtchedBox::EtchedBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2)

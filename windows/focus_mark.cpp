@@ -1,6 +1,6 @@
 #include "windows/focus_mark.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "views/mouse.h"
 #include "views/view.h"
 

@@ -1,9 +1,9 @@
 #include "windows/icon_file.h"
 
 #include "app/locate_file.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
+#include "platform/pc/dos.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/heap.h"
 #include "storage/file_storage.h"
 
 std::string IconFileName;

@@ -1,6 +1,6 @@
 #include "windows/icon_view.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "views/mouse.h"
 #include "windows/icon_file.h"
 

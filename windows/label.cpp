@@ -1,6 +1,6 @@
 #include "windows/label.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"

@@ -1,6 +1,6 @@
 #include "windows/progress_bar.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/event.h"
 #include "views/mouse.h"

@@ -1,6 +1,6 @@
 #include "windows/relief.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "views/mouse.h"
 
 void DrawRelief(int x1, int y1, int x2, int y2, int fill_color, bool raised) {

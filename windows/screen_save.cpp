@@ -1,8 +1,8 @@
 #include "windows/screen_save.h"
 
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/runtime.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/runtime.h"
 #include "views/mouse.h"
 
 ScreenSave::ScreenSave(const View* view, bool widen) {

@@ -1,6 +1,6 @@
 #include "windows/static_text.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "platform/key_translation.h"
+#include "platform/displays/key_translation.h"
 #include "settings/settings_record.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"

@@ -8,10 +8,10 @@
 
 #include "app_fixture.h"
 #include "app/screen_saver.h"
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/screen.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/screen.h"
 #include "settings/settings_record.h"
 
 namespace {

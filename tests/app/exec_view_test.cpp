@@ -3,8 +3,8 @@
 
 #include "app_fixture.h"
 #include "app/screen_saver.h"
-#include "platform/graph.h"
-#include "platform/screen.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/screen.h"
 #include "settings/settings_record.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <numbers>
 
 #include "app_fixture.h"
-#include "platform/bios_keyboard.h"
-#include "platform/clock.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
 #include "platform/display.h"
-#include "platform/mouse_driver.h"
-#include "platform/random.h"
-#include "platform/screen.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/random.h"
+#include "platform/graphics/screen.h"
 #include "settings/settings_record.h"
 
 namespace {

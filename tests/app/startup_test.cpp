@@ -9,8 +9,8 @@
 #include "app/graphics_start.h"
 #include "app/screen_saver.h"
 #include "app_fixture.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

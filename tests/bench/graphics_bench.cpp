@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/graphics/screen.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "help/help_file.h"
 #include "help/help_topic.h"
 #include "help/help_window.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "storage/file_storage.h"
 #include "support/headless_fixture.h"
 #include "views/mouse.h"

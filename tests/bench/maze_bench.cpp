@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "game/maze.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "support/headless_fixture.h"
 #include "views/mouse.h"
 

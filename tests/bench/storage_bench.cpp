@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ems.h"
-#include "platform/heap.h"
-#include "platform/xms.h"
+#include "platform/pc/ems.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/xms.h"
 #include "settings/settings_record.h"
 #include "storage/ems_storage.h"
 #include "storage/file_storage.h"

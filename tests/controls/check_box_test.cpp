@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "value_controls_fixture.h"
 #include "views/group.h"

@@ -10,10 +10,10 @@
 
 #include "app/app_fixture.h"
 #include "app/application.h"
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 #include "platform/display.h"
-#include "platform/key_translation.h"
-#include "platform/mouse_driver.h"
+#include "platform/displays/key_translation.h"
+#include "platform/pc/mouse_driver.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/icon_file.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "windows/label.h"
 #include "windows/window.h"

@@ -7,8 +7,8 @@
 
 #include "controls_fixture.h"
 #include "message_window.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/heap.h"
 #include "settings/settings_record.h"
 
 namespace {

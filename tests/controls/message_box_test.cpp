@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"
 #include "windows/icon_view.h"

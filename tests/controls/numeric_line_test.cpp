@@ -6,7 +6,7 @@
 #include "controls/input_line.h"
 #include "controls/message_box.h"
 #include "controls_fixture.h"
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 #include "windows/button.h"
 #include "windows/icon_file.h"
 #include "windows/icon_view.h"

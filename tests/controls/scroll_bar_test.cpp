@@ -6,8 +6,8 @@
 
 #include "controls_fixture.h"
 #include "message_window.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "platform/pc/clock.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 
 namespace {

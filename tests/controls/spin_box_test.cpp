@@ -4,8 +4,8 @@
 #include <string>
 
 #include "controls/color_spin.h"
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "platform/pc/clock.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "value_controls_fixture.h"
 #include "views/group.h"

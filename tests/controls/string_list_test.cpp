@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/heap.h"
-#include "platform/runtime.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "game/maze.h"
 #include "game_fixture.h"
-#include "platform/random.h"
-#include "platform/speaker.h"
+#include "platform/pc/random.h"
+#include "platform/pc/speaker.h"
 
 namespace {
 

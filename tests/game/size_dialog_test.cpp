@@ -6,7 +6,7 @@
 #include "controls/message_box.h"
 #include "game/size_dialog.h"
 #include "game_fixture.h"
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 #include "windows/static_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "help/help_file.h"
 #include "help/help_topic.h"
 #include "memory_storage.h"
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 std::string ExerciseHelpFile(const uint8_t* data, size_t size, uint16_t width) {
   const uint32_t before = HeapUsed();

@@ -16,9 +16,9 @@
 #include "help/help_file.h"
 #include "help/help_topic.h"
 #include "help_fixture.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/heap.h"
 #include "storage/file_storage.h"
 
 namespace {

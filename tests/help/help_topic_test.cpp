@@ -8,8 +8,8 @@
 
 #include "help/help_topic.h"
 #include "help_fixture.h"
-#include "platform/cp437.h"
-#include "platform/heap.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/heap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/locate_file.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

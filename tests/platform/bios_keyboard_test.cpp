@@ -1,4 +1,4 @@
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 
 #include <gtest/gtest.h>
 

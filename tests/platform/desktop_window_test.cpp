@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 #include "platform/display.h"
 #include "platform/displays/sdl/window_icon.h"
-#include "platform/dos.h"
-#include "platform/graph.h"
-#include "platform/screen.h"
-#include "platform/screenshot.h"
+#include "platform/pc/dos.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/screen.h"
+#include "platform/graphics/screenshot.h"
 #include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "platform/displays/sdl/sdl_display.h"
 #include "support/headless_fixture.h"
 #include "support/scoped_env.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/screen.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/screen.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/font.h"
-#include "platform/graph.h"
-#include "platform/screen.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/graph.h"
+#include "platform/graphics/screen.h"
 #include "support/headless_fixture.h"
 
 namespace {

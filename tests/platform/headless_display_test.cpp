@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/clock.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
 #include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/graphics/screen.h"
 #include "support/headless_fixture.h"
 
 namespace {

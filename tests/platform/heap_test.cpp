@@ -1,10 +1,10 @@
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/runtime.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

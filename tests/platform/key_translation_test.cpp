@@ -1,4 +1,4 @@
-#include "platform/key_translation.h"
+#include "platform/displays/key_translation.h"
 
 #include <gtest/gtest.h>
 

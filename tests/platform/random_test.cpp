@@ -1,10 +1,10 @@
-#include "platform/random.h"
+#include "platform/pc/random.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime.h"
+#include "platform/pc/runtime.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

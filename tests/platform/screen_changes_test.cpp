@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/random.h"
-#include "platform/screen.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/random.h"
+#include "platform/graphics/screen.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/clock.h"
-#include "platform/cp437.h"
-#include "platform/mouse_driver.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/mouse_driver.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 

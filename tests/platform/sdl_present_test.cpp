@@ -8,10 +8,10 @@
 
 #include "platform/display.h"
 #include "platform/displays/sdl/sdl_display.h"
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
-#include "platform/random.h"
-#include "platform/screen.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/random.h"
+#include "platform/graphics/screen.h"
 #include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "support/headless_fixture.h"
 #include "support/scoped_env.h"
 

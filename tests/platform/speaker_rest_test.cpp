@@ -2,8 +2,8 @@
 // rest delay, open again at the next tone, and never while a tone sounds.
 #include <gtest/gtest.h>
 
-#include "platform/graph.h"
-#include "platform/speaker.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/speaker.h"
 #include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace {
 

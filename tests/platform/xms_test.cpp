@@ -1,11 +1,11 @@
-#include "platform/xms.h"
+#include "platform/pc/xms.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/cmos.h"
+#include "platform/pc/cmos.h"
 
 namespace {
 

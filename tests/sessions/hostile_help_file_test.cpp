@@ -19,8 +19,8 @@
 #include "game/main_body.h"
 #include "help/help_window.h"
 #include "platform/displays/headless/headless_display.h"
-#include "platform/dos.h"
-#include "platform/runtime.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/runtime.h"
 #include "sessions/session_support.h"
 #include "support/headless_fixture.h"
 

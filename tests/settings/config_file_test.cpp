@@ -11,8 +11,8 @@
 
 #include "app/application.h"
 #include "controls/message_box.h"
-#include "platform/cp437.h"
-#include "platform/mouse_driver.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_fixture.h"
 #include "views/mouse.h"
 #include "windows/button.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "platform/config_directory.h"
+#include "platform/pc/config_directory.h"
 #include "settings/config_location.h"
 #include "settings/settings_fixture.h"
 #include "support/scoped_env.h"

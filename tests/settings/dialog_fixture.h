@@ -10,7 +10,7 @@
 #include "controls/controls_fixture.h"
 #include "controls/input_line.h"
 #include "controls/spin_box.h"
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 #include "settings/settings_fixture.h"
 #include "windows/button.h"
 #include "windows/etched_box.h"

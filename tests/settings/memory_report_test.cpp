@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "app/application.h"
-#include "platform/dos.h"
-#include "platform/ems.h"
-#include "platform/heap.h"
-#include "platform/xms.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/ems.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/xms.h"
 #include "settings/dialog_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/application.h"
 #include "app/screen_saver.h"
 #include "controls/controls_fixture.h"
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "settings/settings_record.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "settings/config_file.h"
 #include "settings/settings_record.h"
 #include "support/headless_fixture.h"

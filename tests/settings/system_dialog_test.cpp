@@ -6,7 +6,7 @@
 
 #include "app/application.h"
 #include "controls/message_box.h"
-#include "platform/mouse_driver.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/colors_dialog.h"
 #include "settings/dialog_fixture.h"
 #include "settings/memory_report.h"

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "platform/ems.h"
+#include "platform/pc/ems.h"
 #include "settings/settings_record.h"
 #include "storage_fixture.h"
 

@@ -1,8 +1,8 @@
 #include <typeinfo>
 
-#include "platform/ems.h"
-#include "platform/heap.h"
-#include "platform/xms.h"
+#include "platform/pc/ems.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/xms.h"
 #include "settings/settings_record.h"
 #include "storage/ems_storage.h"
 #include "storage/heap_storage.h"

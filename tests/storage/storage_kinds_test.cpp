@@ -1,7 +1,7 @@
 // What every kind shares: round trips, CountLines, and sticky status.
 #include <cstring>
 
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 #include "storage/ems_storage.h"
 #include "storage/heap_storage.h"
 #include "storage/xms_storage.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/clock.h"
-#include "platform/runtime.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 #include "storage_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/xms.h"
+#include "platform/pc/xms.h"
 #include "settings/settings_record.h"
 #include "storage_fixture.h"
 

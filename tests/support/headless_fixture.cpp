@@ -4,16 +4,16 @@
 
 #include <filesystem>
 
-#include "platform/bios_keyboard.h"
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/ems.h"
-#include "platform/heap.h"
-#include "platform/mouse_driver.h"
-#include "platform/random.h"
-#include "platform/screen.h"
-#include "platform/speaker.h"
-#include "platform/xms.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/ems.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/random.h"
+#include "platform/graphics/screen.h"
+#include "platform/pc/speaker.h"
+#include "platform/pc/xms.h"
 #include "settings/settings_record.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "platform/displays/headless/headless_display.h"
 
 // Puts the platform stand-in and the settings back to their defaults (no display open).

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/pc/runtime.h"
 
 // Runs `run` with standard output going to the file at `path`; gives what it
 // wrote in `output`, removes the file and returns what `run` returned.

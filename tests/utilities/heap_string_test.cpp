@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/heap_string.h"
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 #include "support/headless_fixture.h"
 
 class HeapStringTest : public HeadlessTest {};

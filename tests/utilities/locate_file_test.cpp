@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/locate_file.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "support/headless_fixture.h"
 
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/memory_probes.h"
-#include "platform/cmos.h"
-#include "platform/ems.h"
-#include "platform/xms.h"
+#include "platform/pc/cmos.h"
+#include "platform/pc/ems.h"
+#include "platform/pc/xms.h"
 #include "support/headless_fixture.h"
 
 class MemoryProbes : public HeadlessTest {};

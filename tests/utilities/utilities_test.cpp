@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/utilities.h"
-#include "platform/clock.h"
-#include "platform/cp437.h"
-#include "platform/speaker.h"
+#include "platform/pc/clock.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/speaker.h"
 #include "support/headless_fixture.h"
 
 TEST(IntToStrWidths, RightAlignedWithBlanks) {

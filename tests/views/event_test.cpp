@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "mouse_fixture.h"
-#include "platform/bios_keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/mouse_driver.h"
 
 namespace {
 

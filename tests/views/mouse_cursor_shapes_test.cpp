@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "support/headless_fixture.h"
 #include "views/mouse.h"
 

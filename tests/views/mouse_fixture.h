@@ -2,7 +2,7 @@
 // The headless PC with the mouse detected and its events started, as at program start.
 #include <vector>
 
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 #include "platform/display.h"
 #include "settings/settings_record.h"
 #include "support/headless_fixture.h"

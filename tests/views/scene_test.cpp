@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mouse_fixture.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "recording_view.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "windows/button.h"
 
-#include "platform/clock.h"
-#include "platform/graph.h"
+#include "platform/pc/clock.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "windows_test_support.h"

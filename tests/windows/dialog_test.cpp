@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/graph.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
 #include "windows/etched_box.h"
 #include "windows/icon_view.h"
 #include "windows/icon_button.h"

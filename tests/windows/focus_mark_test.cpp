@@ -1,7 +1,7 @@
 #include "windows/focus_mark.h"
 
-#include "platform/graph.h"
-#include "platform/mouse_driver.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "views/mouse.h"
 #include "views/view.h"
 #include "windows_test_support.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/heap.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/heap.h"
 #include "windows/icon_button.h"
 #include "windows/icon_file.h"
 #include "windows/icon_view.h"

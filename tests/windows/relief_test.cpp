@@ -1,6 +1,6 @@
 #include "windows/relief.h"
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "windows_test_support.h"
 
 using Relief = WindowsTest;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "windows_test_support.h"
 
 namespace {

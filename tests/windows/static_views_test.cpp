@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"
 #include "windows/etched_box.h"

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <typeinfo>
 
-#include "platform/ems.h"
-#include "platform/cp437.h"
-#include "platform/graph.h"
-#include "platform/heap.h"
-#include "platform/runtime.h"
-#include "platform/xms.h"
+#include "platform/pc/ems.h"
+#include "platform/graphics/cp437.h"
+#include "platform/graphics/graph.h"
+#include "platform/pc/heap.h"
+#include "platform/pc/runtime.h"
+#include "platform/pc/xms.h"
 #include "settings/settings_record.h"
 #include "storage/ems_storage.h"
 #include "storage/heap_storage.h"

@@ -1,7 +1,7 @@
 #include "windows_test_support.h"
 
 #include "platform/display.h"
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 

@@ -5,15 +5,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/clock.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/key_translation.h"
-#include "platform/mouse_driver.h"
-#include "platform/png_writer.h"
-#include "platform/runtime.h"
-#include "platform/screen.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/dos.h"
+#include "platform/displays/key_translation.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/graphics/png_writer.h"
+#include "platform/pc/runtime.h"
+#include "platform/graphics/screen.h"
 
 namespace {
 

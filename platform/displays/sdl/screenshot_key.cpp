@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/screenshot.h"
+#include "platform/graphics/screenshot.h"
 
 bool ScreenshotKey(const SDL_KeyboardEvent& key) {
   const uint16_t mod = key.keysym.mod;

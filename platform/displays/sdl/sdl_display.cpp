@@ -11,14 +11,14 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/bios_keyboard.h"
-#include "platform/cp437.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/graphics/cp437.h"
 #include "platform/displays/sdl/screenshot_key.h"
 #include "platform/displays/sdl/window_icon.h"
-#include "platform/key_translation.h"
-#include "platform/runtime.h"
-#include "platform/present_frame.h"
-#include "platform/screen.h"
+#include "platform/displays/key_translation.h"
+#include "platform/pc/runtime.h"
+#include "platform/displays/present_frame.h"
+#include "platform/graphics/screen.h"
 #include "platform/displays/sdl/x11_connection.h"
 
 namespace {

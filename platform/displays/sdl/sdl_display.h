@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/graphics/screen.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/speaker_output.h"
+#include "platform/pc/speaker_output.h"
 
 namespace {
 

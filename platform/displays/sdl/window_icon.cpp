@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/screen.h"
+#include "platform/graphics/screen.h"
 
 void AppIconArgb(uint32_t* argb) {
   for (int i = 0; i < AppIconSide * AppIconSide; ++i) {

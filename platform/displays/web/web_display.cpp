@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/bios_keyboard.h"
-#include "platform/cp437.h"
-#include "platform/key_translation.h"
-#include "platform/runtime.h"
-#include "platform/present_frame.h"
-#include "platform/screen.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/graphics/cp437.h"
+#include "platform/displays/key_translation.h"
+#include "platform/pc/runtime.h"
+#include "platform/displays/present_frame.h"
+#include "platform/graphics/screen.h"
 
 // The JavaScript half (web_display.js).
 extern "C" {

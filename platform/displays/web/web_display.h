@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/mouse_driver.h"
+#include "platform/pc/mouse_driver.h"
 
 // One browser event as the JavaScript half queues it.
 struct WebEvent {

@@ -1,5 +1,5 @@
 // The web page takes no snapshots of its own (the browser shows the canvas), so
 // it goes without libpng.
-#include "platform/png_writer.h"
+#include "platform/graphics/png_writer.h"
 
 bool WritePng(const std::string&, const uint32_t*, int, int) { return false; }

@@ -1,5 +1,5 @@
 // The speaker's tones through the page's Web Audio square wave (web_display.js).
-#include "platform/speaker_output.h"
+#include "platform/pc/speaker_output.h"
 
 extern "C" {
 void web_tone(unsigned hertz);

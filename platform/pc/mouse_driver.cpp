@@ -1,9 +1,9 @@
-#include "platform/mouse_driver.h"
+#include "platform/pc/mouse_driver.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/screen.h"
+#include "platform/graphics/screen.h"
 
 namespace {
 

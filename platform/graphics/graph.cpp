@@ -1,11 +1,11 @@
-#include "platform/graph.h"
+#include "platform/graphics/graph.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/display.h"
-#include "platform/font.h"
-#include "platform/screen.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/screen.h"
 
 namespace {
 

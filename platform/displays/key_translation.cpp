@@ -1,8 +1,8 @@
-#include "platform/key_translation.h"
+#include "platform/displays/key_translation.h"
 
 #include <array>
 
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 
 #include <chrono>
 #include <thread>
 
 #include "platform/display.h"
-#include "platform/runtime.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

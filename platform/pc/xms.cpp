@@ -1,10 +1,10 @@
-#include "platform/xms.h"
+#include "platform/pc/xms.h"
 
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "platform/cmos.h"
+#include "platform/pc/cmos.h"
 
 namespace {
 

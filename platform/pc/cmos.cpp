@@ -1,8 +1,8 @@
-#include "platform/cmos.h"
+#include "platform/pc/cmos.h"
 
 #include <array>
 
-#include "platform/xms.h"
+#include "platform/pc/xms.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/graphics/cp437.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // What a display sends at a present, worked out once for every backend.
 #include <cstdint>
 
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/graphics/screen.h"
 
 // Whether the pointer looks or stands otherwise than when it was last presented.
 bool PointerChanged(const MouseCursorImage& presented);

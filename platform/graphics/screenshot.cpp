@@ -1,4 +1,4 @@
-#include "platform/screenshot.h"
+#include "platform/graphics/screenshot.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/config_directory.h"
-#include "platform/dos.h"
-#include "platform/png_writer.h"
-#include "platform/screen.h"
+#include "platform/pc/config_directory.h"
+#include "platform/pc/dos.h"
+#include "platform/graphics/png_writer.h"
+#include "platform/graphics/screen.h"
 
 namespace {
 

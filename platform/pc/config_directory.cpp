@@ -1,11 +1,11 @@
-#include "platform/config_directory.h"
+#include "platform/pc/config_directory.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 std::string UserConfigDirectory(std::string_view name) {
   std::string base = GetEnv("XDG_CONFIG_HOME");

@@ -1,4 +1,4 @@
-#include "platform/runtime.h"
+#include "platform/pc/runtime.h"
 
 #include <setjmp.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 int ExitCode = 0;
 const void* ErrorAddr = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/display.h"
-#include "platform/runtime.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

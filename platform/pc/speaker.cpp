@@ -1,10 +1,10 @@
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 #include <chrono>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "platform/displays/headless/headless_display.h"
-#include "platform/speaker_output.h"
+#include "platform/pc/speaker_output.h"
 
 namespace {
 

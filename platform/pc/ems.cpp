@@ -1,4 +1,4 @@
-#include "platform/ems.h"
+#include "platform/pc/ems.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/present_frame.h"
+#include "platform/displays/present_frame.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "platform/heap.h"
+#include "platform/pc/heap.h"
 
 #include <cstdlib>
 
-#include "platform/runtime.h"
+#include "platform/pc/runtime.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/random.h"
+#include "platform/pc/random.h"
 
 #include <chrono>
 #include <utility>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace {
 
