@@ -152,7 +152,9 @@ void ApplyConfig() {
   Settings.SaverColor = r.SaverColor;
   Settings.MouseRepeat = r.MouseRepeat;
   Settings.MouseSwapButtons = r.MouseSwapButtons;
-  Settings.MouseCursor = r.MouseCursor < kCursorShapes ? static_cast<uint8_t>(r.MouseCursor) : 0;
+  // The shape is the index's low byte; the high byte is not looked at.
+  const auto shape = static_cast<uint8_t>(r.MouseCursor);
+  Settings.MouseCursor = shape < kCursorShapes ? shape : 0;
   SetMouseCursor(Settings.MouseCursor);
   Settings.ReliefInside = r.ReliefInside;
   Settings.ReliefOutside = r.ReliefOutside;
