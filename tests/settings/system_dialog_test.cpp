@@ -197,16 +197,36 @@ TEST_F(SystemDialogTest, AWindowTestThenCancelPutsTheBorderBackAndRepaintsOnceAf
   EXPECT_NE(Pixel(7, 240), Settings.SelectionColor);
 }
 
+TEST_F(SystemDialogTest, AWindowTestOfBothReliefsThenCancelPutsThemBack) {
+  Display().Wait(300);
+  Display().Keys({Plain('n'), kbSpace, kbTab, kbSpace});  // inner relief on, the next one (outer) off
+  Press(cmWindowTest);
+  OnTop<SystemDialog>([](SystemDialog*) {
+    EXPECT_EQ(Settings.ReliefInside, 1);
+    EXPECT_EQ(Settings.ReliefOutside, 0);
+  });
+  Press(cmdCancel);
+  Run();
+  EXPECT_EQ(Settings.ReliefInside, 0);
+  EXPECT_EQ(Settings.ReliefOutside, 1);
+  EXPECT_EQ(Settings.BorderWidth, 2);
+  EXPECT_TRUE(RedrawNeeded);
+  EXPECT_EQ(ConfigRecord.ReliefInside, 0);
+  EXPECT_EQ(ConfigRecord.ReliefOutside, 1);
+}
+
 TEST_F(SystemDialogTest, AMouseTestWithMainThenCancelRestoresThePointer) {
   Display().Wait(300);
   // The cursor combo box: open it, two down, choose "Main".
   Display().Keys({Plain('s'), kbDown, kbDown, kbDown, kbEnter});
   Display().Keys({Plain('v'), kbSpace});  // swapped buttons
+  Display().Keys({Plain('p'), kbPgUp});   // repeat 150 -> 250
   Press(cmMouseTest);
   OnTop<SystemDialog>([](SystemDialog*) {
     EXPECT_EQ(CurrentCursor, 2);
     EXPECT_EQ(Settings.MouseCursor, 0) << "the setting itself stays";
     EXPECT_EQ(Settings.MouseSwapButtons, 1);
+    EXPECT_EQ(Settings.MouseRepeat, 250);
   });
   // With the buttons swapped, the right button presses "~Annule".
   Press(cmdCancel, 1);
@@ -214,6 +234,8 @@ TEST_F(SystemDialogTest, AMouseTestWithMainThenCancelRestoresThePointer) {
   EXPECT_EQ(ModalStack, nullptr);
   EXPECT_EQ(CurrentCursor, 0);
   EXPECT_EQ(Settings.MouseSwapButtons, 0);
+  EXPECT_EQ(Settings.MouseRepeat, 150);
+  EXPECT_EQ(ConfigRecord.MouseRepeat, 150);
   EXPECT_EQ(Repaints(), 0);
 }
 
