@@ -29,6 +29,7 @@
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"
+#include "windows/button.h"
 
 using namespace session;
 
@@ -112,6 +113,25 @@ TEST_F(SettingsSession, OpenAndCancelChangesNothingAndRepaintsNothing) {
   Quit();
   EXPECT_EQ(Run(), 0);
   EXPECT_FALSE(fs::exists(ConfigFile()));
+}
+
+TEST_F(SettingsSession, TheGamesDialogHasAideCouleursEnregistreAndAnnuleButNoImprimante) {
+  OpenSettings();
+  Check([] {
+    SystemDialog* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> row;
+    for (View* view = dialog->First; view != nullptr; view = view->Next) {
+      auto* button = dynamic_cast<Button*>(view);
+      if (button == nullptr || button->OriginY - dialog->OriginY - 23 != 296 - 64) continue;
+      row.push_back(std::string(StrView(button->Caption)) + " " + std::to_string(button->OriginX - dialog->OriginX - 9) +
+                    " " + std::to_string(button->Command));
+    }
+    EXPECT_EQ(row, (std::vector<std::string>{"Aide 53 5", "Couleurs 143 95", "Enregistre 243 10", "Annule 343 11"}));
+  });
+  Display().Key(kbEsc);
+  Quit();
+  EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(SettingsSession, AWindowTestThenCancelPutsTheBorderBackAndRepaintsAfterClosing) {
