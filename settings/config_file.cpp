@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "app/application.h"
 #include "controls/message_box.h"
@@ -104,12 +105,27 @@ bool ReadRecord(const std::string& name, ConfigFileRecord& read) {
   return loaded;
 }
 
+// A save killed between writing and renaming leaves its new file behind. One that
+// opens as a file no longer than a record is that, and the next save would
+// replace it anyway; anything else under the name is left alone.
+void RemoveLeftoverNewFile(const std::string& name) {
+  const std::string fresh = NewFileName(name);
+  int16_t handle;
+  if (DosOpen(fresh, dosOpenRead, 0, handle) != dosOk) return;
+  int32_t size = 0;
+  const bool leftover = DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size <= ConfigFileSize;
+  DosClose(handle);
+  if (leftover) DosDelete(fresh);
+}
+
 }  // namespace
 
 void LoadConfig() {
   ConfigFileRecord read{};
   bool loaded = false;
-  for (const std::string& name : ConfigLoadNames()) {
+  const std::vector<std::string> names = ConfigLoadNames();
+  for (const std::string& name : names) RemoveLeftoverNewFile(name);
+  for (const std::string& name : names) {
     if ((loaded = ReadRecord(name, read))) break;
   }
   if (loaded) {

@@ -317,10 +317,13 @@ TEST_F(SettingsSession, AProgramEndBetweenWritingAndReplacingKeepsTheOldFile) {
   SetProgramPath((frozen_dir / "qzlaby").string());
   ResetSettings();
   Display().Reset();
-  Display().Call([] { EXPECT_EQ(Settings.SaverDelay, 180); });
+  Display().Call([] {
+    EXPECT_EQ(Settings.SaverDelay, 180);
+    EXPECT_FALSE(fs::exists(frozen_dir / "qzlaby.CF$")) << "the leftover is gone at start-up";
+  });
   Display().Key(kbEnter);
   Display().Wait(500);
-  Display().Keys({Alt('L'), Plain('c')});  // and its next save replaces the leftover
+  Display().Keys({Alt('L'), Plain('c')});  // and its next save goes as any other
   Display().Wait(500);
   Display().Key(Plain('g'));
   Quit();

@@ -354,6 +354,33 @@ TEST_F(SettingsTest, ANewFileLeftByAnInterruptedSaveIsReplaced) {
   EXPECT_FALSE(fs::exists(program.NewFile()));
 }
 
+// A save killed between writing and renaming leaves its new file; the next start
+// takes it away when it is one (a file no longer than a record), whatever it holds.
+TEST_F(SettingsTest, ANewFileLeftByAKilledSaveIsRemovedAtStartUp) {
+  Bytes whole = DefaultRecordBytes();
+  whole[32] = 4;
+  for (const Bytes& left : {Bytes{}, Bytes(7, 0xEE), whole}) {
+    SCOPED_TRACE(left.size());
+    WriteBytes(program.NewFile(), left);
+    ResetSettings();
+    LoadConfig();
+    EXPECT_FALSE(fs::exists(program.NewFile()));
+    EXPECT_EQ(Settings.WindowColor, 7) << "its content is not taken";
+    EXPECT_FALSE(fs::exists(program.ConfigFile())) << "nor put in place";
+  }
+}
+
+TEST_F(SettingsTest, WhatIsNotALeftoverNewFileStaysAtStartUp) {
+  WriteBytes(program.NewFile(), Bytes(41, 1));
+  LoadConfig();
+  EXPECT_EQ(ReadBytes(program.NewFile()).size(), 41u) << "longer than any save writes";
+  fs::remove(program.NewFile());
+  fs::create_directory(program.NewFile());
+  fs::create_directory(program.NewFile() / "inside");
+  LoadConfig();
+  EXPECT_TRUE(fs::is_directory(program.NewFile() / "inside"));
+}
+
 // The program ends between writing the new file and putting it in place.
 TEST_F(SettingsTest, ASaveInterruptedBeforeTheReplaceKeepsTheOldFile) {
   ResetSettings();
