@@ -13,6 +13,7 @@
 #include "platform/pc/runtime.h"
 #include "settings/config_location.h"
 #include "settings/settings_record.h"
+#include "settings/test_seams.h"
 #include "views/mouse.h"
 
 // The record copies these fields byte for byte or word for word.

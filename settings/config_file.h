@@ -60,6 +60,3 @@ void LoadConfig();
 void SaveConfig();
 void ApplyConfig();
 void CaptureConfig();
-
-// Tests: called once the new file is complete, before it replaces the old one.
-extern void (*BeforeConfigReplace)();

@@ -3,6 +3,7 @@
 #include "platform/pc/config_directory.h"
 #include "platform/pc/dos.h"
 #include "settings/config_file.h"
+#include "settings/test_seams.h"
 
 namespace {
 

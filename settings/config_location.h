@@ -15,6 +15,3 @@ std::string UserConfigFileName();
 std::string ConfigSaveName();
 // The files a load tries, in order, until one holds a whole record.
 std::vector<std::string> ConfigLoadNames();
-
-// Whether the program's directory takes new files; tests may replace it.
-extern bool (*ProgramDirectoryWritable)(const std::string& directory);

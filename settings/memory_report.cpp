@@ -5,6 +5,7 @@
 #include "platform/pc/dos.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
+#include "settings/test_seams.h"
 #include "storage/temp_file_storage.h"
 #include "windows/button.h"
 #include "windows/progress_bar.h"
@@ -44,19 +45,20 @@ void AddLine(Window* report, int16_t y, int16_t rows, const std::string& text, u
 
 }  // namespace
 
-std::string VirtualMemoryLine(const std::string& directory, uint64_t used_mb, uint64_t total_mb,
-                              size_t columns) {
-  const std::string head = "Mémoire virtuelle"_cp;
-  const std::string on = " sur ";
+// "Mémoire virtuelle sur " + place + ": " + figures on the one row that shows (the
+// bar covers the second). The place is the temporary directory, shortened at its
+// start with "..." to leave the figures whole; a row the figures nearly fill keeps
+// as many of the dots as it has room for.
+std::string VirtualMemoryLine(const std::string& directory, uint64_t used_mb, uint64_t total_mb) {
+  const std::string head = "Mémoire virtuelle sur "_cp;
   const std::string tail = ": " + Number(used_mb) + "/" + Number(total_mb) + " Mo";
   const std::string dots = "...";
-  const size_t fixed = head.size() + on.size() + tail.size();
+  const std::string place = ToCp437(directory);
+  const size_t columns = static_cast<size_t>(kColumns), fixed = head.size() + tail.size();
   const size_t room = columns > fixed ? columns - fixed : 0;
-  if (directory.size() <= room) return head + on + directory + tail;
-  // The end of a long directory says most about it; without room for any of it,
-  // the figures alone.
-  if (room > dots.size()) return head + on + dots + directory.substr(directory.size() - (room - dots.size())) + tail;
-  return head + tail;
+  if (place.size() <= room) return head + place + tail;
+  if (room > dots.size()) return head + dots + place.substr(place.size() - (room - dots.size())) + tail;
+  return head + dots.substr(0, room) + tail;
 }
 
 MemoryReport::MemoryReport(uint16_t help_context)
@@ -97,13 +99,13 @@ MemoryReport::MemoryReport(uint16_t help_context)
   if (DiskSpace(directory, disk_size, disk_free) && disk_size >= kMegabyte) {
     const uint64_t total = disk_size / kMegabyte;
     const uint64_t used = Used(total, disk_free / kMegabyte);
-    AddLine(this, 130, 2, VirtualMemoryLine(directory, used, total, kColumns), kTextColor);
+    AddLine(this, 130, 2, VirtualMemoryLine(directory, used, total), kTextColor);
     AddBar(this, 140, used, total);
   } else {
     AddLine(this, 140, 1, "Pas de mémoire virtuelle sur disque."_cp, kAbsentColor);
   }
 
-  // Placed on the window's own size, not on what the bars widened it to.
+  // Placed on the nominal width, not on what the 40-column lines widened the window to.
   const int16_t ok_x = static_cast<int16_t>(kWidth / 2 - 85 + (help_context == 0 ? 37 : 0));
   const auto y = static_cast<int16_t>(kHeight - 64);
   Insert(new Button(ok_x, y, 80, 24, cmdOk, kbEnter, "~Ok", 0));

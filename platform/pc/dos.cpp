@@ -262,8 +262,10 @@ bool DiskSpace(std::string_view name, uint64_t& size, uint64_t& free) {
   const std::string path = DosName(name);
   struct statvfs st;
   if (path.empty() || statvfs(path.c_str(), &st) != 0) return false;
-  size = uint64_t{st.f_blocks} * st.f_frsize;
+  // As df counts: blocks kept back for the system are neither used nor free.
+  const uint64_t used = uint64_t{st.f_blocks - st.f_bfree} * st.f_frsize;
   free = uint64_t{st.f_bavail} * st.f_frsize;
+  size = used + free;
   return true;
 }
 

@@ -44,8 +44,9 @@ bool DosFileExists(std::string_view name);
 int DosRename(std::string_view from, std::string_view to);
 // Commits what was written through the handle to the disk (function 68h).
 int DosCommit(int16_t handle);
-// The size and free space in bytes of the disk that holds the name; false when
-// it cannot be learnt.
+// The size and free space in bytes of the disk that holds the name, as the
+// program's user has them: free is what the user may still fill, size that plus
+// what is used (df's "Used" and "Avail"); false when it cannot be learnt.
 bool DiskSpace(std::string_view name, uint64_t& size, uint64_t& free);
 // The name made absolute against the current directory (FExpand).
 std::string FullPath(std::string_view name);

@@ -26,6 +26,7 @@
 #include "settings/settings_record.h"
 #include "settings/settings_unit.h"
 #include "settings/system_dialog.h"
+#include "settings/test_seams.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"

@@ -26,6 +26,7 @@
 #include "sessions/session_support.h"
 #include "settings/config_file.h"
 #include "settings/settings_record.h"
+#include "settings/test_seams.h"
 #include "support/headless_fixture.h"
 
 using namespace session;

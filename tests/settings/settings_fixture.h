@@ -14,6 +14,7 @@
 #include "platform/pc/dos.h"
 #include "settings/config_file.h"
 #include "settings/settings_record.h"
+#include "settings/test_seams.h"
 #include "support/headless_fixture.h"
 
 using Bytes = std::vector<uint8_t>;
