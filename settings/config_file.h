@@ -50,7 +50,7 @@ static_assert(sizeof(ConfigFileRecord) == ConfigFileSize);
 extern ConfigFileRecord ConfigRecord;
 
 // The program's path with its extension replaced by ".CFG" (appended when the
-// file name has none); empty when the result would not fit 79 characters.
+// file name has none); empty when the result would pass MaxPathLength.
 std::string ConfigFileName();
 // Reads the file into ConfigRecord and applies it; a missing or damaged file
 // leaves the defaults in force and ConfigRecord mirroring them.

@@ -8,7 +8,7 @@
 
 // The user's file: $XDG_CONFIG_HOME/NAME/ or ~/.config/NAME/, NAME being the base
 // name of the file beside the program, and in it that file's name; empty when
-// there is no such directory or the path would pass 79 characters.
+// there is no such directory or the path would pass MaxPathLength.
 std::string UserConfigFileName();
 // Where a save goes: beside the program when its directory can be written, else
 // the user's file (the file beside the program when there is none).

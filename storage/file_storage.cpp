@@ -1,7 +1,7 @@
 #include "storage/file_storage.h"
 
 FileStorage::FileStorage(std::string_view name, uint16_t mode, uint16_t attribute) {
-  // DOS cuts the name to 79 characters.
+  // A name longer than the system takes opens nothing.
   const int code = DosOpen(name, mode, attribute, Handle);
   if (code != dosOk) {
     Handle = -1;

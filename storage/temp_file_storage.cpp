@@ -7,6 +7,7 @@
 
 namespace {
 constexpr int kLetters = 8;
+constexpr size_t kNameLength = 1 + kLetters + 4;  // "/", the letters, ".$$$"
 }  // namespace
 
 std::string TempDirectory() {
@@ -21,7 +22,6 @@ std::string TempFileName(uint32_t ticks) {
   for (int shift = 4 * (kLetters - 1); shift >= 0; shift -= 4)
     name += static_cast<char>('A' + ((ticks >> shift) & 15));
   name += ".$$$";
-  if (name.size() > MaxPathLength) name.resize(MaxPathLength);
   return name;
 }
 
@@ -30,9 +30,8 @@ TempFileStorage::TempFileStorage() {
     Error(errInit, 0);
     return;
   }
-  // A cut that reaches the letters would put the file beside the directory, or
-  // give every attempt the same name.
-  if (TempDirectory().size() + 1 + kLetters > MaxPathLength) {
+  // A name the system cannot take makes no file.
+  if (TempDirectory().size() + kNameLength > MaxPathLength) {
     Error(errInit, dosPathNotFound);
     return;
   }

@@ -8,13 +8,12 @@
 class TempFileStorage : public FileStorage {
  public:
   // Fails with errInit, 0 unless StorageUse.UseVirtualMemory is set, and with
-  // errInit, dosPathNotFound when the directory, "/" and the eight letters pass
-  // 79 characters.
+  // errInit, dosPathNotFound when the whole name would pass MaxPathLength.
   TempFileStorage();
   ~TempFileStorage() override;
   void Done(bool release) override;
 
-  // The file's full name (at most 79 characters); empty when none was made.
+  // The file's full name; empty when none was made.
   std::string Name;
 
  private:
@@ -28,5 +27,5 @@ std::string TempDirectory();
 constexpr int TempFileAttempts = 16;
 
 // TEMP (else TMPDIR, else /tmp), "/", the eight letters "A".."P" of the tick
-// count's hexadecimal digits, ".$$$", cut to 79 characters.
+// count's hexadecimal digits, ".$$$".
 std::string TempFileName(uint32_t ticks);

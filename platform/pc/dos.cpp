@@ -32,12 +32,12 @@ std::vector<int> handle_fds = [] {
 
 std::string program_path;
 
-// Callers hand names of at most 79 characters, as DOS takes them; a longer name
-// is cut there, and an embedded NUL ends it as it would end an ASCIIZ name.
+// The name as the system gets it: an embedded NUL ends it as it would end an
+// ASCIIZ name. Longer than MaxPathLength, the system refuses it (path not found).
 std::string DosName(std::string_view name) {
   const size_t nul = name.find('\0');
   if (nul != std::string_view::npos) name = name.substr(0, nul);
-  return std::string(name.substr(0, MaxPathLength));
+  return std::string(name);
 }
 
 bool IsDirectory(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // DOS services: files, environment, program path, file search, standard output,
-// memory size. Names are Linux paths; each is limited to 79 characters.
+// memory size. Names are Linux paths, taken whole up to the length Linux allows.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ constexpr int dosSeekStart = 0;
 constexpr int dosSeekCurrent = 1;
 constexpr int dosSeekEnd = 2;
 
-constexpr size_t MaxPathLength = 79;
+// The longest path the system takes (DOS took 79 characters). A longer name is
+// never cut, which would make it another file's: the services refuse it.
+constexpr size_t MaxPathLength = PATH_MAX - 1;
 
 // Each returns dosOk or a DOS error code.
 int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& handle);

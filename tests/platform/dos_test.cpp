@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/long_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -176,18 +178,29 @@ TEST_F(DosTest, RunningOutOfHandlesIsTooManyOpenFiles) {
   DosClose(h);
 }
 
-TEST_F(DosTest, NamesAreCutTo79Characters) {
-  std::string name = Path("");
-  name += std::string(100 - name.size(), 'n');
-  const std::string cut = name.substr(0, MaxPathLength);
+// DOS cut names at 79 characters; Linux takes a path up to its own limit whole and
+// refuses a longer one, never cutting it into another file's name.
+TEST_F(DosTest, NamesAreTakenWholeUpToTheSystemsLimit) {
+  for (const size_t length : {size_t{80}, size_t{200}, MaxPathLength}) {
+    SCOPED_TRACE(length);
+    const std::string directory = LongPath(dir_, length - 2);
+    const std::string name = directory + "/n";
+    ASSERT_EQ(name.size(), length);
+    int16_t h;
+    ASSERT_EQ(DosOpen(name, dosCreate, 0, h), dosOk);
+    DosClose(h);
+    EXPECT_TRUE(fs::exists(name));
+    EXPECT_TRUE(DosFileExists(name));
+    EXPECT_EQ(DosDelete(name), dosOk);
+    EXPECT_FALSE(fs::exists(name));
+  }
+  const std::string beyond = LongPath(dir_, MaxPathLength - 2) + "/nn";
   int16_t h;
-  ASSERT_EQ(DosOpen(name, dosCreate, 0, h), dosOk);
-  DosClose(h);
-  EXPECT_TRUE(fs::exists(cut));
-  EXPECT_FALSE(fs::exists(name));
-  EXPECT_TRUE(DosFileExists(name));
-  EXPECT_EQ(DosDelete(name), dosOk);
-  EXPECT_FALSE(fs::exists(cut));
+  EXPECT_EQ(DosOpen(beyond, dosCreate, 0, h), dosPathNotFound);
+  EXPECT_EQ(h, -1);
+  EXPECT_FALSE(DosFileExists(beyond));
+  EXPECT_FALSE(fs::exists(beyond.substr(0, MaxPathLength))) << "no file under the cut name";
+  EXPECT_FALSE(fs::exists(beyond.substr(0, 79)));
 }
 
 TEST_F(DosTest, FileExistsMeansAFile) {

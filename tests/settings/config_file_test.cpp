@@ -14,6 +14,7 @@
 #include "platform/graphics/cp437.h"
 #include "platform/pc/mouse_driver.h"
 #include "settings/settings_fixture.h"
+#include "support/long_path.h"
 #include "views/mouse.h"
 #include "windows/button.h"
 #include "windows/static_text.h"
@@ -470,7 +471,7 @@ TEST_F(FailedSaveTest, AWriteProtectedDirectory) {
 }
 
 TEST_F(FailedSaveTest, AProgramPathTooLongForANameShowsTheBox) {
-  SaveOverOldFile([] { SetProgramPath("/" + std::string(90, 'd') + "/qzlaby"); });
+  SaveOverOldFile([] { SetProgramPath(LongPath("", MaxPathLength - 3, false) + "/qzlaby"); });
   EXPECT_EQ(title_, "Erreur");
   EXPECT_EQ(Settings.WindowColor, 5);
   EXPECT_EQ(ReadBytes(program.ConfigFile()), old_);
@@ -482,7 +483,7 @@ struct NameCase {
 };
 
 TEST(ConfigFileName, ExtensionReplacedOrAppended) {
-  const std::string long_dir = "/" + std::string(70, 'd');  // 71 characters
+  const std::string long_dir = LongPath("", MaxPathLength - 7, false);
   const NameCase cases[] = {
       {"/opt/jeux/qzlaby", "/opt/jeux/qzlaby.CFG"},
       {"/opt/jeux/QZLABY.EXE", "/opt/jeux/QZLABY.CFG"},
@@ -490,9 +491,10 @@ TEST(ConfigFileName, ExtensionReplacedOrAppended) {
       {"/opt/jeux/a.b.c", "/opt/jeux/a.b.CFG"},
       {"/opt/mes.jeux/qzlaby", "/opt/mes.jeux/qzlaby.CFG"},
       {"/opt/jeux/.qzlaby", "/opt/jeux/.qzlaby.CFG"},
-      {long_dir + "/qz", long_dir + "/qz.CFG"},  // 78
-      {long_dir + "/qzl", long_dir + "/qzl.CFG"},  // 79
-      {long_dir + "/qzla", ""},                    // 80 would not fit
+      {long_dir + "/q", long_dir + "/q.CFG"},    // one short of the system's limit
+      {long_dir + "/qz", long_dir + "/qz.CFG"},  // at the limit
+      {long_dir + "/qzl", ""},                   // beyond: no name
+      {"/" + std::string(200, 'd') + "/qzlaby", "/" + std::string(200, 'd') + "/qzlaby.CFG"},
   };
   for (const NameCase& c : cases) {
     SetProgramPath(c.Program);

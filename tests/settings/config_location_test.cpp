@@ -12,6 +12,7 @@
 #include "platform/pc/config_directory.h"
 #include "settings/config_location.h"
 #include "settings/settings_fixture.h"
+#include "support/long_path.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -80,7 +81,8 @@ struct EnvCase {
 
 TEST_F(ConfigLocationTest, TheUsersDirectoryFollowsXdgConfigHomeThenHome) {
   ReadOnlyProgramDirectory();
-  const std::string long_home = "/" + std::string(60, 'h');
+  // With "/.config/qzlaby/qzlaby.CFG" it passes the system's limit by one.
+  const std::string long_home = LongPath("", MaxPathLength - 25, false);
   const EnvCase cases[] = {
       {"XDG set", "/srv/conf", "/home/anne", "/srv/conf/qzlaby/qzlaby.CFG"},
       {"XDG with a final slash", "/srv/conf/", "/home/anne", "/srv/conf/qzlaby/qzlaby.CFG"},
@@ -89,7 +91,7 @@ TEST_F(ConfigLocationTest, TheUsersDirectoryFollowsXdgConfigHomeThenHome) {
       {"XDG relative", "conf", "/home/anne", "/home/anne/.config/qzlaby/qzlaby.CFG"},
       {"neither", nullptr, nullptr, ""},
       {"HOME relative", nullptr, "anne", ""},
-      {"too long for 79 characters", nullptr, long_home.c_str(), ""},
+      {"too long for the system", nullptr, long_home.c_str(), ""},
   };
   for (const EnvCase& c : cases) {
     ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);

@@ -177,7 +177,7 @@ TEST_F(MemoryReportTest, TheDiskLineKeepsSurAndItsFiguresOnTheRowThatShows) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string base = pattern;
   const std::string deep = base + "/" + std::string(120, 'p') + "/" + std::string(62, 'q') + "/ende";
-  for (const std::string& directory : {std::string("/"), base, base + "/é", base + "/a b"}) {
+  for (const std::string& directory : {std::string("/"), base, base + "/é", base + "/a b", deep}) {
     SCOPED_TRACE(directory);
     ASSERT_TRUE(fs::is_directory(directory) || fs::create_directories(directory));
     setenv("TEMP", directory.c_str(), 1);

@@ -49,16 +49,21 @@ TEST_F(FileStorageTest, AMissingFileFailsCreation) {
   storage.Done(false);
 }
 
-TEST_F(FileStorageTest, TheNameIsCutTo79Characters) {
+// The name is taken whole: never cut at 79 characters into another file's.
+TEST_F(FileStorageTest, TheNameIsTakenWhole) {
   std::string name = PathOf("");
   name += std::string(79 - name.size(), 'n');
   ASSERT_EQ(name.size(), 79u);
   PutFile(name, "cut");
+  FileStorage beyond(name + "-and-more-beyond", dosOpenRead, 0);
+  EXPECT_EQ(beyond.Status, errInit);
+  EXPECT_EQ(beyond.ErrorInfo, dosFileNotFound);
+  PutFile(name + "-and-more-beyond", "all");
   FileStorage storage(name + "-and-more-beyond", dosOpenRead, 0);
   ASSERT_EQ(storage.Status, errNone);
   char out[3];
   storage.Read(out, 3);
-  EXPECT_EQ(std::string(out, 3), "cut");
+  EXPECT_EQ(std::string(out, 3), "all");
 }
 
 TEST_F(FileStorageTest, AShortReadFailsAndZeroesTheWholeBuffer) {

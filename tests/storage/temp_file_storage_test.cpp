@@ -11,6 +11,7 @@
 #include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 #include "storage_fixture.h"
+#include "support/long_path.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ TEST_F(TempFileStorageTest, TheNameSpellsTheTickCountInLetters) {
   EXPECT_EQ(TempFileName(0), "/x/AAAAAAAA.$$$");
   EXPECT_EQ(TempFileName(0x0123ABCF), "/x/ABCDKLMP.$$$");
   EXPECT_EQ(TempFileName(0xFFFFFFFF), "/x/PPPPPPPP.$$$");
+  // Whole, however long (DOS cut it at 79 characters).
   SetEnv("TEMP", std::string(100, 'd'));
-  EXPECT_EQ(TempFileName(0), std::string(79, 'd'));
+  EXPECT_EQ(TempFileName(0), std::string(100, 'd') + "/AAAAAAAA.$$$");
 }
 
 TEST_F(TempFileStorageTest, WithoutTempTheLinuxTemporaryDirectoryServes) {
@@ -109,24 +111,33 @@ TEST_F(TempFileStorageTest, EndlessClashesFailAndDeleteNothing) {
   EXPECT_EQ(Files().size(), static_cast<size_t>(TempFileAttempts));
 }
 
-TEST_F(TempFileStorageTest, NamesCutShortOrImpossibleFailCleanly) {
-  // 79 characters end the name right after the eight letters.
-  std::string dir = PathOf("");
-  if (dir.size() > 60) GTEST_SKIP() << "temporary directory path too long";
-  dir += std::string(70 - dir.size(), 'd');
-  ASSERT_TRUE(fs::create_directory(dir));
-  SetEnv("TEMP", dir);
-  {
-    TempFileStorage storage;
-    ASSERT_EQ(storage.Status, errNone);
-    EXPECT_EQ(storage.Name.size(), 79u);
-    EXPECT_EQ(fs::path(storage.Name).parent_path(), dir);
-    EXPECT_EQ(fs::path(storage.Name).filename().string().size(), 8u);
+TEST_F(TempFileStorageTest, LongNamesServeAndImpossibleOnesFailCleanly) {
+  // A 200-character directory, and one that the name fills to the system's limit.
+  for (const size_t length : {size_t{200}, MaxPathLength - 13}) {
+    SCOPED_TRACE(length);
+    const std::string dir = LongPath(PathOf("long"), length);
+    SetEnv("TEMP", dir);
+    {
+      TempFileStorage storage;
+      ASSERT_EQ(storage.Status, errNone);
+      EXPECT_EQ(storage.Name.size(), length + 13);
+      EXPECT_EQ(fs::path(storage.Name).parent_path(), dir);
+      EXPECT_EQ(fs::path(storage.Name).filename().string().size(), 12u);
+      EXPECT_TRUE(fs::exists(storage.Name));
+      const char data[] = "virtual";
+      storage.Write(data, sizeof data);
+      storage.Seek(0);
+      char back[sizeof data] = {};
+      storage.Read(back, sizeof back);
+      EXPECT_EQ(storage.Status, errNone);
+      EXPECT_STREQ(back, "virtual");
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    fs::remove_all(PathOf("long"));
   }
-  EXPECT_TRUE(fs::is_empty(dir));
 
   for (const std::string& hostile :
-       {std::string(300, '/'), PathOf("missing/") + std::string(200, 'x'), PathOf("no/such/dir"),
+       {std::string(MaxPathLength, '/'), PathOf("missing/") + std::string(200, 'x'), PathOf("no/such/dir"),
         std::string("/proc/self/status")}) {
     SCOPED_TRACE(hostile.substr(0, 40));
     SetEnv("TEMP", hostile);
@@ -137,16 +148,12 @@ TEST_F(TempFileStorageTest, NamesCutShortOrImpossibleFailCleanly) {
   }
 }
 
-TEST_F(TempFileStorageTest, ATempTooLongForTheEightLettersMakesNoFileAnywhere) {
-  // The cut would end inside TEMP (a file beside it) or inside the letters.
-  const std::string base = PathOf("");
-  if (base.size() > 60) GTEST_SKIP() << "temporary directory path too long";
-  for (const size_t length : {size_t{71}, size_t{78}, size_t{85}}) {
+TEST_F(TempFileStorageTest, ATempTooLongForTheWholeNameMakesNoFileAnywhere) {
+  // No cut: one would end inside TEMP (a file beside it) or inside the letters.
+  const std::string base = PathOf("e");
+  for (const size_t length : {MaxPathLength - 12, MaxPathLength - 4, MaxPathLength + 6}) {
     SCOPED_TRACE(length);
-    const std::string dir = base + std::string(length - base.size(), 'e');
-    if (length < MaxPathLength) {
-      ASSERT_TRUE(fs::create_directory(dir));
-    }
+    const std::string dir = LongPath(base, length, length < MaxPathLength);
     SetEnv("TEMP", dir);
     {
       TempFileStorage storage;
@@ -155,11 +162,13 @@ TEST_F(TempFileStorageTest, ATempTooLongForTheEightLettersMakesNoFileAnywhere) {
       EXPECT_EQ(storage.Handle, -1);
       EXPECT_TRUE(storage.Name.empty());
     }
-    for (const auto& entry : fs::directory_iterator(Dir())) EXPECT_TRUE(entry.is_directory()) << entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(Dir())) {
+      EXPECT_TRUE(entry.is_directory()) << entry.path();
+    }
     if (length < MaxPathLength) {
       EXPECT_TRUE(fs::is_empty(dir));
-      fs::remove(dir);
     }
+    fs::remove_all(base);
   }
 }
 

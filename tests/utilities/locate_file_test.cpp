@@ -8,6 +8,7 @@
 #include "app/locate_file.h"
 #include "platform/pc/dos.h"
 #include "support/headless_fixture.h"
+#include "support/long_path.h"
 
 namespace fs = std::filesystem;
 
@@ -86,12 +87,16 @@ TEST_F(LocateFileTest, DirectoryGivenWithTheNameIsIgnored) {
   EXPECT_EQ(LocateFile("somewhere/else/help.hlp"), beside);
 }
 
-TEST_F(LocateFileTest, PathsBeyondTheLimitAreNotTaken) {
-  const std::string deep(60, 'd');
-  SetProgramPath((root_ / deep / "qzlaby").string());
-  Put(deep, "icons.qzi");  // beside the program, but the path is too long
-  ASSERT_GT((root_ / deep / "icons.qzi").string().size(), MaxPathLength);
-  EXPECT_EQ(LocateFile("icons.qzi"), "");
+// DOS stopped at 79 characters; Linux takes any path it allows.
+TEST_F(LocateFileTest, ALongProgramDirectoryIsSearchedAndOneBeyondTheLimitIsNot) {
+  const std::string deep = LongPath(root_.string(), 200);
+  SetProgramPath(deep + "/qzlaby");
+  const std::string beside = deep + "/icons.qzi";
+  std::ofstream(beside) << "data";
+  EXPECT_EQ(LocateFile("icons.qzi"), beside);
   const std::string in_cwd = Put("cwd", "icons.qzi");
+  EXPECT_EQ(LocateFile("icons.qzi"), beside) << "the program's directory comes first";
+  // A directory whose file's path the system would refuse: the search goes on.
+  SetProgramPath(LongPath(root_.string(), MaxPathLength - 5, false) + "/qzlaby");
   EXPECT_EQ(LocateFile("icons.qzi"), in_cwd);
 }
