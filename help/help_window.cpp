@@ -10,6 +10,7 @@
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/button.h"
+#include "windows/centered_bounds.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ int16_t LastLine(HelpTopic& topic) { return int16_t(std::clamp<int32_t>(LineCoun
 }  // namespace
 
 HelpWindow::HelpWindow(HelpFile* file, uint16_t context, uint16_t help_context, uint16_t index_context)
-    : Window(int16_t((GetMaxX() - WindowWidth()) / 2), int16_t((GetMaxY() - WindowHeight()) / 2),
-             int16_t((GetMaxX() + WindowWidth()) / 2), int16_t((GetMaxY() + WindowHeight()) / 2), "AIDE",
+    : Window(CenteredLeft(WindowWidth()), CenteredTop(WindowHeight()), CenteredRight(WindowWidth()),
+             CenteredBottom(WindowHeight()), "AIDE",
              Settings.HelpWindowColor, 0),
       File(file),
       Topic(nullptr),

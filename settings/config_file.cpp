@@ -26,11 +26,6 @@ static_assert(std::is_same_v<decltype(SettingsRecord::MouseCursor), uint8_t>);
 static_assert(std::is_same_v<decltype(SettingsRecord::ReliefInside), uint8_t>);
 static_assert(std::is_same_v<decltype(SettingsRecord::ReliefOutside), uint8_t>);
 static_assert(std::is_same_v<decltype(SettingsRecord::BorderWidth), uint16_t>);
-static_assert(std::is_same_v<decltype(SettingsRecord::TitleBarColor), uint8_t>);
-static_assert(std::is_same_v<decltype(SettingsRecord::WindowColor), uint16_t>);
-static_assert(std::is_same_v<decltype(SettingsRecord::SelectionColor), uint16_t>);
-static_assert(std::is_same_v<decltype(SettingsRecord::FieldColor), uint16_t>);
-static_assert(std::is_same_v<decltype(SettingsRecord::FieldTextColor), uint16_t>);
 static_assert(sizeof(PrinterSettingsRecord::Port) == 5);
 static_assert(sizeof(ConfigFileRecord::Port) == 5);
 static_assert(offsetof(ConfigFileRecord, SaverDelay) == 3);
@@ -38,15 +33,13 @@ static_assert(offsetof(ConfigFileRecord, MouseSwapButtons) == 11);
 static_assert(offsetof(ConfigFileRecord, PrinterType) == 18);
 static_assert(offsetof(ConfigFileRecord, Port) == 20);
 static_assert(offsetof(ConfigFileRecord, TabWidth) == 29);
-static_assert(offsetof(ConfigFileRecord, TitleBarColor) == 30);
-static_assert(offsetof(ConfigFileRecord, FieldTextColor) == 38);
+static_assert(offsetof(ConfigFileRecord, Colors) == 30);
 
 ConfigFileRecord ConfigRecord = {};
 void (*BeforeConfigReplace)() = nullptr;
 
 namespace {
 
-constexpr int kCursorShapes = 3;
 constexpr uint16_t kMaxPortLength = 4;
 constexpr uint16_t kSecondsPerMinute = 60;
 constexpr uint16_t kGreatestDelay = 65535;  // seconds: what SaverDelay can hold
@@ -170,8 +163,7 @@ void ApplyConfig() {
   Settings.MouseRepeat = r.MouseRepeat;
   Settings.MouseSwapButtons = r.MouseSwapButtons;
   // The shape is the index's low byte; the high byte is not looked at.
-  const auto shape = static_cast<uint8_t>(r.MouseCursor);
-  Settings.MouseCursor = shape < kCursorShapes ? shape : 0;
+  Settings.MouseCursor = CursorShape(static_cast<uint8_t>(r.MouseCursor));
   SetMouseCursor(Settings.MouseCursor);
   Settings.ReliefInside = r.ReliefInside;
   Settings.ReliefOutside = r.ReliefOutside;
@@ -185,11 +177,7 @@ void ApplyConfig() {
   PrinterSettings.LeftMargin = r.LeftMargin;
   PrinterSettings.TopMargin = r.TopMargin;
   PrinterSettings.TabWidth = r.TabWidth;
-  Settings.TitleBarColor = static_cast<uint8_t>(r.TitleBarColor);
-  Settings.WindowColor = r.WindowColor;
-  Settings.SelectionColor = r.SelectionColor;
-  Settings.FieldColor = r.FieldColor;
-  Settings.FieldTextColor = r.FieldTextColor;
+  Settings.SetColors(r.Colors);
 }
 
 void CaptureConfig() {
@@ -216,9 +204,5 @@ void CaptureConfig() {
   r.LeftMargin = static_cast<uint8_t>(PrinterSettings.LeftMargin);
   r.TopMargin = static_cast<uint8_t>(PrinterSettings.TopMargin);
   r.TabWidth = static_cast<uint8_t>(PrinterSettings.TabWidth);
-  r.TitleBarColor = Settings.TitleBarColor;
-  r.WindowColor = Settings.WindowColor;
-  r.SelectionColor = Settings.SelectionColor;
-  r.FieldColor = Settings.FieldColor;
-  r.FieldTextColor = Settings.FieldTextColor;
+  r.Colors = Settings.Colors();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The configuration file: a 40-byte image of the persistent settings, kept in
 // ConfigRecord and stored beside the program without header or checksum.
+#include <bit>
 #include <cstdint>
 #include <string>
+
+#include "settings/settings_record.h"
 
 // A little-endian 16-bit number as it lies in the file.
 struct LeWord {
@@ -15,6 +18,26 @@ struct LeWord {
     return *this;
   }
 };
+
+// The five colours as they lie in the file. The colours dialog's data record, five
+// 16-bit numbers in the machine's order, is stored straight into them.
+struct ConfigColors {
+  LeWord TitleBar, Window, Selection, Field, FieldText;
+  // As the live settings take them: the title bar is a byte.
+  constexpr operator ColorSet() const {
+    return {static_cast<uint8_t>(TitleBar), Window, Selection, Field, FieldText};
+  }
+  constexpr ConfigColors& operator=(const ColorSet& colors) {
+    TitleBar = colors.TitleBar;
+    Window = colors.Window;
+    Selection = colors.Selection;
+    Field = colors.Field;
+    FieldText = colors.FieldText;
+    return *this;
+  }
+};
+static_assert(sizeof(ConfigColors) == 10);
+static_assert(std::endian::native == std::endian::little);
 
 struct ConfigFileRecord {
   uint8_t UseEms;
@@ -36,12 +59,7 @@ struct ConfigFileRecord {
   uint8_t LeftMargin;
   uint8_t TopMargin;
   uint8_t TabWidth;
-  // In the order of the colours dialog, which exchanges them from here directly.
-  LeWord TitleBarColor;
-  LeWord WindowColor;
-  LeWord SelectionColor;
-  LeWord FieldColor;
-  LeWord FieldTextColor;
+  ConfigColors Colors;
 };
 
 constexpr uint16_t ConfigFileSize = 40;

@@ -3,11 +3,11 @@
 #include "app/memory_probes.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"
-#include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
 #include "settings/test_seams.h"
 #include "storage/temp_file_storage.h"
 #include "windows/button.h"
+#include "windows/centered_bounds.h"
 #include "windows/progress_bar.h"
 #include "windows/static_text.h"
 
@@ -62,8 +62,7 @@ std::string VirtualMemoryLine(const std::string& directory, uint64_t used_mb, ui
 }
 
 MemoryReport::MemoryReport(uint16_t help_context)
-    : Window(static_cast<int16_t>((GetMaxX() - kWidth) / 2), static_cast<int16_t>((GetMaxY() - kHeight) / 2),
-             static_cast<int16_t>((GetMaxX() + kWidth) / 2), static_cast<int16_t>((GetMaxY() + kHeight) / 2),
+    : Window(CenteredLeft(kWidth), CenteredTop(kHeight), CenteredRight(kWidth), CenteredBottom(kHeight),
              "Ressources mémoires utilisées"_cp, 11, help_context) {
   // Conventional memory: the heap's free bytes out of what DOS reports.
   const uint64_t conventional = ConventionalMemoryKB();

@@ -2,10 +2,10 @@
 
 #include "controls/string_list.h"
 #include "platform/graphics/cp437.h"
-#include "platform/graphics/graph.h"
 #include "settings/config_file.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"
+#include "windows/centered_bounds.h"
 #include "windows/etched_box.h"
 #include "windows/label.h"
 #include "windows/static_text.h"
@@ -35,8 +35,7 @@ ByteLine* NumberLine(Window* dialog, int16_t label_y, int16_t y, const char* cap
 }  // namespace
 
 PrinterDialog::PrinterDialog(uint16_t help_context)
-    : Window(static_cast<int16_t>((GetMaxX() - kWidth) / 2), static_cast<int16_t>((GetMaxY() - kHeight) / 2),
-             static_cast<int16_t>((GetMaxX() + kWidth) / 2), static_cast<int16_t>((GetMaxY() + kHeight) / 2),
+    : Window(CenteredLeft(kWidth), CenteredTop(kHeight), CenteredRight(kWidth), CenteredBottom(kHeight),
              "Définition des paramètres de l'imprimante"_cp, 11, help_context) {
   StringList* types = Names(PrinterTypeNames, PrinterTypeCount);
   StringList* ports = Names(PortNames, PortCount);

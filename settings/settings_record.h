@@ -3,6 +3,19 @@
 // and printer parameters, each starting at its built-in default.
 #include <cstdint>
 
+// The five persistent colours of windows and fields, in the order of the colours
+// dialog and of the configuration file.
+struct ColorSet {
+  uint16_t TitleBar, Window, Selection, Field, FieldText;
+  bool operator==(const ColorSet&) const = default;
+};
+
+// The mouse pointer shapes a setting names: 0 "Flèche", 1 "Stylo", 2 "Main".
+constexpr int CursorShapeCount = 3;
+extern const char* const CursorShapeNames[CursorShapeCount];  // UTF-8
+// An index as a shape: 0, 1 or 2 as it is, anything else the arrow (0).
+uint8_t CursorShape(int index);
+
 struct SettingsRecord {
   uint8_t SaverEnabled = 1;
   uint16_t SaverDelay = 180;  // seconds
@@ -45,6 +58,11 @@ struct SettingsRecord {
   uint8_t MouseCursor = 0;  // 0 "Flèche", 1 "Stylo", 2 "Main"
   uint16_t MouseRepeat = 150;  // milliseconds
   uint8_t MouseSwapButtons = 0;
+
+  // The five persistent colours as one value; the title bar keeps the low byte
+  // of what it is given.
+  ColorSet Colors() const { return {TitleBarColor, WindowColor, SelectionColor, FieldColor, FieldTextColor}; }
+  void SetColors(const ColorSet& colors);
 };
 
 // Which media may hold off-screen images.

@@ -4,7 +4,6 @@
 #include "app/screen_saver.h"
 #include "controls/string_list.h"
 #include "platform/graphics/cp437.h"
-#include "platform/graphics/graph.h"
 #include "settings/colors_dialog.h"
 #include "settings/config_file.h"
 #include "settings/memory_report.h"
@@ -14,6 +13,7 @@
 #include "settings/settings_unit.h"
 #include "views/mouse.h"
 #include "windows/button.h"
+#include "windows/centered_bounds.h"
 #include "windows/etched_box.h"
 #include "windows/label.h"
 #include "windows/static_text.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int16_t kWidth = 505;
 constexpr int16_t kHeight = 296;
-constexpr int kCursorShapes = 3;
 
 CheckBox* AddCheckBox(Window* dialog, int16_t x, int16_t y, int16_t label_x, int16_t label_y,
                       const char* caption) {
@@ -56,14 +55,11 @@ uint8_t Ticked(CheckBox* box) {
   return value;
 }
 
-uint8_t CursorShape(int16_t index) { return index >= 0 && index < kCursorShapes ? static_cast<uint8_t>(index) : 0; }
-
 }  // namespace
 
 SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memory_help, uint16_t printer_help,
                            uint16_t colors_help)
-    : Window(static_cast<int16_t>((GetMaxX() - kWidth) / 2), static_cast<int16_t>((GetMaxY() - kHeight) / 2),
-             static_cast<int16_t>((GetMaxX() + kWidth) / 2), static_cast<int16_t>((GetMaxY() + kHeight) / 2),
+    : Window(CenteredLeft(kWidth), CenteredTop(kHeight), CenteredRight(kWidth), CenteredBottom(kHeight),
              "Paramètres de contrôle du système"_cp, 11, help_context),
       ColorsHelp(colors_help),
       PrinterHelp(printer_help),
@@ -73,9 +69,7 @@ SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memor
       SavedSwapButtons(Settings.MouseSwapButtons),
       SavedRepeat(Settings.MouseRepeat),
       SavedBorder(Settings.BorderWidth),
-      SavedColors{Settings.TitleBarColor, Settings.WindowColor, Settings.SelectionColor, Settings.FieldColor,
-                  Settings.FieldTextColor} {
-
+      SavedColors(Settings.Colors()) {
   Insert(new EtchedBox(5, 5, 240, 124));
   AddText(this, 13, 15, 30, "Utilisation de la mémoire :", 1);
   UseEms = AddCheckBox(this, 10, 29, 31, 32, "Extension mémoire ~EMS");
@@ -104,8 +98,8 @@ SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memor
   Repeat = AddSpin(this, NewSpin(350, 149, Settings.MouseRepeat, 0, 500, 100, 10), 250, 156, "Ré~pétition :");
   AddText(this, 426, 157, 2, "ms", 0);
   SwapButtons = AddCheckBox(this, 250, 177, 271, 180, "In~version des boutons");
-  auto* shapes = new StringList(kCursorShapes, 1);
-  for (const char* name : {"Flèche", "Stylo", "Main"}) shapes->Insert(NewStr(ToCp437(name)));
+  auto* shapes = new StringList(CursorShapeCount, 1);
+  for (const char* name : CursorShapeNames) shapes->Insert(NewStr(ToCp437(name)));
   Cursor = new ComboBox(328, 194, 6, 6, shapes, false, 0);
   Insert(new Label(250, 202, "Cur~seur :", Cursor));
   Insert(Cursor);
@@ -135,17 +129,7 @@ SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memor
 
 void SystemDialog::CompareLook() {
   RedrawNeeded = Settings.ReliefInside != SavedReliefInside || Settings.ReliefOutside != SavedReliefOutside ||
-                 Settings.BorderWidth != SavedBorder || Settings.TitleBarColor != SavedColors[0] ||
-                 Settings.WindowColor != SavedColors[1] || Settings.SelectionColor != SavedColors[2] ||
-                 Settings.FieldColor != SavedColors[3] || Settings.FieldTextColor != SavedColors[4];
-}
-
-void SystemDialog::RestoreColors() {
-  Settings.TitleBarColor = static_cast<uint8_t>(SavedColors[0]);
-  Settings.WindowColor = SavedColors[1];
-  Settings.SelectionColor = SavedColors[2];
-  Settings.FieldColor = SavedColors[3];
-  Settings.FieldTextColor = SavedColors[4];
+                 Settings.BorderWidth != SavedBorder || Settings.Colors() != SavedColors;
 }
 
 void SystemDialog::HandleEvent(Event& event) {
@@ -171,10 +155,7 @@ void SystemDialog::HandleEvent(Event& event) {
       CompareLook();
       // The save applies the record's colours, which a colours dialog of an earlier
       // run may have changed while the live ones were taken back: they count too.
-      if (static_cast<uint8_t>(ConfigRecord.TitleBarColor) != SavedColors[0] ||
-          ConfigRecord.WindowColor != SavedColors[1] || ConfigRecord.SelectionColor != SavedColors[2] ||
-          ConfigRecord.FieldColor != SavedColors[3] || ConfigRecord.FieldTextColor != SavedColors[4])
-        RedrawNeeded = true;
+      if (ColorSet(ConfigRecord.Colors) != SavedColors) RedrawNeeded = true;
       return;  // the modal loop ends the dialog
     }
     case cmdCancel:
@@ -189,7 +170,7 @@ void SystemDialog::HandleEvent(Event& event) {
         Settings.MouseRepeat = SavedRepeat;
         SetMouseCursor(Settings.MouseCursor);
       }
-      if (ColorsChanged) RestoreColors();
+      if (ColorsChanged) Settings.SetColors(SavedColors);
       return;
     case cmMouseTest:
       SetMouseCursor(CursorShape(Cursor->GetIndex()));
@@ -205,12 +186,12 @@ void SystemDialog::HandleEvent(Event& event) {
       WindowTestDone = true;
       break;
     case cmColors:
-      if (ExecView(new ColorsDialog(ColorsHelp), &ConfigRecord.TitleBarColor) == cmdOk) {
+      if (ExecView(new ColorsDialog(ColorsHelp), &ConfigRecord.Colors) == cmdOk) {
         CompareLook();
         ColorsChanged = RedrawNeeded;
       } else {
         CompareLook();
-        RestoreColors();
+        Settings.SetColors(SavedColors);
       }
       if (RedrawNeeded) RedrawAll();
       break;

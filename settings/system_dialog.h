@@ -10,6 +10,7 @@
 #include "controls/color_spin.h"
 #include "controls/combo_box.h"
 #include "controls/spin_box.h"
+#include "settings/settings_record.h"
 #include "windows/window.h"
 
 // Flags of RunSystemSettings.
@@ -31,7 +32,7 @@ class SystemDialog : public Window {
   uint16_t SavedRepeat, SavedBorder;
   bool WindowTestDone = false;
   bool MouseTestDone = false;
-  uint16_t SavedColors[5];  // title bar, window, selection, field, field text
+  ColorSet SavedColors;
   bool ColorsChanged = false;
 
   CheckBox* UseEms;
@@ -46,9 +47,6 @@ class SystemDialog : public Window {
   SpinBox* Repeat;
   CheckBox* SwapButtons;
   ComboBox* Cursor;
-
- private:
-  void RestoreColors();
 };
 
 // Runs the dialog; "Enre~gistre" saves the configuration, and a changed window

@@ -58,7 +58,7 @@ class LongDirectorySession : public ::testing::Test {
     CaptureConfig();
     ConfigRecord.UseEms = 0;
     ConfigRecord.UseXms = 0;
-    ConfigRecord.WindowColor = 3;
+    ConfigRecord.Colors.Window = 3;
     const auto* record = reinterpret_cast<const char*>(&ConfigRecord);
     std::ofstream(program_ + "/qzlaby.CFG", std::ios::binary).write(record, sizeof ConfigRecord);
     ResetSettings();

@@ -60,7 +60,7 @@ TEST_F(ColorsDialogTest, AHelpContextAddsAideAndBecomesTheDialogs) {
 TEST_F(ColorsDialogTest, OkWritesTheFiveColoursIntoTheRecordInTheirOrder) {
   // Title bar 1 -> 9 (PgUp), window 7 -> 8, selection 0 -> 15 (End), field 7 -> 6, text 0 -> 1.
   Display().Keys({kbPgUp, kbTab, kbUp, kbTab, kbEnd, kbTab, kbDown, kbTab, kbUp, kbEnter});
-  EXPECT_EQ(ExecView(new ColorsDialog(0), &ConfigRecord.TitleBarColor), cmdOk);
+  EXPECT_EQ(ExecView(new ColorsDialog(0), &ConfigRecord.Colors), cmdOk);
   EXPECT_EQ(ColourBytes(), (Bytes{9, 0, 8, 0, 15, 0, 6, 0, 1, 0}));
   EXPECT_EQ(Settings.TitleBarColor, 9);
   EXPECT_EQ(Settings.WindowColor, 8);
@@ -82,17 +82,17 @@ TEST_F(ColorsDialogTest, TestRepaintsEverythingAndCancelKeepsTheRecord) {
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/colors_dialog_test.png");
   });
   Display().Key(kbEsc);
-  EXPECT_EQ(ExecView(new ColorsDialog(0), &ConfigRecord.TitleBarColor), cmdCancel);
+  EXPECT_EQ(ExecView(new ColorsDialog(0), &ConfigRecord.Colors), cmdCancel);
   EXPECT_EQ(Settings.WindowColor, 9) << "the system dialog puts it back, not this one";
   EXPECT_EQ(ColourBytes(), before);
 }
 
 TEST_F(ColorsDialogTest, TheSpinBoxesStartAtTheLiveColoursNotAtTheRecord) {
   Settings.WindowColor = 2;
-  ConfigRecord.WindowColor = 12;
+  ConfigRecord.Colors.Window = 12;
   Display().Key(kbEnter);
-  EXPECT_EQ(ExecView(new ColorsDialog(0), &ConfigRecord.TitleBarColor), cmdOk);
-  EXPECT_EQ(ConfigRecord.WindowColor, 2);
+  EXPECT_EQ(ExecView(new ColorsDialog(0), &ConfigRecord.Colors), cmdOk);
+  EXPECT_EQ(ConfigRecord.Colors.Window, 2);
 }
 
 }  // namespace

@@ -99,11 +99,11 @@ TEST(ConfigRecordLayout, FortyBytesWithTheFieldsAtTheirOffsets) {
   EXPECT_EQ(offsetof(ConfigFileRecord, Port), 20u);
   EXPECT_EQ(offsetof(ConfigFileRecord, LinesPerPage), 25u);
   EXPECT_EQ(offsetof(ConfigFileRecord, TabWidth), 29u);
-  EXPECT_EQ(offsetof(ConfigFileRecord, TitleBarColor), 30u);
-  EXPECT_EQ(offsetof(ConfigFileRecord, WindowColor), 32u);
-  EXPECT_EQ(offsetof(ConfigFileRecord, SelectionColor), 34u);
-  EXPECT_EQ(offsetof(ConfigFileRecord, FieldColor), 36u);
-  EXPECT_EQ(offsetof(ConfigFileRecord, FieldTextColor), 38u);
+  EXPECT_EQ(offsetof(ConfigFileRecord, Colors.TitleBar), 30u);
+  EXPECT_EQ(offsetof(ConfigFileRecord, Colors.Window), 32u);
+  EXPECT_EQ(offsetof(ConfigFileRecord, Colors.Selection), 34u);
+  EXPECT_EQ(offsetof(ConfigFileRecord, Colors.Field), 36u);
+  EXPECT_EQ(offsetof(ConfigFileRecord, Colors.FieldText), 38u);
 }
 
 TEST_F(SettingsTest, EachFieldIsSavedAtItsOffsetAndNothingElseMoves) {
@@ -209,7 +209,7 @@ TEST_F(SettingsTest, OddValuesInAFortyByteFile) {
        [] { EXPECT_EQ(std::strlen(PrinterSettings.Port), 3u); }},
       {"an empty port", [](ConfigFileRecord& r) { r.Port[0] = 0; },
        [] { EXPECT_STREQ(PrinterSettings.Port, ""); }},
-      {"the title bar colour takes the low byte", [](ConfigFileRecord& r) { r.TitleBarColor = 0x0102; },
+      {"the title bar colour takes the low byte", [](ConfigFileRecord& r) { r.Colors.TitleBar = 0x0102; },
        [] { EXPECT_EQ(Settings.TitleBarColor, 2); }},
       {"printer numbers widen without sign", [](ConfigFileRecord& r) { r.LinesPerPage = 0xFF; },
        [] { EXPECT_EQ(PrinterSettings.LinesPerPage, 255); }},
@@ -329,14 +329,14 @@ TEST_F(SettingsTest, ASaveWritesFortyBytesAndAppliesThem) {
   ResetSettings();
   CaptureConfig();
   ConfigRecord.SaverDelay = 1;
-  ConfigRecord.WindowColor = 3;
+  ConfigRecord.Colors.Window = 3;
   SaveConfig();
   EXPECT_EQ(ReadBytes(program.ConfigFile()), RecordBytes());
   EXPECT_EQ(Settings.SaverDelay, 60);
   EXPECT_EQ(Settings.WindowColor, 3);
   EXPECT_FALSE(fs::exists(program.NewFile()));
   // A second save replaces the first.
-  ConfigRecord.WindowColor = 5;
+  ConfigRecord.Colors.Window = 5;
   SaveConfig();
   EXPECT_EQ(ReadBytes(program.ConfigFile())[32], 5);
   EXPECT_FALSE(fs::exists(program.NewFile()));
@@ -386,10 +386,10 @@ TEST_F(SettingsTest, WhatIsNotALeftoverNewFileStaysAtStartUp) {
 TEST_F(SettingsTest, ASaveInterruptedBeforeTheReplaceKeepsTheOldFile) {
   ResetSettings();
   CaptureConfig();
-  ConfigRecord.WindowColor = 3;
+  ConfigRecord.Colors.Window = 3;
   SaveConfig();
   const Bytes old = ReadBytes(program.ConfigFile());
-  ConfigRecord.WindowColor = 5;
+  ConfigRecord.Colors.Window = 5;
   BeforeConfigReplace = [] { throw std::runtime_error("power cut"); };
   EXPECT_THROW(SaveConfig(), std::runtime_error);
   BeforeConfigReplace = nullptr;
@@ -406,11 +406,11 @@ class FailedSaveTest : public SettingsTest {
   void SaveOverOldFile(const std::function<void()>& break_it) {
     ResetSettings();
     CaptureConfig();
-    ConfigRecord.WindowColor = 3;
+    ConfigRecord.Colors.Window = 3;
     SaveConfig();
     old_ = ReadBytes(program.ConfigFile());
     break_it();
-    ConfigRecord.WindowColor = 5;
+    ConfigRecord.Colors.Window = 5;
     Display().Call([this] {
       ASSERT_NE(ModalStack, nullptr);
       auto* box = dynamic_cast<MessageBox*>(ModalStack->Executed);

@@ -112,7 +112,7 @@ TEST_F(ConfigLocationTest, ASystemWideInstallKeepsEachUsersSettings) {
   LoadConfig();
   EXPECT_EQ(Settings.WindowColor, 3);
 
-  ConfigRecord.WindowColor = 9;
+  ConfigRecord.Colors.Window = 9;
   SaveConfig();  // an error box would wait for a key the script never gives
   ASSERT_EQ(ReadBytes(program.UserConfigFile()), RecordWithWindowColor(9));
   EXPECT_EQ(ReadBytes(program.ConfigFile()), admin);
@@ -140,7 +140,7 @@ TEST_F(ConfigLocationTest, AReallyReadOnlyProgramDirectorySendsTheSaveToTheUser)
   ScopedEnv xdg("XDG_CONFIG_HOME", other.path.c_str());
   ResetSettings();
   LoadConfig();
-  ConfigRecord.WindowColor = 9;
+  ConfigRecord.Colors.Window = 9;
   SaveConfig();
   fs::permissions(program.Dir, fs::perms::owner_all);
   EXPECT_EQ(ReadBytes(other.path / "qzlaby" / "qzlaby.CFG"), RecordWithWindowColor(9));

@@ -130,4 +130,24 @@ TEST_F(SettingsRecordTest, PrinterTypesAndPortsInTheirOrder) {
   }
 }
 
+TEST_F(SettingsRecordTest, TheFiveColoursAsOneValue) {
+  EXPECT_EQ(Settings.Colors(), (ColorSet{1, 7, 0, 7, 0}));
+  Settings.SetColors({0x0102, 3, 4, 5, 6});
+  EXPECT_EQ(Settings.TitleBarColor, 2) << "a byte";
+  EXPECT_EQ(Settings.WindowColor, 3);
+  EXPECT_EQ(Settings.SelectionColor, 4);
+  EXPECT_EQ(Settings.FieldColor, 5);
+  EXPECT_EQ(Settings.FieldTextColor, 6);
+  EXPECT_EQ(Settings.Colors(), (ColorSet{2, 3, 4, 5, 6}));
+}
+
+TEST_F(SettingsRecordTest, CursorShapesByIndex) {
+  const char* const names[] = {"Flèche", "Stylo", "Main"};
+  for (int i = 0; i < CursorShapeCount; ++i) {
+    EXPECT_STREQ(CursorShapeNames[i], names[i]);
+    EXPECT_EQ(CursorShape(i), i);
+  }
+  for (const int index : {-1, 3, 5, 255, 0x0101}) EXPECT_EQ(CursorShape(index), 0) << index;
+}
+
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(SystemDialogTest, ColoursTestRepaintsEveryWindowAndCancelBringsThemBack) 
   Press(cmdCancel);
   Run();
   EXPECT_EQ(Settings.WindowColor, 7);
-  EXPECT_EQ(ConfigRecord.WindowColor, 7);
+  EXPECT_EQ(ConfigRecord.Colors.Window, 7);
 }
 
 TEST_F(SystemDialogTest, ColoursKeptWithOkAreTakenBackByCancelButStayInTheRecord) {
@@ -339,7 +339,7 @@ TEST_F(SystemDialogTest, ColoursKeptWithOkAreTakenBackByCancelButStayInTheRecord
   Press(cmdCancel);
   Run();
   EXPECT_EQ(Settings.WindowColor, 7);
-  EXPECT_EQ(ConfigRecord.WindowColor, 8) << "a later Enregistre saves it";
+  EXPECT_EQ(ConfigRecord.Colors.Window, 8) << "a later Enregistre saves it";
   EXPECT_EQ(Pixel(20, 300), 7);
   Press(cmdOk);
   Run();
