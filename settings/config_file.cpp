@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -67,24 +68,6 @@ int WriteNewFile(const std::string& name) {
   if (result == dosOk) result = closed;
   return result;
 }
-
-}  // namespace
-
-std::string ConfigFileName() {
-  std::string name = ProgramPath();
-  if (name.empty() || name.back() == '/') return "";
-  const size_t slash = name.rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = name.rfind('.');
-  // A leading dot names a hidden file; it starts no extension.
-  if (dot != std::string::npos && dot > base) name.resize(dot);
-  name += ".CFG";
-  // A name cut to fit would be another file's name.
-  if (name.size() > MaxPathLength) return "";
-  return name;
-}
-
-namespace {
 
 // A whole record from the file, or false.
 bool ReadRecord(const std::string& name, ConfigFileRecord& read) {

@@ -3,7 +3,6 @@
 // ConfigRecord and stored beside the program without header or checksum.
 #include <bit>
 #include <cstdint>
-#include <string>
 
 #include "settings/settings_record.h"
 
@@ -67,9 +66,6 @@ static_assert(sizeof(ConfigFileRecord) == ConfigFileSize);
 
 extern ConfigFileRecord ConfigRecord;
 
-// The program's path with its extension replaced by ".CFG" (appended when the
-// file name has none); empty when the result would pass MaxPathLength.
-std::string ConfigFileName();
 // Reads the file into ConfigRecord and applies it; a missing or damaged file
 // leaves the defaults in force and ConfigRecord mirroring them.
 void LoadConfig();

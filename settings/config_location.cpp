@@ -2,7 +2,6 @@
 
 #include "platform/pc/config_directory.h"
 #include "platform/pc/dos.h"
-#include "settings/config_file.h"
 #include "settings/test_seams.h"
 
 namespace {
@@ -12,6 +11,20 @@ bool Writable(const std::string& directory) { return DirectoryWritable(directory
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
 }  // namespace
+
+std::string ConfigFileName() {
+  std::string name = ProgramPath();
+  if (name.empty() || name.back() == '/') return "";
+  const size_t slash = name.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = name.rfind('.');
+  // A leading dot names a hidden file; it starts no extension.
+  if (dot != std::string::npos && dot > base) name.resize(dot);
+  name += ".CFG";
+  // A name cut to fit would be another file's name.
+  if (name.size() > MaxPathLength) return "";
+  return name;
+}
 
 bool (*ProgramDirectoryWritable)(const std::string& directory) = Writable;
 

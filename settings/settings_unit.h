@@ -5,5 +5,6 @@
 // when the dialog opened; then the whole screen is repainted.
 extern bool RedrawNeeded;
 
-// Loads the configuration file; runs once at start-up, before any view exists.
+// Loads the configuration file and places the screenshots beside it; runs once
+// at start-up, before any view exists.
 void InitSettingsUnit();

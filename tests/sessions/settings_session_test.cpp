@@ -22,6 +22,7 @@
 #include "platform/graphics/screen.h"
 #include "settings/colors_dialog.h"
 #include "settings/config_file.h"
+#include "settings/config_location.h"
 #include "sessions/session_support.h"
 #include "settings/settings_record.h"
 #include "settings/settings_unit.h"

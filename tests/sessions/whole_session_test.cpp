@@ -31,6 +31,7 @@
 #include "platform/graphics/screen.h"
 #include "sessions/session_support.h"
 #include "settings/config_file.h"
+#include "settings/config_location.h"
 #include "settings/settings_commands.h"
 #include "settings/settings_record.h"
 #include "settings/system_dialog.h"
