@@ -14,20 +14,19 @@ namespace {
 
 constexpr int16_t kWidth = 382;
 constexpr int16_t kHeight = 242;
-constexpr int16_t kLabelX = 10;
 constexpr int16_t kSpinX = 190;
 constexpr int16_t kButtonX = 275;
 
-// A colour spin box at (kSpinX, spin_y) starting at value, its label at (kLabelX, label_y).
+// A colour spin box at (kSpinX, spin_y) starting at value, its label at (10, label_y).
 ColorSpin* AddSpin(Window* dialog, int16_t label_y, int16_t spin_y, const char* caption, uint16_t value) {
   auto* spin = new ColorSpin(kSpinX, spin_y, value, 0);
-  dialog->Insert(new Label(kLabelX, label_y, ToCp437(caption), spin));
+  dialog->Insert(new Label(10, label_y, ToCp437(caption), spin));
   dialog->Insert(spin);
   return spin;
 }
 
 void AddHeading(Window* dialog, int16_t y, const char* text) {
-  dialog->Insert(new StaticText(kLabelX, y, 25, 1, ToCp437(text), 1));
+  dialog->Insert(new StaticText(10, y, 25, 1, ToCp437(text), 1));
 }
 
 }  // namespace

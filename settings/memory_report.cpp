@@ -30,7 +30,7 @@ uint64_t Used(uint64_t total, uint64_t free) { return free < total ? total - fre
 
 std::string Number(uint64_t value) { return std::to_string(value); }
 
-// The bar counts in 16 bits: larger totals are divided down until they fit, the
+// The bar counts in 16 bits: larger totals are divided down so that they fit, the
 // proportion staying what the text shows.
 void AddBar(Window* report, int16_t y, uint64_t used, uint64_t total) {
   const uint64_t divisor = total > kGreatestBarValue ? total / kGreatestBarValue + 1 : 1;
