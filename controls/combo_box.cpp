@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"
 
 namespace {
 
 constexpr int16_t kListRows = 5;
-constexpr uint8_t kLeftPress = 0x02;
 
 // The text of a length-prefixed record of at most max_length characters.
 std::string RecordText(const void* record, int16_t max_length) {
@@ -121,9 +121,11 @@ void ComboBox::Activate() {
   if (List->Open) List->Draw();
 }
 
+// The list puts its screen copy back first: taken while the line showed its focus
+// frame, it would bring the frame back after the line erased it.
 void ComboBox::Deactivate() {
-  Group::Deactivate();
   if (List->Open) List->Deactivate();
+  Group::Deactivate();
 }
 
 void ComboBox::OpenList() {
@@ -138,7 +140,23 @@ void ComboBox::CloseList() {
 }
 
 void ComboBox::HandleEvent(Event& event) {
-  if (List->Open) List->HandleEvent(event);
+  if (event.Kind == evMouse && (event.Condition & mcLeftPressed)) {
+    // The next click of the series that closed the list would land on what lay
+    // beneath it.
+    const bool swallowed = closing_click_ && event.Double;
+    closing_click_ = false;
+    if (swallowed) {
+      ClearEvent(event);
+      return;
+    }
+  } else if (event.Kind == evKey) {
+    closing_click_ = false;
+  }
+  if (List->Open) {
+    const bool press = event.Kind == evMouse && (event.Condition & mcLeftPressed);
+    List->HandleEvent(event);
+    closing_click_ = press && !List->Open;
+  }
   Group::HandleEvent(event);
   switch (event.Kind) {
     case evMessage:
@@ -152,7 +170,7 @@ void ComboBox::HandleEvent(Event& event) {
       break;
     case evMouse:
       // The group's own extents are empty: no press counts as inside it.
-      if (event.Condition & kLeftPress) CloseList();
+      if (event.Condition & mcLeftPressed) CloseList();
       break;
     case evKey:
       if (event.KeyCode == kbEsc) {

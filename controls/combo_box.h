@@ -43,6 +43,8 @@ class ComboBox : public Group {
 
  private:
   void ShowInLine(const std::string& text);
+
+  bool closing_click_ = false;  // the last left press closed the open list
 };
 
 // A combo box, or nullptr without items (nothing is then left over).

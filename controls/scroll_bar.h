@@ -65,6 +65,6 @@ class ScrollBar : public View {
   void DrawArrow(int part, bool raised);
   // Where the pointer lies along the bar.
   int16_t Offset(int16_t x, int16_t y) const;
-  void TrackArrow(Event& event, int part);
-  void TrackThumb(Event& event);
+  void TrackArrow(const Event& press, int part);
+  void TrackThumb(const Event& press);
 };

@@ -8,6 +8,7 @@
 #include "controls/check_box.h"
 #include "controls/string_list.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 #include "value_controls_fixture.h"
 #include "views/group.h"
 #include "windows/button.h"
@@ -194,6 +195,46 @@ TEST_F(ComboBoxTest, DownOpensAndADoubleClickChooses) {
   EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
 }
 
+// Press and release that reach the driver together (a touchpad tap): one tap
+// selects, a second one at the spot chooses, and a third quick one (a double click
+// after the first tap) reaches nothing of what lay beneath the list.
+TEST_F(ComboBoxTest, ATapSelectsAndTwoTapsChooseWithoutReachingWhatLiesBeneath) {
+  const DropDownList* list = combo->List;
+  // A check box under the fourth line of the list (the combo box stands at (10, 10)).
+  const int dx = combo->Line->OriginX - 10, dy = combo->Line->OriginY - 10;
+  auto* beneath = new CheckBox(static_cast<int16_t>(list->OriginX - dx + 10),
+                               static_cast<int16_t>(list->OriginY - dy + 2 + 3 * Settings.LineHeight), 0);
+  window->Insert(beneath);
+  ASSERT_TRUE(beneath->ContainsPoint(static_cast<int16_t>(list->OriginX + 20),
+                                     static_cast<int16_t>(list->OriginY + 4 + 3 * Settings.LineHeight + 3)));
+  SetCurrent(window, combo);
+  Press({kbDown});
+  ASSERT_TRUE(list->Open);
+  const int x = list->OriginX + 20;
+  auto row = [list](int index) { return list->OriginY + 4 + index * Settings.LineHeight + 3; };
+  Tap(Display(), x, row(1));
+  Play();
+  EXPECT_TRUE(list->Open) << "one tap is no double click";
+  EXPECT_EQ(list->Selected, 1);
+  EXPECT_EQ(Shown(combo), "Ascii");
+  Tap(Display(), x, row(3));
+  Play();
+  EXPECT_TRUE(list->Open) << "a tap elsewhere is a first click again";
+  EXPECT_EQ(list->Selected, 3);
+  EXPECT_TRUE(window->Notices.empty());
+  DoubleTap(Display(), x, row(3), 80);
+  Play();
+  EXPECT_FALSE(list->Open);
+  EXPECT_EQ(Shown(combo), "IBM");
+  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
+  EXPECT_EQ(beneath->Ticked, 0);
+  EXPECT_EQ(window->Current, combo);
+  // The next click there is a click again.
+  Display().Click(x, row(3));
+  Play();
+  EXPECT_EQ(beneath->Ticked, 1);
+}
+
 TEST_F(ComboBoxTest, EscClosesOnlyTheListThenAsksTheWindowToClose) {
   const std::vector<uint8_t> before = UnderList();
   Press({kbDown});
@@ -231,6 +272,10 @@ TEST_F(ComboBoxTest, AClosedListDrawsNothingWhenTheSelectionScrollsIt) {
 }
 
 TEST_F(ComboBoxTest, AClickElsewhereOrLeavingTheComboBoxCloses) {
+  // Below the line and under the list, with the combo box left: no focus frame.
+  SetCurrent(window, first);
+  const std::vector<uint8_t> left = UnderList();
+  SetCurrent(window, combo);
   const std::vector<uint8_t> before = UnderList();
   Press({kbDown});
   ASSERT_TRUE(combo->List->Open);
@@ -242,7 +287,8 @@ TEST_F(ComboBoxTest, AClickElsewhereOrLeavingTheComboBoxCloses) {
   ASSERT_TRUE(combo->List->Open);
   SetCurrent(window, first);
   EXPECT_FALSE(combo->List->Open) << "deactivated";
-  EXPECT_EQ(UnderList(), before);
+  EXPECT_EQ(UnderList(), left) << "the list's screen back, then the line's frame erased";
+  EXPECT_EQ(Pixel(combo->Line->OriginX + 10, combo->Line->OriginY + combo->Line->Height + 1), Settings.WindowColor);
   EXPECT_TRUE(window->Notices.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 
 namespace {
 
@@ -291,6 +292,24 @@ TEST_F(ScrollBarTest, AHeldArrowStopsAtTheEndAndTellsNothingMore) {
   Play();
   EXPECT_EQ(vbar->Value, 18);
   EXPECT_TRUE(RaisedSquareAt(vbar, 0));
+}
+
+// Press and release that reach the driver together step once, on an arrow and
+// on a page area, and leave the arrow raised.
+TEST_F(ScrollBarTest, ATapStepsOnce) {
+  vbar->SetParams(5, 0, 20, 4, 1);
+  window->Heard.clear();
+  Tap(Display(), AlongX(vbar, 142), AlongY(vbar, 142));
+  Play();
+  EXPECT_EQ(vbar->Value, 6);
+  EXPECT_TRUE(RaisedSquareAt(vbar, 150 - T));
+  Tap(Display(), AlongX(vbar, 5), AlongY(vbar, 5));
+  Play();
+  EXPECT_EQ(vbar->Value, 5);
+  Tap(Display(), AlongX(vbar, 130), AlongY(vbar, 130));  // page down
+  Play();
+  EXPECT_EQ(vbar->Value, 9);
+  EXPECT_EQ(window->Messages(), Changes(3));
 }
 
 TEST_F(ScrollBarTest, ARepeatEndsWhenTheReleaseWentElsewhere) {

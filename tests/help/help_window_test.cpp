@@ -17,6 +17,7 @@
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 #include "views/mouse.h"
 #include "windows/button.h"
 #include "windows/icon_file.h"
@@ -312,6 +313,28 @@ TEST_F(HelpWindowTest, TheScrollBarsKeysAndArrowsScrollThePane) {
   Display().Wait(10);
   Display().MouseUp();
   Check([] { EXPECT_GE(Shown().Top, 1); });
+  Run(1);
+}
+
+// Press and release that reach the driver together: a tap on the scroll bar's
+// down arrow scrolls one line; a tap on a link selects it, two taps follow it.
+TEST_F(HelpWindowTest, TapsScrollSelectAndFollowLikeClicks) {
+  const int arrow_x = 47 + 531 + 7, arrow_y = 52 + 23 + 300 - 7;
+  for (int top = 1; top <= 3; ++top) {
+    Tap(Display(), arrow_x, arrow_y);
+    Check([top] { EXPECT_EQ(Shown().Top, top); });
+  }
+  Display().Key(kbCtrlPgUp);
+  Display().Key(kbTab);  // the link on line 35 selected
+  Display().Key(kbCtrlPgUp);
+  const int x0 = 47 + 16, y0 = 52 + 30;
+  Tap(Display(), x0 + 8 * 6, y0 + 15);  // "deux"
+  Check([] {
+    EXPECT_EQ(Shown().Selected, 1);
+    EXPECT_EQ(GetLine(*Shown().Topic, 1), "%Titre") << "one tap only selects";
+  });
+  DoubleTap(Display(), x0 + 8 * 6, y0 + 15, 80);
+  Check([] { EXPECT_EQ(GetLine(*Shown().Topic, 1), "Deux"); });
   Run(1);
 }
 
