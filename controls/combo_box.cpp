@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ std::string RecordText(const void* record, int16_t max_length) {
 ComboBox::ComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, StringList* items,
                    bool editable, uint16_t help_context)
     : Group(x, y, 0, 0, help_context), Editable(editable) {
+  // Without items construction fails before anything is made: no object, nothing left over.
+  if (items == nullptr) throw std::invalid_argument("combo box without items");
   if (editable)
     Line = new InputLine(0, 0, columns, max_length, help_context);
   else
@@ -36,12 +39,6 @@ ComboBox::ComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, St
   SelectItem(0);
   Insert(new CloseBox(static_cast<int16_t>(Line->Width + 2), 0, static_cast<int16_t>(Settings.ScrollBarSize - 2),
                       Line->Height, cmdDropDown, kbDown, "~\x1F", 0));
-}
-
-ComboBox* NewComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, StringList* items,
-                      bool editable, uint16_t help_context) {
-  if (items == nullptr) return nullptr;
-  return new ComboBox(x, y, columns, max_length, items, editable, help_context);
 }
 
 void ComboBox::Done(bool release) {
