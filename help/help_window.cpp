@@ -118,6 +118,9 @@ void HelpWindow::DrawPane() {
     const bool heading = !line.empty() && line[0] == '%';
     SetColor(heading ? Settings.HelpHeadingColor : Settings.HelpTextColor);
     OutTextXY(4, y, heading ? std::string_view(line).substr(1) : std::string_view(line));
+    // Every reference is looked at on every row, not one cursor walked forward
+    // through them: a file may list its references out of the order of the text,
+    // and the walk would then miss those that come back to an earlier line.
     for (uint16_t i = 1; i <= places_.size(); ++i) {
       const RefPlace& place = places_[i - 1];
       if (place.Line != number) continue;

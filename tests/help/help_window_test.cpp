@@ -35,7 +35,8 @@ std::string Numbered(int from, int to) {
 // Context 1: a heading, a link to 2 on line 2, a mark on line 3, a link leading
 // nowhere (-5) on line 4, 40 lines in all and a link to 3 on line 35.
 // Context 2: two lines, a link back to 1. Context 3: no references.
-// Context 4: only references that lead nowhere.
+// Context 4: only references that lead nowhere. Context 5: three lines, a link
+// on line 3 listed before one on line 1.
 std::vector<TopicData> Topics() {
   const std::string head = "%Titre\rvoir deux\rune marque\rnulle part\r";  // 4 lines, 40 bytes
   const std::string tail = Numbered(5, 34) + "vers trois\r" + Numbered(36, 40);
@@ -43,7 +44,8 @@ std::vector<TopicData> Topics() {
           {{{false, head}, {false, tail}}, {{2, 13, 4}, {-1, 19, 6}, {-5, 30, 5}, {3, uint16_t(41 + Numbered(5, 34).size()), 4}}},
           {{{false, "Deux\rretour vers un"}}, {{1, 13, 2}}},
           {{{true, "Rien à suivre ici."_cp}}, {}},
-          {{{false, "a\rb"}}, {{-1, 1, 1}, {-3, 3, 1}}}};
+          {{{false, "a\rb"}}, {{-1, 1, 1}, {-3, 3, 1}}},
+          {{{false, "un\rdeux\rtrois"}}, {{3, 9, 5}, {2, 1, 2}}}};
 }
 
 class HelpWindowTest : public ApplicationTest {
@@ -171,6 +173,19 @@ TEST_F(HelpWindowTest, HeadingsLinksMarksAndTheSelectionHaveTheirColours) {
     EXPECT_EQ(CountColor(x, y, x + 520, y + 10 * 2 - 9, Settings.HelpSelectColor), 0);
   });
   Run(1);
+}
+
+// References listed out of the order of the text are each drawn on their line.
+TEST_F(HelpWindowTest, ReferencesOutOfTextOrderAreAllDrawn) {
+  Check([this] {
+    HelpWindow& help = Shown();
+    EXPECT_GT(RowColor(help, 1, Settings.HelpLinkColor), 5);  // "un", the second reference
+    EXPECT_EQ(RowColor(help, 2, Settings.HelpLinkColor), 0);
+    EXPECT_GT(RowColor(help, 3, Settings.HelpLinkColor), 5);  // "trois", the first
+  });
+  Display().Key(kbTab);
+  Check([] { EXPECT_EQ(Shown().Selected, 2); });
+  Run(5);
 }
 
 TEST_F(HelpWindowTest, TabStepsOverWhatLeadsNowhereAndScrollsBothWays) {
