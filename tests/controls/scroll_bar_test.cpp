@@ -270,6 +270,28 @@ TEST_F(ScrollBarTest, ArrowsRepeatWhileHeldAndPauseOffTheArrow) {
   EXPECT_EQ(window->Messages(), Changes(5));
 }
 
+// The arrow is embossed: raised, a black shadow up and left and the white glyph
+// in place; sunken, colour 15 up and left and colour 0 in place. Looked at on the
+// down arrow's triangle: its top row and its middle.
+TEST_F(ScrollBarTest, ASunkenArrowExchangesItsGlyphColours) {
+  vbar->SetParams(0, 0, 20, 5, 1);
+  const int s = 150 - T;  // the down arrow's square
+  struct Spot {
+    int across, along;
+    uint8_t raised, sunken;
+  };
+  const Spot spots[] = {{2, 2, 0, 15}, {3, 3, 15, 0}, {3, 4, 0, 15}, {6, 5, 15, 0}};
+  for (const Spot& spot : spots) EXPECT_EQ(BarPixel(vbar, spot.across, s + spot.along), spot.raised) << spot.along;
+  Press(vbar, 142);
+  Display().Wait(50);
+  Check([&] {
+    for (const Spot& spot : spots) EXPECT_EQ(BarPixel(vbar, spot.across, s + spot.along), spot.sunken) << spot.along;
+  });
+  Display().MouseUp();
+  Play();
+  for (const Spot& spot : spots) EXPECT_EQ(BarPixel(vbar, spot.across, s + spot.along), spot.raised) << spot.along;
+}
+
 TEST_F(ScrollBarTest, AHeldArrowStopsAtTheEndAndTellsNothingMore) {
   vbar->SetParams(17, 0, 20, 5, 1);
   window->Heard.clear();
