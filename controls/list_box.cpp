@@ -1,6 +1,7 @@
 #include "controls/list_box.h"
 
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/focus_mark.h"
@@ -113,7 +114,7 @@ void ListBox::HandleEvent(Event& event) {
         return;
     }
     ClearEvent(event);
-  } else if (event.Kind == evMouse && (event.Condition & 0x02) && ContainsPoint(event.X, event.Y)) {
+  } else if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y)) {
     const int px = event.X - OriginX - 4, py = event.Y - OriginY - 4;
     if (0 <= px && px <= Width - Thickness() - 3 && 0 <= py && py <= Height - 4) {
       if (event.Double && count > 0) {

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/pc/clock.h"
-#include "platform/display.h"
+#include "platform/pc/mouse_driver.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "views/mouse_hold.h"
 #include "windows/focus_mark.h"
 #include "windows/relief.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int16_t kHeight = 26;
 constexpr int16_t kFieldWidthExtra = 59;
-constexpr uint8_t kLeftPress = 0x02;
 constexpr char kUpArrow = 0x1E;
 constexpr char kDownArrow = 0x1F;
 
@@ -111,7 +111,7 @@ void SpinBox::HandleEvent(Event& event) {
     ClearEvent(event);
     return;
   }
-  if (event.Kind != evMouse || !(event.Condition & kLeftPress) || !ContainsPoint(event.X, event.Y))
+  if (event.Kind != evMouse || !(event.Condition & mcLeftPressed) || !ContainsPoint(event.X, event.Y))
     return;
   const int s = Settings.SpinButtonWidth;
   if (event.X - OriginX < Width - s) {
@@ -120,28 +120,16 @@ void SpinBox::HandleEvent(Event& event) {
   }
   // Steps while the pointer is on a button, every MouseRepeat milliseconds, until
   // the left button goes up; the pointer may leave the control meanwhile.
-  int16_t x = event.X, y = event.Y;
-  bool held = true;
-  while (held) {
-    const int dx = x - OriginX, dy = y - OriginY;
-    const bool on_column = dx >= Width - s && dx <= Width;
-    if (on_column) {
-      const bool up = dy < Settings.ScrollBarSize;
-      DrawButton(up, false);
-      SetValue(Clamp(up ? int32_t{Value} + Step : int32_t{Value} - Step, Min, Max));
-      StepDelay(Settings.MouseRepeat);
-      DrawButton(up, true);
-    }
-    Event mouse;
-    if (GetMouseEvent(mouse)) {
-      x = mouse.X;
-      y = mouse.Y;
-      held = (mouse.Buttons & 1) != 0;
-    } else {
-      held = LeftButtonDown();
-      if (held && !on_column) IdleWait();
-    }
-  }
+  HoldMouse(event, HoldUntil::LeftUp, [&](const MouseHold& hold) {
+    const int dx = hold.X - OriginX, dy = hold.Y - OriginY;
+    if (!hold.Left() || dx < Width - s || dx > Width) return HoldTurn::Wait;
+    const bool up = dy < Settings.ScrollBarSize;
+    DrawButton(up, false);
+    SetValue(Clamp(up ? int32_t{Value} + Step : int32_t{Value} - Step, Min, Max));
+    StepDelay(Settings.MouseRepeat);
+    DrawButton(up, true);
+    return HoldTurn::Again;
+  });
   if (Value != old) SendMessage(Owner, msgSpinChanged, this);
   ClearEvent(event);
 }

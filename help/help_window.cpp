@@ -6,6 +6,7 @@
 #include "controls/scroll_bar.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
@@ -203,7 +204,7 @@ void HelpWindow::HandleEvent(Event& event) {
     } else if (event.Kind == evKey && event.KeyCode == kbEnter) {
       if (Followable(Selected)) ShowTopic(places_[Selected - 1].Target);
       ClearEvent(event);
-    } else if (event.Kind == evMouse && (event.Condition & 0x02) && ContainsPoint(event.X, event.Y)) {
+    } else if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y)) {
       const int x = event.X - OriginX - 16, y = event.Y - OriginY - 30;
       if (0 <= x && x < Width - Settings.ScrollBarSize - 32 && 0 < y && y < Height - 88) {
         const int32_t line = Top + y / CellHeight + 1;

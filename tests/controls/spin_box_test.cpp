@@ -7,6 +7,7 @@
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 #include "value_controls_fixture.h"
 #include "views/group.h"
 
@@ -184,6 +185,21 @@ TEST_F(SpinBoxTest, ASunkenArrowExchangesItsGlyphColours) {
   Display().MouseUp();
   Play();
   for (const Spot& spot : spots) EXPECT_EQ(At(spin, spot.x, spot.y), spot.raised) << spot.x << "," << spot.y;
+}
+
+// Press and release that reach the driver together step once, and the button
+// comes back raised.
+TEST_F(SpinBoxTest, ATapStepsOnce) {
+  Tap(Display(), spin->OriginX + 64, spin->OriginY + 5);
+  Play();
+  EXPECT_EQ(spin->Value, 6);
+  EXPECT_FALSE(UpSunken());
+  Tap(Display(), spin->OriginX + 64, spin->OriginY + 20);
+  Tap(Display(), spin->OriginX + 64, spin->OriginY + 20);
+  Play();
+  EXPECT_EQ(spin->Value, 4);
+  EXPECT_FALSE(DownSunken());
+  EXPECT_EQ(window->Notices, Changes(3));
 }
 
 TEST_F(SpinBoxTest, TheRepeatFollowsMouseRepeat) {
