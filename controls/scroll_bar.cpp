@@ -1,32 +1,19 @@
 #include "controls/scroll_bar.h"
 
 #include <algorithm>
-#include <string_view>
 
+#include "controls/embossed_arrow.h"
+#include "controls/saturated.h"
+#include "platform/graphics/graph.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/mouse_driver.h"
-#include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
 #include "views/mouse_hold.h"
 #include "windows/relief.h"
 
-namespace {
-
-int16_t Thickness() { return Settings.ScrollBarSize; }
-
-int16_t Saturated(int32_t value) {
-  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-}
-
-void Glyph(int x, int y, uint8_t character, int color) {
-  const char text[1] = {static_cast<char>(character)};
-  SetColor(color);
-  OutTextXY(x, y, std::string_view(text, 1));
-}
-
-}  // namespace
+int16_t ScrollBar::Thickness() { return Settings.ScrollBarSize; }
 
 ScrollBar::ScrollBar(int16_t x, int16_t y, int16_t length, bool vertical)
     : View(x, y, 0, 0, 0) {
@@ -119,13 +106,7 @@ void ScrollBar::DrawArrow(int part, bool raised) {
   else character = at_end ? 0x10 : 0x11;
   HideMouse();
   SetViewportToBounds(this);
-  DrawRelief(x1, y1, x1 + t, y1 + t, Settings.ScrollArrowColor, raised);
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  SetTextJustify(CenterText, CenterText);
-  const int x = x1 + t / 2, y = y1 + t / 2;
-  // Embossed: a shadow one pixel up and left, then the glyph in place.
-  Glyph(x - 1, y - 1, character, raised ? 0 : 15);
-  Glyph(x, y, character, raised ? 15 : 0);
+  DrawEmbossedArrow(x1, y1, t, character, raised);
   ShowMouse();
 }
 

@@ -42,6 +42,8 @@ class ScrollBar : public View {
   // SetParams with the current range and steps.
   void SetValue(int16_t value);
 
+  // T, the thickness of every bar: the ScrollBarSize setting.
+  static int16_t Thickness();
   bool Vertical() const;
   int16_t Length() const;  // L
   // The thumb's leading edge in pixels from the bar's start.

@@ -15,16 +15,19 @@ class SpinBox : public View {
   // Appended after the view's operations.
   virtual void DrawValue(uint16_t color);
 
-  void SetParams(int16_t value, int16_t minimum, int16_t maximum, int16_t page_step, int16_t step);
+  // Maximum := max(maximum, minimum); value kept within them; no message. The
+  // steps are stored last.
+  void SetParams(int16_t value, int16_t minimum, int16_t maximum, int16_t page_step, int16_t arrow_step);
   void SetValue(int16_t value);
   // Draws the up (or down) button raised or sunken.
   void DrawButton(bool up, bool raised);
 
+  // Named as the scroll bar's: the range, the PgUp/PgDn step and the arrows' step.
   int16_t Value = 0;
-  int16_t Min = 0;
-  int16_t Max = 0;
+  int16_t Minimum = 0;
+  int16_t Maximum = 0;
   int16_t PageStep = 1;
-  int16_t Step = 1;
+  int16_t ArrowStep = 1;
 
  protected:
   // The number field's right edge, W - S - 3.

@@ -41,8 +41,8 @@ HelpWindow::HelpWindow(HelpFile* file, uint16_t context, uint16_t help_context, 
       Topic(nullptr),
       Rows(uint16_t(PaneLines() - 1)),
       Columns(PaneColumns()),
-      HelpOnHelp(help_context),
-      Index(index_context),
+      HelpOnHelpContext(help_context),
+      IndexContext(index_context),
       FirstContext(context) {
   const int16_t lines_height = int16_t(Height - 74);
   Scroller = new ScrollBar(int16_t(Width - Settings.ScrollBarSize - 8), 0, lines_height, true);
@@ -50,11 +50,11 @@ HelpWindow::HelpWindow(HelpFile* file, uint16_t context, uint16_t help_context, 
   // The scroll bar has widened the window by its frame: the buttons go by the new width.
   const int16_t y = int16_t(Height - 64);
   int16_t x = 10;
-  if (HelpOnHelp != 0) {
+  if (HelpOnHelpContext != 0) {
     Insert(new Button(x, y, 80, 24, cmdHelp, kbF1, "Ai~de"_cp, 0));
     x = int16_t(x + 90);
   }
-  if (Index != 0) {
+  if (IndexContext != 0) {
     Insert(new Button(x, y, 80, 24, cmdHelpIndex, 0, "~Index"_cp, 0));
     x = int16_t(x + 90);
   }
@@ -235,11 +235,11 @@ void HelpWindow::HandleEvent(Event& event) {
   if (event.Kind != evCommand) return;
   switch (event.Command) {
     case cmdHelp:
-      if (HelpOnHelp != 0) ShowTopic(HelpOnHelp);
+      if (HelpOnHelpContext != 0) ShowTopic(HelpOnHelpContext);
       ClearEvent(event);
       break;
     case cmdHelpIndex:
-      if (Index != 0) ShowTopic(Index);
+      if (IndexContext != 0) ShowTopic(IndexContext);
       ClearEvent(event);
       break;
     case cmdHelpBack:

@@ -82,7 +82,7 @@ TEST_F(SpinBoxTest, SetParamsClampsAndSendsNothing) {
   for (const Case& c : cases) {
     spin->SetParams(c.value, c.min, c.max, 2, 1);
     EXPECT_EQ(spin->Value, c.want_value);
-    EXPECT_EQ(spin->Max, c.want_max);
+    EXPECT_EQ(spin->Maximum, c.want_max);
   }
   spin->SetParams(5, 0, 10, 4, 1);
   spin->SetValue(99);
@@ -291,10 +291,10 @@ TEST_F(SpinBoxTest, GetDataGivesTheValueAndSetDataDoesNothing) {
 }
 
 TEST_F(SpinBoxTest, AColorSpinShowsItsColour) {
-  EXPECT_EQ(colors->Min, 0);
-  EXPECT_EQ(colors->Max, 15);
+  EXPECT_EQ(colors->Minimum, 0);
+  EXPECT_EQ(colors->Maximum, 15);
   EXPECT_EQ(colors->PageStep, 8);
-  EXPECT_EQ(colors->Step, 1);
+  EXPECT_EQ(colors->ArrowStep, 1);
   EXPECT_EQ(CountColor(colors->OriginX + 4, colors->OriginY + 4, colors->OriginX + 52, colors->OriginY + 22, 9),
             49 * 19);
   EXPECT_EQ(At(colors, 3, 10), 0);   // the black frame
@@ -320,7 +320,7 @@ class SpinBoxEgaTest : public SpinBoxTest {
 TEST_F(SpinBoxEgaTest, AColourSpinOnTheSixteenColourModeOf350Lines) {
   ASSERT_EQ(GetMaxY(), 349);
   EXPECT_EQ(GetMaxColor(), 15);
-  EXPECT_EQ(colors->Max, 15);
+  EXPECT_EQ(colors->Maximum, 15);
   EXPECT_EQ(colors->PageStep, 8);
   EXPECT_EQ(CountColor(colors->OriginX + 4, colors->OriginY + 4, colors->OriginX + 52, colors->OriginY + 22, 9),
             49 * 19);
