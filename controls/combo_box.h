@@ -7,6 +7,7 @@
 
 #include "controls/drop_down_list.h"
 #include "controls/input_line.h"
+#include "controls/read_only_line.h"
 #include "views/group.h"
 
 constexpr uint16_t cmdDropDown = 100;

@@ -8,7 +8,7 @@
 #include "controls/color_spin.h"
 #include "controls/check_box.h"
 #include "controls/controls_fixture.h"
-#include "controls/input_line.h"
+#include "controls/byte_line.h"
 #include "controls/spin_box.h"
 #include "platform/graphics/cp437.h"
 #include "settings/settings_fixture.h"
