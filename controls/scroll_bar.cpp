@@ -62,13 +62,9 @@ int16_t ScrollBar::StepOf(int part) const {
 
 void ScrollBar::SetParams(int16_t value, int16_t min, int16_t max, int16_t page_step,
                           int16_t arrow_step) {
-  max = std::max(max, min);
-  value = std::clamp(value, min, max);
   const int16_t old_position = ThumbPosition();
   const int16_t old_value = Value;
-  Value = value;
-  Minimum = min;
-  Maximum = max;
+  StoreRange(value, min, max);
   if (State & stExposed) {
     HideMouse();
     SetViewportToBounds(this);

@@ -10,6 +10,7 @@
 // the bar's length (Height when vertical, Width otherwise).
 #include <cstdint>
 
+#include "controls/value_range.h"
 #include "views/view.h"
 
 // Parts of a bar, as HitTest answers them. Parts with bit 1 set use the page
@@ -25,7 +26,7 @@ constexpr int sbPageUp = 6;
 constexpr int sbPageDown = 7;
 constexpr int sbThumb = 8;
 
-class ScrollBar : public View {
+class ScrollBar : public View, public ValueRange {
  public:
   // At (x, y) relative to the future owner; the length is raised to at least
   // 3 T. Vertical: T wide and length high; horizontal: length wide, T high.
@@ -52,12 +53,6 @@ class ScrollBar : public View {
   int HitTest(int16_t x, int16_t y);
   // The change of value a part stands for (0 for the thumb).
   int16_t StepOf(int part) const;
-
-  int16_t Value = 0;
-  int16_t Minimum = 0;
-  int16_t Maximum = 0;
-  int16_t PageStep = 1;
-  int16_t ArrowStep = 1;
 
  private:
   // Both take a position along the bar and draw in its viewport, pointer hidden.

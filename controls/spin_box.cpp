@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/utilities.h"
 #include "controls/embossed_arrow.h"
 #include "controls/saturated.h"
 #include "platform/graphics/graph.h"
@@ -65,12 +64,9 @@ void SpinBox::DrawValue(uint16_t color) {
 
 void SpinBox::SetParams(int16_t value, int16_t minimum, int16_t maximum, int16_t page_step,
                         int16_t arrow_step) {
-  if (maximum < minimum) maximum = minimum;
   const bool exposed = (State & stExposed) != 0;
   if (exposed) DrawValue(Settings.FieldColor);
-  Minimum = minimum;
-  Maximum = maximum;
-  Value = Min(Max(value, minimum), maximum);
+  StoreRange(value, minimum, maximum);
   if (exposed) DrawValue(Settings.FieldTextColor);
   PageStep = page_step;
   ArrowStep = arrow_step;

@@ -1,9 +1,10 @@
 #pragma once
 // A 16-bit number in a sunken field with a column of two arrow buttons that step
 // it within its range.
+#include "controls/value_range.h"
 #include "views/view.h"
 
-class SpinBox : public View {
+class SpinBox : public View, public ValueRange {
  public:
   SpinBox(int16_t x, int16_t y, uint16_t help_context);
   void Draw() override;
@@ -22,12 +23,6 @@ class SpinBox : public View {
   // Draws the up (or down) button raised or sunken.
   void DrawButton(bool up, bool raised);
 
-  // Named as the scroll bar's: the range, the PgUp/PgDn step and the arrows' step.
-  int16_t Value = 0;
-  int16_t Minimum = 0;
-  int16_t Maximum = 0;
-  int16_t PageStep = 1;
-  int16_t ArrowStep = 1;
 
  protected:
   // The number field's right edge, W - S - 3.

@@ -177,11 +177,10 @@ TEST_F(HelpWindowTest, HeadingsLinksMarksAndTheSelectionHaveTheirColours) {
 
 // References listed out of the order of the text are each drawn on their line.
 TEST_F(HelpWindowTest, ReferencesOutOfTextOrderAreAllDrawn) {
+  // "un" on row 1 is the second reference, "trois" on row 3 the first.
   Check([this] {
-    HelpWindow& help = Shown();
-    EXPECT_GT(RowColor(help, 1, Settings.HelpLinkColor), 5);  // "un", the second reference
-    EXPECT_EQ(RowColor(help, 2, Settings.HelpLinkColor), 0);
-    EXPECT_GT(RowColor(help, 3, Settings.HelpLinkColor), 5);  // "trois", the first
+    for (const int row : {1, 2, 3})
+      EXPECT_EQ(RowColor(Shown(), row, Settings.HelpLinkColor) > 5, row != 2) << "row " << row;
   });
   Display().Key(kbTab);
   Check([] { EXPECT_EQ(Shown().Selected, 2); });

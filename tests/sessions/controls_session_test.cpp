@@ -2,7 +2,6 @@
 // the keyboard: taps, quick double clicks, and leaving the open list.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,17 +38,8 @@ constexpr int kListX = 406, kListY = 331;
 constexpr int kRowX = kListX + 20;
 constexpr int RowY(int index) { return kListY + 4 + 10 * index + 3; }
 
-class CursorFieldSession : public ::testing::Test {
+class CursorFieldSession : public HeadlessSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-  }
-  void TearDown() override {
-    unsetenv("BGIDRIV");
-    ResetPlatform();
-  }
-  HeadlessDisplay& Display() { return *Headless(); }
   // Past the welcome box, "~Configurer...", then the list of "Cur~seur" opened.
   void OpenCursorList(bool first = true) {
     if (first) Display().Key(kbEnter);
