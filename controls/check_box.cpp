@@ -1,10 +1,11 @@
 #include "controls/check_box.h"
 
-#include "platform/display.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "views/mouse_hold.h"
 #include "windows/focus_mark.h"
 #include "windows/relief.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int16_t kSide = 16;
 constexpr int kMarkInset = 5;
-constexpr uint8_t kLeftPress = 0x02;
 
 }  // namespace
 
@@ -49,27 +49,16 @@ void CheckBox::HandleEvent(Event& event) {
   View::HandleEvent(event);
   State &= static_cast<uint16_t>(~stClicked);  // the box tracks its own clicks
   if (!(State & stActive)) return;
-  if (event.Kind == evMouse && (event.Condition & kLeftPress) && ContainsPoint(event.X, event.Y)) {
+  if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y)) {
     // Flips on the press, back when the pointer leaves, again when it returns:
     // the state where the button goes up is the one kept.
-    int16_t x = event.X, y = event.Y;
-    bool held = true, previous = false;
-    for (;;) {
-      Event mouse;
-      const bool moved = GetMouseEvent(mouse);
-      if (moved) {
-        x = mouse.X;
-        y = mouse.Y;
-        held = (mouse.Buttons & 1) != 0;
-      } else {
-        held = held && LeftButtonDown();
-      }
-      const bool inside = ContainsPoint(x, y);
+    bool previous = false;
+    HoldMouse(event, HoldUntil::LeftUp, [&](const MouseHold& hold) {
+      const bool inside = ContainsPoint(hold.X, hold.Y);
       if (inside != previous) Toggle();
       previous = inside;
-      if (!held) break;
-      if (!moved) IdleWait();
-    }
+      return HoldTurn::Wait;
+    });
     SendMessage(Owner, msgCheckBoxToggled, this);
     ClearEvent(event);
   } else if (event.Kind == evKey && (event.KeyCode & 0xFF) == ' ') {

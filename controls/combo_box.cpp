@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "windows/button.h"
 
 namespace {
 
 constexpr int16_t kListRows = 5;
-constexpr uint8_t kLeftPress = 0x02;
 
 // The text of a length-prefixed record of at most max_length characters.
 std::string RecordText(const void* record, int16_t max_length) {
@@ -25,6 +26,8 @@ std::string RecordText(const void* record, int16_t max_length) {
 ComboBox::ComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, StringList* items,
                    bool editable, uint16_t help_context)
     : Group(x, y, 0, 0, help_context), Editable(editable) {
+  // Without items construction fails before anything is made: no object, nothing left over.
+  if (items == nullptr) throw std::invalid_argument("combo box without items");
   if (editable)
     Line = new InputLine(0, 0, columns, max_length, help_context);
   else
@@ -36,12 +39,6 @@ ComboBox::ComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, St
   SelectItem(0);
   Insert(new CloseBox(static_cast<int16_t>(Line->Width + 2), 0, static_cast<int16_t>(Settings.ScrollBarSize - 2),
                       Line->Height, cmdDropDown, kbDown, "~\x1F", 0));
-}
-
-ComboBox* NewComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, StringList* items,
-                      bool editable, uint16_t help_context) {
-  if (items == nullptr) return nullptr;
-  return new ComboBox(x, y, columns, max_length, items, editable, help_context);
 }
 
 void ComboBox::Done(bool release) {
@@ -121,9 +118,11 @@ void ComboBox::Activate() {
   if (List->Open) List->Draw();
 }
 
+// The list puts its screen copy back first: taken while the line showed its focus
+// frame, it would bring the frame back after the line erased it.
 void ComboBox::Deactivate() {
-  Group::Deactivate();
   if (List->Open) List->Deactivate();
+  Group::Deactivate();
 }
 
 void ComboBox::OpenList() {
@@ -138,7 +137,23 @@ void ComboBox::CloseList() {
 }
 
 void ComboBox::HandleEvent(Event& event) {
-  if (List->Open) List->HandleEvent(event);
+  if (event.Kind == evMouse && (event.Condition & mcLeftPressed)) {
+    // The next click of the series that closed the list would land on what lay
+    // beneath it.
+    const bool swallowed = closing_click_ && event.Double;
+    closing_click_ = false;
+    if (swallowed) {
+      ClearEvent(event);
+      return;
+    }
+  } else if (event.Kind == evKey) {
+    closing_click_ = false;
+  }
+  if (List->Open) {
+    const bool press = event.Kind == evMouse && (event.Condition & mcLeftPressed);
+    List->HandleEvent(event);
+    closing_click_ = press && !List->Open;
+  }
   Group::HandleEvent(event);
   switch (event.Kind) {
     case evMessage:
@@ -152,7 +167,7 @@ void ComboBox::HandleEvent(Event& event) {
       break;
     case evMouse:
       // The group's own extents are empty: no press counts as inside it.
-      if (event.Condition & kLeftPress) CloseList();
+      if (event.Condition & mcLeftPressed) CloseList();
       break;
     case evKey:
       if (event.KeyCode == kbEsc) {

@@ -7,14 +7,16 @@
 
 #include "controls/drop_down_list.h"
 #include "controls/input_line.h"
+#include "controls/read_only_line.h"
 #include "views/group.h"
 
 constexpr uint16_t cmdDropDown = 100;
 
 class ComboBox : public Group {
  public:
-  // At (x, y) relative to the future owner; takes ownership of items, which must
-  // be given (see NewComboBox). The group's own extents stay 0 x 0.
+  // At (x, y) relative to the future owner; takes ownership of items. Without
+  // items construction fails: std::invalid_argument, and nothing is left over.
+  // The group's own extents stay 0 x 0.
   ComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, StringList* items, bool editable,
            uint16_t help_context);
 
@@ -43,8 +45,6 @@ class ComboBox : public Group {
 
  private:
   void ShowInLine(const std::string& text);
-};
 
-// A combo box, or nullptr without items (nothing is then left over).
-ComboBox* NewComboBox(int16_t x, int16_t y, int16_t columns, int16_t max_length, StringList* items,
-                      bool editable, uint16_t help_context);
+  bool closing_click_ = false;  // the last left press closed the open list
+};

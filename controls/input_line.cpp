@@ -5,6 +5,7 @@
 
 #include "app/utilities.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/focus_mark.h"
@@ -198,7 +199,7 @@ void InputLine::HandleEvent(Event& event) {
     Text[0] = static_cast<uint8_t>(length - 1);
   };
 
-  if (event.Kind == evMouse && (event.Condition & 0x02) && ContainsPoint(event.X, event.Y)) {
+  if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y)) {
     erase();
     const int16_t c = static_cast<int16_t>((event.X - 4 - OriginX) / 8);
     CursorColumn = c;

@@ -1,6 +1,5 @@
 #pragma once
-// One-line text fields: an editor that scrolls horizontally, a read-only variant,
-// and numeric lines that exchange a 16-bit or 8-bit number with the data record.
+// A one-line text field: an editor that scrolls horizontally over its text.
 #include <optional>
 
 #include "views/view.h"
@@ -37,45 +36,4 @@ class InputLine : public View {
   // Where Home, Left, Right, End, Ctrl+Left or Ctrl+Right puts the cursor (where it
   // is when the key has nothing to do there); nothing for any other key.
   std::optional<Place> PlaceAfterKey(uint16_t key) const;
-};
-
-class ReadOnlyLine : public InputLine {
- public:
-  ReadOnlyLine(int16_t x, int16_t y, int16_t columns, int16_t max_length, uint16_t help_context);
-  void HandleEvent(Event& event) override;
-  void DrawCursor(uint8_t color) override;
-};
-
-class NumericLine : public InputLine {
- public:
-  void HandleEvent(Event& event) override;
-  bool Valid(uint16_t command) override;
-  void SetRange(int32_t minimum, int32_t maximum);
-
-  bool Invalid = false;
-  bool RangeOn = false;
-  int32_t Minimum = 0;
-  int32_t Maximum = 0;
-  // The greatest number the data record holds (65535 or 255): anything above it
-  // is refused like a number above the maximum, range or not.
-  const int32_t Largest;
-
- protected:
-  NumericLine(int16_t x, int16_t y, int16_t columns, int32_t largest, uint16_t help_context);
-};
-
-class WordLine : public NumericLine {
- public:
-  WordLine(int16_t x, int16_t y, uint16_t help_context);
-  uint16_t DataSize() override;
-  void SetData(const void* record) override;
-  void GetData(void* record) override;
-};
-
-class ByteLine : public NumericLine {
- public:
-  ByteLine(int16_t x, int16_t y, uint16_t help_context);
-  uint16_t DataSize() override;
-  void SetData(const void* record) override;
-  void GetData(void* record) override;
 };

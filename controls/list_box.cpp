@@ -1,21 +1,16 @@
 #include "controls/list_box.h"
 
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/focus_mark.h"
 
-namespace {
-
-int16_t Thickness() { return Settings.ScrollBarSize; }
-
-}  // namespace
-
 ListBox::ListBox(int16_t x, int16_t y, int16_t columns, int16_t rows, uint16_t help_context,
                  StringList* items)
-    : Group(x, y, static_cast<int16_t>(Settings.CharWidth * columns + Thickness() + 7),
+    : Group(x, y, static_cast<int16_t>(Settings.CharWidth * columns + ScrollBar::Thickness() + 7),
             static_cast<int16_t>(Settings.LineHeight * rows + 8), help_context),
-      Scroller(new ScrollBar(static_cast<int16_t>(Width - Thickness()), 0, Height, true)),
+      Scroller(new ScrollBar(static_cast<int16_t>(Width - ScrollBar::Thickness()), 0, Height, true)),
       Items(items),
       Columns(columns),
       Rows(rows) {
@@ -39,7 +34,7 @@ void ListBox::Draw() {
   HideMouse();
   SetViewportToBounds(this);
   SetColor(0);
-  Rectangle(0, 0, Width - Thickness() - 1, Height);
+  Rectangle(0, 0, Width - ScrollBar::Thickness() - 1, Height);
   ShowMouse();
   DrawItems();
 }
@@ -51,7 +46,7 @@ void ListBox::DrawItems() {
   HideMouse();
   SetViewportToBounds(this);
   SetFillStyle(SolidFill, Settings.ListColor);
-  Bar(1, 1, Width - Thickness() - 1, Height - 1);
+  Bar(1, 1, Width - ScrollBar::Thickness() - 1, Height - 1);
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetTextJustify(LeftText, TopText);
   SetColor(Settings.ListTextColor);
@@ -69,7 +64,7 @@ void ListBox::DrawSelection(uint8_t color) {
   HideMouse();
   SetViewportToBounds(this);
   SetColor(color);
-  Rectangle(2, y + 2, Width - Thickness() - 2, y + 12);
+  Rectangle(2, y + 2, Width - ScrollBar::Thickness() - 2, y + 12);
   ShowMouse();
 }
 
@@ -113,9 +108,9 @@ void ListBox::HandleEvent(Event& event) {
         return;
     }
     ClearEvent(event);
-  } else if (event.Kind == evMouse && (event.Condition & 0x02) && ContainsPoint(event.X, event.Y)) {
+  } else if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y)) {
     const int px = event.X - OriginX - 4, py = event.Y - OriginY - 4;
-    if (0 <= px && px <= Width - Thickness() - 3 && 0 <= py && py <= Height - 4) {
+    if (0 <= px && px <= Width - ScrollBar::Thickness() - 3 && 0 <= py && py <= Height - 4) {
       if (event.Double && count > 0) {
         ChooseItem();
       } else {

@@ -1,38 +1,17 @@
+#include "controls/numeric_line.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "app/application.h"
 #include "app/utilities.h"
-#include "controls/input_line.h"
 #include "controls/message_box.h"
 #include "platform/graphics/cp437.h"
 
 namespace {
 
 constexpr uint16_t kRangeIcon = 37;
-
-// The decimal value of a text of digits (at most five of them here).
-int32_t DecimalValue(const uint8_t* text) {
-  int32_t value = 0;
-  for (int i = 1; i <= text[0]; ++i) {
-    const uint8_t digit = text[i];
-    if (digit < '0' || digit > '9') break;
-    value = value * 10 + (digit - '0');
-  }
-  return value;
-}
-
-// A number from the record: its plain decimal text with the cursor after it.
-void ShowNumber(NumericLine& line, uint32_t value) {
-  const std::string digits = std::to_string(value);  // never longer than the line
-  line.Text[0] = static_cast<uint8_t>(digits.size());
-  std::memcpy(line.Text + 1, digits.data(), digits.size());
-  line.CursorColumn = static_cast<int16_t>(digits.size() + 1);
-  line.Scroll = 0;
-  line.Invalid = false;
-  if (line.State & stExposed) line.Draw();
-}
 
 }  // namespace
 
@@ -56,7 +35,7 @@ void NumericLine::HandleEvent(Event& event) {
   }
   InputLine::HandleEvent(event);
   if (Text[0] == 0) return;
-  const int32_t value = DecimalValue(Text);
+  const int32_t value = TypedValue();
   const int32_t minimum = RangeOn ? Minimum : 0;
   const int32_t maximum = RangeOn ? std::min(Maximum, Largest) : Largest;
   if (value > maximum) {
@@ -73,40 +52,22 @@ void NumericLine::HandleEvent(Event& event) {
   if (RangeOn && value < Minimum) Invalid = true;
 }
 
-WordLine::WordLine(int16_t x, int16_t y, uint16_t help_context)
-    : NumericLine(x, y, 5, 65535, help_context) {}
-
-uint16_t WordLine::DataSize() { return 2; }
-
-void WordLine::SetData(const void* record) {
-  uint16_t value;
-  std::memcpy(&value, record, sizeof value);
-  ShowNumber(*this, value);
-}
-
-void WordLine::GetData(void* record) {
-  auto value = static_cast<uint16_t>(DecimalValue(Text));
-  if (RangeOn) {
-    value = MaxWord(value, static_cast<uint16_t>(Minimum));
-    SetData(&value);
+int32_t NumericLine::TypedValue() const {
+  int32_t value = 0;
+  for (int i = 1; i <= Text[0]; ++i) {
+    const uint8_t digit = Text[i];
+    if (digit < '0' || digit > '9') break;
+    value = value * 10 + (digit - '0');
   }
-  std::memcpy(record, &value, sizeof value);
+  return value;
 }
 
-ByteLine::ByteLine(int16_t x, int16_t y, uint16_t help_context)
-    : NumericLine(x, y, 3, 255, help_context) {}
-
-uint16_t ByteLine::DataSize() { return 1; }
-
-void ByteLine::SetData(const void* record) {
-  ShowNumber(*this, *static_cast<const uint8_t*>(record));
-}
-
-void ByteLine::GetData(void* record) {
-  auto value = static_cast<uint8_t>(DecimalValue(Text));
-  if (RangeOn) {
-    value = MaxByte(value, static_cast<uint8_t>(Minimum));
-    SetData(&value);
-  }
-  *static_cast<uint8_t*>(record) = value;
+void NumericLine::ShowNumber(uint32_t value) {
+  const std::string digits = std::to_string(value);  // never longer than the line
+  Text[0] = static_cast<uint8_t>(digits.size());
+  std::memcpy(Text + 1, digits.data(), digits.size());
+  CursorColumn = static_cast<int16_t>(digits.size() + 1);
+  Scroll = 0;
+  Invalid = false;
+  if (State & stExposed) Draw();
 }

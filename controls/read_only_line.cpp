@@ -1,4 +1,5 @@
-#include "controls/input_line.h"
+#include "controls/read_only_line.h"
+
 #include "settings/settings_record.h"
 
 ReadOnlyLine::ReadOnlyLine(int16_t x, int16_t y, int16_t columns, int16_t max_length,

@@ -1,53 +1,19 @@
 #include "controls/scroll_bar.h"
 
 #include <algorithm>
-#include <string_view>
 
-#include "platform/pc/clock.h"
-#include "platform/display.h"
+#include "controls/embossed_arrow.h"
+#include "controls/saturated.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "views/mouse_hold.h"
 #include "windows/relief.h"
 
-namespace {
-
-int16_t Thickness() { return Settings.ScrollBarSize; }
-
-int16_t Saturated(int32_t value) {
-  return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
-}
-
-void Glyph(int x, int y, uint8_t character, int color) {
-  const char text[1] = {static_cast<char>(character)};
-  SetColor(color);
-  OutTextXY(x, y, std::string_view(text, 1));
-}
-
-// Where the pointer is, kept from the last mouse event: without a new event the
-// pointer has not moved and the buttons are as they were. A release taken by
-// someone else is noticed from the buttons themselves.
-struct Pointer {
-  int16_t X, Y;
-  uint8_t Buttons;
-  // Takes the next mouse event; false when there was none.
-  bool Poll() {
-    Event mouse;
-    if (GetMouseEvent(mouse)) {
-      X = mouse.X;
-      Y = mouse.Y;
-      Buttons = mouse.Buttons;
-      return true;
-    }
-    if ((MouseButtons() & 7) == 0) Buttons = 0;
-    return false;
-  }
-  bool Held() const { return (Buttons & 7) != 0; }
-  bool LeftHeld() const { return (Buttons & 1) != 0; }
-};
-
-}  // namespace
+int16_t ScrollBar::Thickness() { return Settings.ScrollBarSize; }
 
 ScrollBar::ScrollBar(int16_t x, int16_t y, int16_t length, bool vertical)
     : View(x, y, 0, 0, 0) {
@@ -96,13 +62,9 @@ int16_t ScrollBar::StepOf(int part) const {
 
 void ScrollBar::SetParams(int16_t value, int16_t min, int16_t max, int16_t page_step,
                           int16_t arrow_step) {
-  max = std::max(max, min);
-  value = std::clamp(value, min, max);
   const int16_t old_position = ThumbPosition();
   const int16_t old_value = Value;
-  Value = value;
-  Minimum = min;
-  Maximum = max;
+  StoreRange(value, min, max);
   if (State & stExposed) {
     HideMouse();
     SetViewportToBounds(this);
@@ -140,13 +102,7 @@ void ScrollBar::DrawArrow(int part, bool raised) {
   else character = at_end ? 0x10 : 0x11;
   HideMouse();
   SetViewportToBounds(this);
-  DrawRelief(x1, y1, x1 + t, y1 + t, Settings.ScrollArrowColor, raised);
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  SetTextJustify(CenterText, CenterText);
-  const int x = x1 + t / 2, y = y1 + t / 2;
-  // Embossed: a shadow one pixel up and left, then the glyph in place.
-  Glyph(x - 1, y - 1, character, raised ? 0 : 15);
-  Glyph(x, y, character, raised ? 15 : 0);
+  DrawEmbossedArrow(x1, y1, t, character, raised);
   ShowMouse();
 }
 
@@ -165,36 +121,31 @@ void ScrollBar::Draw() {
   ShowMouse();
 }
 
-void ScrollBar::TrackArrow(Event& event, int part) {
+void ScrollBar::TrackArrow(const Event& press, int part) {
   const bool arrow = (part & 2) == 0;
-  Pointer pointer{event.X, event.Y, event.Buttons};
   bool pressed = false;  // the arrow drawn sunken
-  for (;;) {
-    const bool inside = pointer.LeftHeld() && HitTest(pointer.X, pointer.Y) == part;
+  HoldMouse(press, HoldUntil::AllUp, [&](const MouseHold& hold) {
+    const bool inside = hold.Left() && HitTest(hold.X, hold.Y) == part;
     if (inside != pressed && arrow) DrawArrow(part, !inside);
     pressed = inside;
-    if (inside) {
-      SetValue(Saturated(int32_t{Value} + StepOf(part)));
-      StepDelay(Settings.MouseRepeat);
-    }
-    if (!pointer.Held()) break;
-    if (!pointer.Poll() && !inside) IdleWait();
-  }
+    if (!inside) return HoldTurn::Wait;
+    SetValue(Saturated(int32_t{Value} + StepOf(part)));
+    StepDelay(Settings.MouseRepeat);
+    return HoldTurn::Again;
+  });
 }
 
-void ScrollBar::TrackThumb(Event& event) {
+void ScrollBar::TrackThumb(const Event& press) {
   const int16_t t = Thickness();
   const int16_t last = static_cast<int16_t>(Length() - 2 * t);
-  const int16_t grab = static_cast<int16_t>(Offset(event.X, event.Y) - ThumbPosition());
-  Pointer pointer{event.X, event.Y, event.Buttons};
+  const int16_t grab = static_cast<int16_t>(Offset(press.X, press.Y) - ThumbPosition());
   int16_t drawn = ThumbPosition();
   bool in_bar = true;
-  for (;;) {
-    in_bar = ContainsPoint(pointer.X, pointer.Y);
+  HoldMouse(press, HoldUntil::AllUp, [&](const MouseHold& hold) {
+    in_bar = ContainsPoint(hold.X, hold.Y);
     // Outside the bar the thumb snaps back to the value's place.
     const int16_t wanted =
-        in_bar ? std::clamp<int16_t>(Saturated(Offset(pointer.X, pointer.Y) - grab), t, last)
-               : ThumbPosition();
+        in_bar ? std::clamp<int16_t>(Saturated(Offset(hold.X, hold.Y) - grab), t, last) : ThumbPosition();
     if (wanted != drawn) {
       HideMouse();
       SetViewportToBounds(this);
@@ -203,9 +154,8 @@ void ScrollBar::TrackThumb(Event& event) {
       ShowMouse();
       drawn = wanted;
     }
-    if (!pointer.Held()) break;
-    if (!pointer.Poll()) IdleWait();
-  }
+    return HoldTurn::Wait;
+  });
   if (!in_bar) return;
   HideMouse();
   SetViewportToBounds(this);
@@ -224,7 +174,7 @@ void ScrollBar::TrackThumb(Event& event) {
 void ScrollBar::HandleEvent(Event& event) {
   View::HandleEvent(event);
   if (Owner == nullptr || !(Owner->State & stActive)) return;
-  if (event.Kind == evMouse && (event.Condition & 0x02)) {
+  if (event.Kind == evMouse && (event.Condition & mcLeftPressed)) {
     const int part = HitTest(event.X, event.Y);
     if (part < 0) return;
     if (part == sbThumb) TrackThumb(event);

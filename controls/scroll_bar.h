@@ -10,6 +10,7 @@
 // the bar's length (Height when vertical, Width otherwise).
 #include <cstdint>
 
+#include "controls/value_range.h"
 #include "views/view.h"
 
 // Parts of a bar, as HitTest answers them. Parts with bit 1 set use the page
@@ -25,7 +26,7 @@ constexpr int sbPageUp = 6;
 constexpr int sbPageDown = 7;
 constexpr int sbThumb = 8;
 
-class ScrollBar : public View {
+class ScrollBar : public View, public ValueRange {
  public:
   // At (x, y) relative to the future owner; the length is raised to at least
   // 3 T. Vertical: T wide and length high; horizontal: length wide, T high.
@@ -42,6 +43,8 @@ class ScrollBar : public View {
   // SetParams with the current range and steps.
   void SetValue(int16_t value);
 
+  // T, the thickness of every bar: the ScrollBarSize setting.
+  static int16_t Thickness();
   bool Vertical() const;
   int16_t Length() const;  // L
   // The thumb's leading edge in pixels from the bar's start.
@@ -51,12 +54,6 @@ class ScrollBar : public View {
   // The change of value a part stands for (0 for the thumb).
   int16_t StepOf(int part) const;
 
-  int16_t Value = 0;
-  int16_t Minimum = 0;
-  int16_t Maximum = 0;
-  int16_t PageStep = 1;
-  int16_t ArrowStep = 1;
-
  private:
   // Both take a position along the bar and draw in its viewport, pointer hidden.
   void DrawThumb(int16_t position);
@@ -65,6 +62,6 @@ class ScrollBar : public View {
   void DrawArrow(int part, bool raised);
   // Where the pointer lies along the bar.
   int16_t Offset(int16_t x, int16_t y) const;
-  void TrackArrow(Event& event, int part);
-  void TrackThumb(Event& event);
+  void TrackArrow(const Event& press, int part);
+  void TrackThumb(const Event& press);
 };

@@ -3,12 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/pc/clock.h"
-#include "platform/display.h"
+#include "controls/embossed_arrow.h"
+#include "controls/saturated.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "views/mouse_hold.h"
 #include "windows/focus_mark.h"
 #include "windows/relief.h"
 
@@ -16,15 +19,8 @@ namespace {
 
 constexpr int16_t kHeight = 26;
 constexpr int16_t kFieldWidthExtra = 59;
-constexpr uint8_t kLeftPress = 0x02;
-constexpr char kUpArrow = 0x1E;
-constexpr char kDownArrow = 0x1F;
-
-int16_t Clamp(int32_t value, int16_t minimum, int16_t maximum) {
-  if (value < minimum) return minimum;
-  if (value > maximum) return maximum;
-  return static_cast<int16_t>(value);
-}
+constexpr uint8_t kUpArrow = 0x1E;
+constexpr uint8_t kDownArrow = 0x1F;
 
 }  // namespace
 
@@ -50,18 +46,9 @@ void SpinBox::Draw() {
 
 void SpinBox::DrawButton(bool up, bool raised) {
   const int s = Settings.SpinButtonWidth;
-  const int x = Width - s - 1;
-  const int y = up ? 0 : s + 1;
   HideMouse();
   SetViewportToBounds(this);
-  DrawRelief(x, y, x + s, y + s, Settings.ScrollArrowColor, raised);
-  SetTextStyle(DefaultFont, HorizDir, 1);
-  SetTextJustify(CenterText, CenterText);
-  const std::string arrow(1, up ? kUpArrow : kDownArrow);
-  SetColor(raised ? 0 : 15);
-  OutTextXY(x + s / 2 - 1, y + s / 2 - 1, arrow);
-  SetColor(raised ? 15 : 0);
-  OutTextXY(x + s / 2, y + s / 2, arrow);
+  DrawEmbossedArrow(Width - s - 1, up ? 0 : s + 1, s, up ? kUpArrow : kDownArrow, raised);
   ShowMouse();
 }
 
@@ -76,19 +63,16 @@ void SpinBox::DrawValue(uint16_t color) {
 }
 
 void SpinBox::SetParams(int16_t value, int16_t minimum, int16_t maximum, int16_t page_step,
-                        int16_t step) {
-  if (maximum < minimum) maximum = minimum;
+                        int16_t arrow_step) {
   const bool exposed = (State & stExposed) != 0;
   if (exposed) DrawValue(Settings.FieldColor);
-  Min = minimum;
-  Max = maximum;
-  Value = Clamp(value, minimum, maximum);
+  StoreRange(value, minimum, maximum);
   if (exposed) DrawValue(Settings.FieldTextColor);
   PageStep = page_step;
-  Step = step;
+  ArrowStep = arrow_step;
 }
 
-void SpinBox::SetValue(int16_t value) { SetParams(value, Min, Max, PageStep, Step); }
+void SpinBox::SetValue(int16_t value) { SetParams(value, Minimum, Maximum, PageStep, ArrowStep); }
 
 void SpinBox::HandleEvent(Event& event) {
   View::HandleEvent(event);
@@ -98,20 +82,20 @@ void SpinBox::HandleEvent(Event& event) {
   if (event.Kind == evKey) {
     int32_t wanted;
     switch (event.KeyCode) {
-      case kbUp: wanted = int32_t{Value} + Step; break;
-      case kbDown: wanted = int32_t{Value} - Step; break;
+      case kbUp: wanted = int32_t{Value} + ArrowStep; break;
+      case kbDown: wanted = int32_t{Value} - ArrowStep; break;
       case kbPgUp: wanted = int32_t{Value} + PageStep; break;
       case kbPgDn: wanted = int32_t{Value} - PageStep; break;
-      case kbHome: wanted = Min; break;
-      case kbEnd: wanted = Max; break;
+      case kbHome: wanted = Minimum; break;
+      case kbEnd: wanted = Maximum; break;
       default: return;
     }
-    SetValue(Clamp(wanted, Min, Max));
+    SetValue(Saturated(wanted));  // kept within the range by SetValue
     if (Value != old) SendMessage(Owner, msgSpinChanged, this);
     ClearEvent(event);
     return;
   }
-  if (event.Kind != evMouse || !(event.Condition & kLeftPress) || !ContainsPoint(event.X, event.Y))
+  if (event.Kind != evMouse || !(event.Condition & mcLeftPressed) || !ContainsPoint(event.X, event.Y))
     return;
   const int s = Settings.SpinButtonWidth;
   if (event.X - OriginX < Width - s) {
@@ -120,28 +104,16 @@ void SpinBox::HandleEvent(Event& event) {
   }
   // Steps while the pointer is on a button, every MouseRepeat milliseconds, until
   // the left button goes up; the pointer may leave the control meanwhile.
-  int16_t x = event.X, y = event.Y;
-  bool held = true;
-  while (held) {
-    const int dx = x - OriginX, dy = y - OriginY;
-    const bool on_column = dx >= Width - s && dx <= Width;
-    if (on_column) {
-      const bool up = dy < Settings.ScrollBarSize;
-      DrawButton(up, false);
-      SetValue(Clamp(up ? int32_t{Value} + Step : int32_t{Value} - Step, Min, Max));
-      StepDelay(Settings.MouseRepeat);
-      DrawButton(up, true);
-    }
-    Event mouse;
-    if (GetMouseEvent(mouse)) {
-      x = mouse.X;
-      y = mouse.Y;
-      held = (mouse.Buttons & 1) != 0;
-    } else {
-      held = LeftButtonDown();
-      if (held && !on_column) IdleWait();
-    }
-  }
+  HoldMouse(event, HoldUntil::LeftUp, [&](const MouseHold& hold) {
+    const int dx = hold.X - OriginX, dy = hold.Y - OriginY;
+    if (!hold.Left() || dx < Width - s || dx > Width) return HoldTurn::Wait;
+    const bool up = dy < Settings.ScrollBarSize;
+    DrawButton(up, false);
+    SetValue(Saturated(up ? int32_t{Value} + ArrowStep : int32_t{Value} - ArrowStep));
+    StepDelay(Settings.MouseRepeat);
+    DrawButton(up, true);
+    return HoldTurn::Again;
+  });
   if (Value != old) SendMessage(Owner, msgSpinChanged, this);
   ClearEvent(event);
 }

@@ -11,7 +11,10 @@ namespace {
 constexpr int16_t kIndexError = -1;
 constexpr int16_t kGrowError = -2;
 
-uint32_t ArrayBytes(int32_t slots) { return static_cast<uint32_t>(slots) * sizeof(HeapString); }
+// The heap counts 4 bytes a slot, a far pointer's size; the host's pointers are wider.
+constexpr uint32_t kCountedSlotBytes = 4;
+
+uint32_t CountedBytes(int32_t slots) { return static_cast<uint32_t>(slots) * kCountedSlotBytes; }
 
 }  // namespace
 
@@ -64,10 +67,10 @@ void StringList::SetCapacity(int16_t n) {
   if (n == Capacity) return;
   HeapString* items = nullptr;
   if (n > 0) {
-    items = static_cast<HeapString*>(GetMem(ArrayBytes(n)));
+    items = static_cast<HeapString*>(GetMemCounted(static_cast<uint32_t>(n) * sizeof(HeapString), CountedBytes(n)));
     if (Count > 0) std::memcpy(items, Items, sizeof(HeapString) * static_cast<size_t>(Count));
   }
-  FreeMem(Items, ArrayBytes(Capacity));
+  FreeMem(Items, CountedBytes(Capacity));
   Items = items;
   Capacity = n;
 }

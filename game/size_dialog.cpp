@@ -1,7 +1,7 @@
 #include "game/size_dialog.h"
 
 #include "app/application.h"
-#include "controls/input_line.h"
+#include "controls/word_line.h"
 #include "controls/message_box.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"

@@ -6,6 +6,7 @@
 #include "controls/scroll_bar.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
@@ -41,8 +42,8 @@ HelpWindow::HelpWindow(HelpFile* file, uint16_t context, uint16_t help_context, 
       Topic(nullptr),
       Rows(uint16_t(PaneLines() - 1)),
       Columns(PaneColumns()),
-      HelpOnHelp(help_context),
-      Index(index_context),
+      HelpOnHelpContext(help_context),
+      IndexContext(index_context),
       FirstContext(context) {
   const int16_t lines_height = int16_t(Height - 74);
   Scroller = new ScrollBar(int16_t(Width - Settings.ScrollBarSize - 8), 0, lines_height, true);
@@ -50,11 +51,11 @@ HelpWindow::HelpWindow(HelpFile* file, uint16_t context, uint16_t help_context, 
   // The scroll bar has widened the window by its frame: the buttons go by the new width.
   const int16_t y = int16_t(Height - 64);
   int16_t x = 10;
-  if (HelpOnHelp != 0) {
+  if (HelpOnHelpContext != 0) {
     Insert(new Button(x, y, 80, 24, cmdHelp, kbF1, "Ai~de"_cp, 0));
     x = int16_t(x + 90);
   }
-  if (Index != 0) {
+  if (IndexContext != 0) {
     Insert(new Button(x, y, 80, 24, cmdHelpIndex, 0, "~Index"_cp, 0));
     x = int16_t(x + 90);
   }
@@ -119,6 +120,9 @@ void HelpWindow::DrawPane() {
     const bool heading = !line.empty() && line[0] == '%';
     SetColor(heading ? Settings.HelpHeadingColor : Settings.HelpTextColor);
     OutTextXY(4, y, heading ? std::string_view(line).substr(1) : std::string_view(line));
+    // Every reference is looked at on every row, not one cursor walked forward
+    // through them: a file may list its references out of the order of the text,
+    // and the walk would then miss those that come back to an earlier line.
     for (uint16_t i = 1; i <= places_.size(); ++i) {
       const RefPlace& place = places_[i - 1];
       if (place.Line != number) continue;
@@ -201,7 +205,7 @@ void HelpWindow::HandleEvent(Event& event) {
     } else if (event.Kind == evKey && event.KeyCode == kbEnter) {
       if (Followable(Selected)) ShowTopic(places_[Selected - 1].Target);
       ClearEvent(event);
-    } else if (event.Kind == evMouse && (event.Condition & 0x02) && ContainsPoint(event.X, event.Y)) {
+    } else if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y)) {
       const int x = event.X - OriginX - 16, y = event.Y - OriginY - 30;
       if (0 <= x && x < Width - Settings.ScrollBarSize - 32 && 0 < y && y < Height - 88) {
         const int32_t line = Top + y / CellHeight + 1;
@@ -232,11 +236,11 @@ void HelpWindow::HandleEvent(Event& event) {
   if (event.Kind != evCommand) return;
   switch (event.Command) {
     case cmdHelp:
-      if (HelpOnHelp != 0) ShowTopic(HelpOnHelp);
+      if (HelpOnHelpContext != 0) ShowTopic(HelpOnHelpContext);
       ClearEvent(event);
       break;
     case cmdHelpIndex:
-      if (Index != 0) ShowTopic(Index);
+      if (IndexContext != 0) ShowTopic(IndexContext);
       ClearEvent(event);
       break;
     case cmdHelpBack:

@@ -33,8 +33,8 @@ class HelpWindow : public Window {
   uint16_t Rows;
   uint16_t Columns;
   int16_t Top = 0;
-  uint16_t HelpOnHelp;  // contexts of the help-on-help and index topics, 0 for none
-  uint16_t Index;
+  uint16_t HelpOnHelpContext;  // contexts of the help-on-help and index topics, 0 for none
+  uint16_t IndexContext;
   uint16_t FirstContext;
 
   void DrawPane();

@@ -2,7 +2,7 @@
 // "Définition des paramètres de l'imprimante": the printer type, the port and five
 // page numbers, loaded from and stored into ConfigRecord.
 #include "controls/combo_box.h"
-#include "controls/input_line.h"
+#include "controls/byte_line.h"
 #include "windows/window.h"
 
 class PrinterDialog : public Window {

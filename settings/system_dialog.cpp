@@ -49,12 +49,6 @@ void AddText(Window* dialog, int16_t x, int16_t y, int16_t columns, const char* 
   dialog->Insert(new StaticText(x, y, columns, 1, ToCp437(text), color));
 }
 
-uint8_t Ticked(CheckBox* box) {
-  uint8_t value = 0;
-  box->GetData(&value);
-  return value;
-}
-
 }  // namespace
 
 SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memory_help, uint16_t printer_help,
@@ -174,13 +168,13 @@ void SystemDialog::HandleEvent(Event& event) {
       return;
     case cmMouseTest:
       SetMouseCursor(CursorShape(Cursor->GetIndex()));
-      Settings.MouseSwapButtons = Ticked(SwapButtons);
+      Settings.MouseSwapButtons = SwapButtons->Ticked;
       Settings.MouseRepeat = static_cast<uint16_t>(Repeat->Value);
       MouseTestDone = true;
       break;
     case cmWindowTest:
-      Settings.ReliefInside = Ticked(ReliefInside);
-      Settings.ReliefOutside = Ticked(ReliefOutside);
+      Settings.ReliefInside = ReliefInside->Ticked;
+      Settings.ReliefOutside = ReliefOutside->Ticked;
       Settings.BorderWidth = static_cast<uint16_t>(Border->Value);
       RedrawAll();
       WindowTestDone = true;

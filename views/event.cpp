@@ -2,6 +2,7 @@
 #include "views/event.h"
 
 #include "platform/pc/bios_keyboard.h"
+#include "platform/pc/mouse_driver.h"
 #include "platform/display.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
@@ -31,6 +32,24 @@ uint8_t SwapConditionButtons(uint8_t condition) {
 uint8_t SwapHeldButtons(uint8_t buttons) {
   return static_cast<uint8_t>((buttons & ~0x03) | ((buttons & 0x01) << 1) |
                               ((buttons & 0x02) >> 1));
+}
+
+// A release taken before its own press: both came together (a tap) and the stack
+// gives the latest first. What it leaves for the next double click waits for that press.
+struct ReleaseAhead {
+  bool Pending = false;
+  uint8_t Condition = 0;
+  int16_t X = 0, Y = 0;
+};
+ReleaseAhead release_ahead;
+
+constexpr uint16_t kReleases = mcLeftReleased | mcRightReleased;
+
+// The release's press still waits in the stack, just beneath it.
+bool PressStillWaiting(uint16_t release) {
+  if ((release & kReleases) == 0 || MouseEventStack.Count == 0) return false;
+  const MouseRawEvent& beneath = MouseEventStack.Entries[MouseEventStack.Count - 1];
+  return (beneath.Condition & ((release & kReleases) >> 1)) != 0;
 }
 
 }  // namespace
@@ -67,6 +86,7 @@ bool GetMouseEvent(Event& event) {
   }
   MouseRawEvent raw{};
   TakeMouseEvent(raw);
+  const bool ahead = PressStillWaiting(raw.Condition);
   event.Kind = evMouse;
   event.X = raw.X;
   event.Y = raw.Y;
@@ -76,12 +96,26 @@ bool GetMouseEvent(Event& event) {
     event.Condition = SwapConditionButtons(event.Condition);
     event.Buttons = SwapHeldButtons(event.Buttons);
   }
+  if (ahead) {
+    // A tap's release is no click of its own: the press taken next must not be
+    // taken for the second click of a double click.
+    event.Double = 0;
+    release_ahead = {true, event.Condition, event.X, event.Y};
+    return true;
+  }
   // The press that follows the release of the same button, without movement.
   event.Double = (LastCondition >> 1) == event.Condition && event.X == LastMouseX &&
                  event.Y == LastMouseY;
   LastCondition = event.Double ? 0 : event.Condition;
   LastMouseX = event.X;
   LastMouseY = event.Y;
+  if (release_ahead.Pending && (event.Condition & (release_ahead.Condition >> 1)) != 0) {
+    // The press of a tap: its release, taken first, now follows it.
+    LastCondition = release_ahead.Condition;
+    LastMouseX = release_ahead.X;
+    LastMouseY = release_ahead.Y;
+  }
+  release_ahead.Pending = false;  // it belongs to the very next event only
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "views/view.h"
 
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "views/group.h"
 
 View::View(int16_t x, int16_t y, int16_t width, int16_t height, uint16_t help_context)
@@ -34,7 +35,7 @@ void View::MoveBy(int16_t dx, int16_t dy) {
 }
 
 void View::HandleEvent(Event& event) {
-  const bool pressed_inside = event.Kind == evMouse && (event.Condition & 0x02) != 0 &&
+  const bool pressed_inside = event.Kind == evMouse && (event.Condition & mcLeftPressed) != 0 &&
                               ContainsPoint(event.X, event.Y);
   const bool hot_key = event.Kind == evKey && IsHotKey(event.KeyCode);
   if ((pressed_inside || hot_key) && (Options & opSelectable)) {

@@ -1,11 +1,11 @@
 #include "windows/button.h"
 
 #include "platform/pc/clock.h"
-#include "platform/display.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
+#include "views/mouse_hold.h"
 #include "windows/focus_mark.h"
 #include "windows/hot_letter.h"
 #include "windows/relief.h"
@@ -90,29 +90,19 @@ void Button::HandleEvent(Event& event) {
   const bool disabled = (State & stDisabled) != 0;
   if (event.Kind == evMouse) {
     // Track the pointer until every button is up; nothing else is handled meanwhile.
-    int16_t x = event.X, y = event.Y;
-    uint8_t buttons = event.Buttons;
     bool pressed = false;
-    for (;;) {
-      Event mouse;
-      const bool moved = GetMouseEvent(mouse);
-      if (moved) {
-        x = mouse.X;
-        y = mouse.Y;
-        buttons = mouse.Buttons;
-      }
-      const bool inside = ContainsPoint(x, y) && (buttons & 1);
+    const MouseHold last = HoldMouse(event, HoldUntil::AllUp, [&](const MouseHold& hold) {
+      const bool inside = ContainsPoint(hold.X, hold.Y) && hold.Left();
       if (inside != pressed) {
         DrawFace(!inside);
         pressed = inside;
       }
-      if (!(buttons & 7)) break;
-      if (!moved) IdleWait();
-    }
-    event.X = x;
-    event.Y = y;
-    event.Buttons = buttons;
-    if (ContainsPoint(x, y) && !disabled)
+      return HoldTurn::Wait;
+    });
+    event.X = last.X;
+    event.Y = last.Y;
+    event.Buttons = last.Buttons;
+    if (ContainsPoint(last.X, last.Y) && !disabled)
       PutCommand(event, Command);
     else
       ClearEvent(event);

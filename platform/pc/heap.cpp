@@ -21,11 +21,13 @@ uint32_t HeapUsed() { return heap_used; }
 
 void SetHeapSize(uint32_t bytes) { heap_size = bytes; }
 
-void* GetMem(uint32_t size) {
-  if (size > MaxAvail()) RunError(203);
+void* GetMem(uint32_t size) { return GetMemCounted(size, size); }
+
+void* GetMemCounted(uint32_t size, uint32_t counted) {
+  if (counted > MaxAvail()) RunError(203);
   void* block = std::malloc(size > 0 ? size : 1);
   if (block == nullptr) RunError(203);
-  heap_used += size;
+  heap_used += counted;
   return block;
 }
 

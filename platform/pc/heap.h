@@ -7,6 +7,10 @@ constexpr uint32_t DefaultHeapSize = 480 * 1024;
 
 // A block of size bytes; run-time error 203 when it does not fit.
 void* GetMem(uint32_t size);
+// A block of size bytes that counts as `counted` bytes: for records whose pointers
+// are wider on the host than the 4 bytes the system counts for them. Released with
+// FreeMem(block, counted).
+void* GetMemCounted(uint32_t size, uint32_t counted);
 // Releases a block of size bytes from GetMem; nullptr does nothing.
 void FreeMem(void* block, uint32_t size);
 uint32_t MaxAvail();  // largest free block

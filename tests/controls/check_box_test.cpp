@@ -6,6 +6,7 @@
 
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 #include "value_controls_fixture.h"
 #include "views/group.h"
 
@@ -163,6 +164,18 @@ TEST_F(CheckBoxTest, SwappedButtonsTickWithTheRightButton) {
   Display().MouseUp(0);
   Play();
   EXPECT_EQ(box->Ticked, 1) << "the left button is now the other one";
+}
+
+// Press and release that reach the driver together: each tap toggles once and
+// is told once.
+TEST_F(CheckBoxTest, ATapTogglesOnce) {
+  for (uint8_t ticked : {1, 0, 1}) {
+    Tap(Display(), box->OriginX + 8, box->OriginY + 8);
+    Play();
+    EXPECT_EQ(box->Ticked, ticked);
+    EXPECT_EQ(Crossed(box), ticked == 1);
+  }
+  EXPECT_EQ(window->Notices, (std::vector<Notice>(3, {msgCheckBoxToggled, box})));
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // the mouse, and what the owner hears.
 #include "controls/combo_box.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "controls/check_box.h"
 #include "controls/string_list.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
+#include "support/new_combo_box.h"
 #include "value_controls_fixture.h"
+#include "platform/pc/heap.h"
 #include "views/group.h"
 #include "windows/button.h"
 
@@ -24,10 +29,14 @@ StringList* PrinterTypes() {
   return Items({"Ascii", "Epson", "HP", "IBM", "Laser Ibm", "PostScript"});
 }
 
+// A length-prefixed record of at least size bytes. Built by appending, so no write
+// can pass its end, whatever size is asked (GCC's -O3 saw one in a copy into place).
 std::vector<uint8_t> Record(const std::string& text, size_t size) {
-  std::vector<uint8_t> record(size, 0);
-  record[0] = static_cast<uint8_t>(text.size());
-  std::copy(text.begin(), text.end(), record.begin() + 1);
+  std::vector<uint8_t> record;
+  record.reserve(std::max(size, text.size() + 1));
+  record.push_back(static_cast<uint8_t>(text.size()));
+  record.insert(record.end(), text.begin(), text.end());
+  if (record.size() < size) record.resize(size, 0);
   return record;
 }
 
@@ -96,6 +105,14 @@ TEST_F(ComboBoxTest, WithoutItemsThereIsNoComboBox) {
   ComboBox* made = NewComboBox(0, 0, 4, 4, Items({"PRN"}), false, 0);
   ASSERT_NE(made, nullptr);
   made->Done(true);
+  // The constructor itself fails, for both kinds, and leaves nothing on the heap.
+  const uint32_t used = HeapUsed();
+  for (bool editable : {false, true}) {
+    ComboBox* none = nullptr;
+    EXPECT_THROW(none = new ComboBox(0, 0, 4, 4, nullptr, editable, 0), std::invalid_argument);
+    EXPECT_EQ(none, nullptr);
+  }
+  EXPECT_EQ(HeapUsed(), used);
 }
 
 // SetData on a read-only and on an editable combo box: what is selected, shown and read back.
@@ -194,6 +211,46 @@ TEST_F(ComboBoxTest, DownOpensAndADoubleClickChooses) {
   EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
 }
 
+// Press and release that reach the driver together (a touchpad tap): one tap
+// selects, a second one at the spot chooses, and a third quick one (a double click
+// after the first tap) reaches nothing of what lay beneath the list.
+TEST_F(ComboBoxTest, ATapSelectsAndTwoTapsChooseWithoutReachingWhatLiesBeneath) {
+  const DropDownList* list = combo->List;
+  // A check box under the fourth line of the list (the combo box stands at (10, 10)).
+  const int dx = combo->Line->OriginX - 10, dy = combo->Line->OriginY - 10;
+  auto* beneath = new CheckBox(static_cast<int16_t>(list->OriginX - dx + 10),
+                               static_cast<int16_t>(list->OriginY - dy + 2 + 3 * Settings.LineHeight), 0);
+  window->Insert(beneath);
+  ASSERT_TRUE(beneath->ContainsPoint(static_cast<int16_t>(list->OriginX + 20),
+                                     static_cast<int16_t>(list->OriginY + 4 + 3 * Settings.LineHeight + 3)));
+  SetCurrent(window, combo);
+  Press({kbDown});
+  ASSERT_TRUE(list->Open);
+  const int x = list->OriginX + 20;
+  auto row = [list](int index) { return list->OriginY + 4 + index * Settings.LineHeight + 3; };
+  Tap(Display(), x, row(1));
+  Play();
+  EXPECT_TRUE(list->Open) << "one tap is no double click";
+  EXPECT_EQ(list->Selected, 1);
+  EXPECT_EQ(Shown(combo), "Ascii");
+  Tap(Display(), x, row(3));
+  Play();
+  EXPECT_TRUE(list->Open) << "a tap elsewhere is a first click again";
+  EXPECT_EQ(list->Selected, 3);
+  EXPECT_TRUE(window->Notices.empty());
+  DoubleTap(Display(), x, row(3), 80);
+  Play();
+  EXPECT_FALSE(list->Open);
+  EXPECT_EQ(Shown(combo), "IBM");
+  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
+  EXPECT_EQ(beneath->Ticked, 0);
+  EXPECT_EQ(window->Current, combo);
+  // The next click there is a click again.
+  Display().Click(x, row(3));
+  Play();
+  EXPECT_EQ(beneath->Ticked, 1);
+}
+
 TEST_F(ComboBoxTest, EscClosesOnlyTheListThenAsksTheWindowToClose) {
   const std::vector<uint8_t> before = UnderList();
   Press({kbDown});
@@ -231,6 +288,10 @@ TEST_F(ComboBoxTest, AClosedListDrawsNothingWhenTheSelectionScrollsIt) {
 }
 
 TEST_F(ComboBoxTest, AClickElsewhereOrLeavingTheComboBoxCloses) {
+  // Below the line and under the list, with the combo box left: no focus frame.
+  SetCurrent(window, first);
+  const std::vector<uint8_t> left = UnderList();
+  SetCurrent(window, combo);
   const std::vector<uint8_t> before = UnderList();
   Press({kbDown});
   ASSERT_TRUE(combo->List->Open);
@@ -242,15 +303,39 @@ TEST_F(ComboBoxTest, AClickElsewhereOrLeavingTheComboBoxCloses) {
   ASSERT_TRUE(combo->List->Open);
   SetCurrent(window, first);
   EXPECT_FALSE(combo->List->Open) << "deactivated";
-  EXPECT_EQ(UnderList(), before);
+  EXPECT_EQ(UnderList(), left) << "the list's screen back, then the line's frame erased";
+  EXPECT_EQ(Pixel(combo->Line->OriginX + 10, combo->Line->OriginY + combo->Line->Height + 1), Settings.WindowColor);
   EXPECT_TRUE(window->Notices.empty());
 }
 
+// With a second combo box after the first, the Down that opens one list goes no
+// further: only one list opens.
 TEST_F(ComboBoxTest, ADownTheFocusedViewLeavesOpensTheComboBoxBehindIt) {
+  auto* second = new ComboBox(150, 10, 4, 4, Items({"LPT1", "COM1"}), false, 0);
+  window->Insert(second);
   SetCurrent(window, first);
   Press({kbDown});
   EXPECT_TRUE(combo->List->Open);
+  EXPECT_FALSE(second->List->Open) << "the Down was consumed";
   EXPECT_EQ(window->Current, combo);
+}
+
+// SelectItem on an open list chooses the list's own selection, whatever index is
+// given: the line shows it, the list closes and the owner hears message 23.
+TEST_F(ComboBoxTest, SelectItemOnAnOpenListChoosesItsSelection) {
+  const std::vector<uint8_t> before = UnderList();
+  Press({kbDown, kbDown});
+  ASSERT_TRUE(combo->List->Open);
+  ASSERT_EQ(combo->List->Selected, 1);
+  combo->SelectItem(4);
+  EXPECT_FALSE(combo->List->Open);
+  EXPECT_EQ(combo->GetIndex(), 1);
+  EXPECT_EQ(Shown(combo), "Epson");
+  EXPECT_EQ(UnderList(), before);
+  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
+  combo->SelectItem(4);  // closed now: selects and shows it
+  EXPECT_EQ(Shown(combo), "Laser Ibm");
+  EXPECT_EQ(window->Notices.size(), 1u);
 }
 
 TEST_F(ComboBoxTest, HidingTheWindowPutsTheListsScreenBackFirst) {

@@ -1,5 +1,7 @@
 // Input lines: drawing, the editing keys, the mouse and the data record.
 #include "controls/input_line.h"
+#include "controls/read_only_line.h"
+#include "controls/word_line.h"
 
 #include <cstring>
 #include <string>

@@ -12,8 +12,9 @@
 
 namespace {
 
-constexpr uint16_t cmdNewMaze = 104, cmdSolution = 105, cmdConfigure = 106;
-constexpr uint16_t cmdMinimum = 108, cmdEasy = 109, cmdCustom = 114, cmdAbout = 115;
+// The game's own numbers for these entries.
+constexpr uint16_t cmdConfigure = 104, cmdNewMaze = 105, cmdSolution = 106;
+constexpr uint16_t cmdEasy = 107, cmdCustom = 111, cmdAbout = 112, cmdMinimum = 113;
 constexpr uint16_t cmdDeep = 120, cmdBarItem = 121;
 
 // A bar like the game's, in an application whose other view has the focus.

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/input_line.h"
+#include "controls/byte_line.h"
+#include "controls/word_line.h"
 #include "controls/message_box.h"
 #include "controls_fixture.h"
 #include "platform/graphics/cp437.h"

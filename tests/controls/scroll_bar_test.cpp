@@ -9,6 +9,7 @@
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 
 namespace {
 
@@ -269,6 +270,28 @@ TEST_F(ScrollBarTest, ArrowsRepeatWhileHeldAndPauseOffTheArrow) {
   EXPECT_EQ(window->Messages(), Changes(5));
 }
 
+// The arrow is embossed: raised, a black shadow up and left and the white glyph
+// in place; sunken, colour 15 up and left and colour 0 in place. Looked at on the
+// down arrow's triangle: its top row and its middle.
+TEST_F(ScrollBarTest, ASunkenArrowExchangesItsGlyphColours) {
+  vbar->SetParams(0, 0, 20, 5, 1);
+  const int s = 150 - T;  // the down arrow's square
+  struct Spot {
+    int across, along;
+    uint8_t raised, sunken;
+  };
+  const Spot spots[] = {{2, 2, 0, 15}, {3, 3, 15, 0}, {3, 4, 0, 15}, {6, 5, 15, 0}};
+  for (const Spot& spot : spots) EXPECT_EQ(BarPixel(vbar, spot.across, s + spot.along), spot.raised) << spot.along;
+  Press(vbar, 142);
+  Display().Wait(50);
+  Check([&] {
+    for (const Spot& spot : spots) EXPECT_EQ(BarPixel(vbar, spot.across, s + spot.along), spot.sunken) << spot.along;
+  });
+  Display().MouseUp();
+  Play();
+  for (const Spot& spot : spots) EXPECT_EQ(BarPixel(vbar, spot.across, s + spot.along), spot.raised) << spot.along;
+}
+
 TEST_F(ScrollBarTest, AHeldArrowStopsAtTheEndAndTellsNothingMore) {
   vbar->SetParams(17, 0, 20, 5, 1);
   window->Heard.clear();
@@ -291,6 +314,24 @@ TEST_F(ScrollBarTest, AHeldArrowStopsAtTheEndAndTellsNothingMore) {
   Play();
   EXPECT_EQ(vbar->Value, 18);
   EXPECT_TRUE(RaisedSquareAt(vbar, 0));
+}
+
+// Press and release that reach the driver together step once, on an arrow and
+// on a page area, and leave the arrow raised.
+TEST_F(ScrollBarTest, ATapStepsOnce) {
+  vbar->SetParams(5, 0, 20, 4, 1);
+  window->Heard.clear();
+  Tap(Display(), AlongX(vbar, 142), AlongY(vbar, 142));
+  Play();
+  EXPECT_EQ(vbar->Value, 6);
+  EXPECT_TRUE(RaisedSquareAt(vbar, 150 - T));
+  Tap(Display(), AlongX(vbar, 5), AlongY(vbar, 5));
+  Play();
+  EXPECT_EQ(vbar->Value, 5);
+  Tap(Display(), AlongX(vbar, 130), AlongY(vbar, 130));  // page down
+  Play();
+  EXPECT_EQ(vbar->Value, 9);
+  EXPECT_EQ(window->Messages(), Changes(3));
 }
 
 TEST_F(ScrollBarTest, ARepeatEndsWhenTheReleaseWentElsewhere) {

@@ -7,6 +7,7 @@
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 #include "value_controls_fixture.h"
 #include "views/group.h"
 
@@ -81,7 +82,7 @@ TEST_F(SpinBoxTest, SetParamsClampsAndSendsNothing) {
   for (const Case& c : cases) {
     spin->SetParams(c.value, c.min, c.max, 2, 1);
     EXPECT_EQ(spin->Value, c.want_value);
-    EXPECT_EQ(spin->Max, c.want_max);
+    EXPECT_EQ(spin->Maximum, c.want_max);
   }
   spin->SetParams(5, 0, 10, 4, 1);
   spin->SetValue(99);
@@ -126,21 +127,25 @@ TEST_F(SpinBoxTest, OtherKeysAndInactiveBoxesPass) {
 }
 
 TEST_F(SpinBoxTest, TheValueIsRedrawnWhenItChanges) {
-  Press({kbUp});
-  EXPECT_EQ(spin->Value, 6);
-  // The 5 is gone, the 6 is there: a 6 has ink at its lower left where a 5 has none... compare.
-  const std::vector<uint8_t> six = [&] {
+  // The digits' area of the field.
+  auto digits = [this] {
     std::vector<uint8_t> pixels;
     for (int y = 8; y <= 18; ++y)
       for (int x = 20; x <= 36; ++x) pixels.push_back(At(spin, x, y));
     return pixels;
-  }();
+  };
+  const std::vector<uint8_t> five = digits();
+  Press({kbUp});
+  EXPECT_EQ(spin->Value, 6);
+  const std::vector<uint8_t> stepped = digits();
+  EXPECT_NE(stepped, five);
+  // The 5 was erased before the 6 was drawn: the field is as a fresh drawing shows 6.
+  spin->Draw();
+  EXPECT_EQ(digits(), stepped);
   spin->SetValue(5);
+  EXPECT_EQ(digits(), five);
   spin->SetValue(6);
-  std::vector<uint8_t> again;
-  for (int y = 8; y <= 18; ++y)
-    for (int x = 20; x <= 36; ++x) again.push_back(At(spin, x, y));
-  EXPECT_EQ(again, six);
+  EXPECT_EQ(digits(), stepped);
 }
 
 TEST_F(SpinBoxTest, HoldingTheUpButtonStepsEveryRepeatUntilMax) {
@@ -160,6 +165,41 @@ TEST_F(SpinBoxTest, HoldingTheUpButtonStepsEveryRepeatUntilMax) {
   EXPECT_EQ(spin->Value, 10);
   EXPECT_FALSE(UpSunken());
   EXPECT_EQ(window->Notices, Changes(1));
+}
+
+// The arrow is embossed: raised, a black shadow up and left and the white glyph
+// in place; sunken, the two colours exchanged. Looked at on the up button's
+// triangle: its tip and its middle row.
+TEST_F(SpinBoxTest, ASunkenArrowExchangesItsGlyphColours) {
+  struct Spot {
+    int x, y;
+    uint8_t raised, sunken;
+  };
+  const Spot spots[] = {{62, 1, 0, 15}, {63, 2, 15, 0}, {60, 5, 0, 15}, {63, 5, 15, 0}};
+  for (const Spot& spot : spots) EXPECT_EQ(At(spin, spot.x, spot.y), spot.raised) << spot.x << "," << spot.y;
+  PressAt(64, 5);
+  Display().Wait(50);
+  Display().Call([&] {
+    for (const Spot& spot : spots) EXPECT_EQ(At(spin, spot.x, spot.y), spot.sunken) << spot.x << "," << spot.y;
+  });
+  Display().MouseUp();
+  Play();
+  for (const Spot& spot : spots) EXPECT_EQ(At(spin, spot.x, spot.y), spot.raised) << spot.x << "," << spot.y;
+}
+
+// Press and release that reach the driver together step once, and the button
+// comes back raised.
+TEST_F(SpinBoxTest, ATapStepsOnce) {
+  Tap(Display(), spin->OriginX + 64, spin->OriginY + 5);
+  Play();
+  EXPECT_EQ(spin->Value, 6);
+  EXPECT_FALSE(UpSunken());
+  Tap(Display(), spin->OriginX + 64, spin->OriginY + 20);
+  Tap(Display(), spin->OriginX + 64, spin->OriginY + 20);
+  Play();
+  EXPECT_EQ(spin->Value, 4);
+  EXPECT_FALSE(DownSunken());
+  EXPECT_EQ(window->Notices, Changes(3));
 }
 
 TEST_F(SpinBoxTest, TheRepeatFollowsMouseRepeat) {
@@ -251,10 +291,10 @@ TEST_F(SpinBoxTest, GetDataGivesTheValueAndSetDataDoesNothing) {
 }
 
 TEST_F(SpinBoxTest, AColorSpinShowsItsColour) {
-  EXPECT_EQ(colors->Min, 0);
-  EXPECT_EQ(colors->Max, 15);
+  EXPECT_EQ(colors->Minimum, 0);
+  EXPECT_EQ(colors->Maximum, 15);
   EXPECT_EQ(colors->PageStep, 8);
-  EXPECT_EQ(colors->Step, 1);
+  EXPECT_EQ(colors->ArrowStep, 1);
   EXPECT_EQ(CountColor(colors->OriginX + 4, colors->OriginY + 4, colors->OriginX + 52, colors->OriginY + 22, 9),
             49 * 19);
   EXPECT_EQ(At(colors, 3, 10), 0);   // the black frame
@@ -270,12 +310,24 @@ TEST_F(SpinBoxTest, AColorSpinShowsItsColour) {
   EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgSpinChanged, colors}, {msgSpinChanged, colors}}));
 }
 
-TEST_F(SpinBoxTest, AColourSpinOnTheSixteenColourModeOf350Lines) {
-  // The range comes from the device, whatever the mode.
+// On the 640 x 350 screen the device still has 16 colours: the same range, page
+// step and swatch.
+class SpinBoxEgaTest : public SpinBoxTest {
+ protected:
+  const char* Bgidriv() const override { return "HEADLESS;1"; }
+};
+
+TEST_F(SpinBoxEgaTest, AColourSpinOnTheSixteenColourModeOf350Lines) {
+  ASSERT_EQ(GetMaxY(), 349);
   EXPECT_EQ(GetMaxColor(), 15);
-  auto* swatch = new ColorSpin(0, 0, 20, 0);
-  EXPECT_EQ(swatch->Value, 15);
-  swatch->Done(true);
+  EXPECT_EQ(colors->Maximum, 15);
+  EXPECT_EQ(colors->PageStep, 8);
+  EXPECT_EQ(CountColor(colors->OriginX + 4, colors->OriginY + 4, colors->OriginX + 52, colors->OriginY + 22, 9),
+            49 * 19);
+  SetCurrent(window, colors);
+  Press({kbPgUp, kbPgDn});
+  EXPECT_EQ(colors->Value, 7);
+  EXPECT_EQ(At(colors, 20, 12), 7);
 }
 
 }  // namespace

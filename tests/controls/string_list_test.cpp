@@ -105,6 +105,22 @@ TEST_F(StringListTest, FreeAllAndDoneGiveEveryByteBack) {
   EXPECT_EQ(HeapUsed(), before);
 }
 
+// The array counts 4 bytes a slot against the heap, whatever a pointer takes
+// here; the strings count their own blocks (length + 1).
+TEST_F(StringListTest, TheHeapCountsFourBytesASlot) {
+  const uint32_t before = HeapUsed();
+  auto* list = new StringList(6, 1);
+  EXPECT_EQ(HeapUsed() - before, 6u * 4);
+  for (int i = 0; i < 7; ++i) list->Insert(NewStr("abc"));
+  EXPECT_EQ(list->Capacity, 7);
+  EXPECT_EQ(HeapUsed() - before, 7u * 4 + 7u * 4);
+  list->SetCapacity(16380);
+  EXPECT_EQ(HeapUsed() - before, 16380u * 4 + 7u * 4) << "65520 bytes: one 64 KiB block";
+  for (int16_t i = 0; i < 7; ++i) EXPECT_EQ(StrView(list->At(i)), "abc");
+  list->Done();
+  EXPECT_EQ(HeapUsed(), before);
+}
+
 // A list that counts what it frees, to see Done go through FreeItem in order.
 class CountingList : public StringList {
  public:

@@ -17,6 +17,7 @@
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 #include "views/mouse.h"
 #include "windows/button.h"
 #include "windows/icon_file.h"
@@ -34,7 +35,8 @@ std::string Numbered(int from, int to) {
 // Context 1: a heading, a link to 2 on line 2, a mark on line 3, a link leading
 // nowhere (-5) on line 4, 40 lines in all and a link to 3 on line 35.
 // Context 2: two lines, a link back to 1. Context 3: no references.
-// Context 4: only references that lead nowhere.
+// Context 4: only references that lead nowhere. Context 5: three lines, a link
+// on line 3 listed before one on line 1.
 std::vector<TopicData> Topics() {
   const std::string head = "%Titre\rvoir deux\rune marque\rnulle part\r";  // 4 lines, 40 bytes
   const std::string tail = Numbered(5, 34) + "vers trois\r" + Numbered(36, 40);
@@ -42,7 +44,8 @@ std::vector<TopicData> Topics() {
           {{{false, head}, {false, tail}}, {{2, 13, 4}, {-1, 19, 6}, {-5, 30, 5}, {3, uint16_t(41 + Numbered(5, 34).size()), 4}}},
           {{{false, "Deux\rretour vers un"}}, {{1, 13, 2}}},
           {{{true, "Rien à suivre ici."_cp}}, {}},
-          {{{false, "a\rb"}}, {{-1, 1, 1}, {-3, 3, 1}}}};
+          {{{false, "a\rb"}}, {{-1, 1, 1}, {-3, 3, 1}}},
+          {{{false, "un\rdeux\rtrois"}}, {{3, 9, 5}, {2, 1, 2}}}};
 }
 
 class HelpWindowTest : public ApplicationTest {
@@ -170,6 +173,18 @@ TEST_F(HelpWindowTest, HeadingsLinksMarksAndTheSelectionHaveTheirColours) {
     EXPECT_EQ(CountColor(x, y, x + 520, y + 10 * 2 - 9, Settings.HelpSelectColor), 0);
   });
   Run(1);
+}
+
+// References listed out of the order of the text are each drawn on their line.
+TEST_F(HelpWindowTest, ReferencesOutOfTextOrderAreAllDrawn) {
+  // "un" on row 1 is the second reference, "trois" on row 3 the first.
+  Check([this] {
+    for (const int row : {1, 2, 3})
+      EXPECT_EQ(RowColor(Shown(), row, Settings.HelpLinkColor) > 5, row != 2) << "row " << row;
+  });
+  Display().Key(kbTab);
+  Check([] { EXPECT_EQ(Shown().Selected, 2); });
+  Run(5);
 }
 
 TEST_F(HelpWindowTest, TabStepsOverWhatLeadsNowhereAndScrollsBothWays) {
@@ -312,6 +327,28 @@ TEST_F(HelpWindowTest, TheScrollBarsKeysAndArrowsScrollThePane) {
   Display().Wait(10);
   Display().MouseUp();
   Check([] { EXPECT_GE(Shown().Top, 1); });
+  Run(1);
+}
+
+// Press and release that reach the driver together: a tap on the scroll bar's
+// down arrow scrolls one line; a tap on a link selects it, two taps follow it.
+TEST_F(HelpWindowTest, TapsScrollSelectAndFollowLikeClicks) {
+  const int arrow_x = 47 + 531 + 7, arrow_y = 52 + 23 + 300 - 7;
+  for (int top = 1; top <= 3; ++top) {
+    Tap(Display(), arrow_x, arrow_y);
+    Check([top] { EXPECT_EQ(Shown().Top, top); });
+  }
+  Display().Key(kbCtrlPgUp);
+  Display().Key(kbTab);  // the link on line 35 selected
+  Display().Key(kbCtrlPgUp);
+  const int x0 = 47 + 16, y0 = 52 + 30;
+  Tap(Display(), x0 + 8 * 6, y0 + 15);  // "deux"
+  Check([] {
+    EXPECT_EQ(Shown().Selected, 1);
+    EXPECT_EQ(GetLine(*Shown().Topic, 1), "%Titre") << "one tap only selects";
+  });
+  DoubleTap(Display(), x0 + 8 * 6, y0 + 15, 80);
+  Check([] { EXPECT_EQ(GetLine(*Shown().Topic, 1), "Deux"); });
   Run(1);
 }
 

@@ -23,6 +23,7 @@
 #include "help/help_topic.h"
 #include "help/help_window.h"
 #include "platform/displays/headless/headless_display.h"
+#include "support/headless_fixture.h"
 #include "platform/pc/dos.h"
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
@@ -182,5 +183,19 @@ inline int InChild(const std::function<int()>& fn) {
   if (waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+// A fresh PC whose program will open the headless display in 640 x 480.
+class HeadlessSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatform();
+    setenv("BGIDRIV", "HEADLESS;2", 1);
+  }
+  void TearDown() override {
+    unsetenv("BGIDRIV");
+    ResetPlatform();
+  }
+  HeadlessDisplay& Display() { return *Headless(); }
+};
 
 }  // namespace session

@@ -88,16 +88,8 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class WholeSession : public ::testing::Test {
+class WholeSession : public HeadlessSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-  }
-  void TearDown() override {
-    unsetenv("BGIDRIV");
-    ResetPlatform();
-  }
   void ExpectTop(const std::string& title) {
     Check([title] { EXPECT_EQ(TopTitle(), title); });
   }

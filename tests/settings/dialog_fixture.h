@@ -8,7 +8,7 @@
 #include "controls/color_spin.h"
 #include "controls/check_box.h"
 #include "controls/controls_fixture.h"
-#include "controls/input_line.h"
+#include "controls/byte_line.h"
 #include "controls/spin_box.h"
 #include "platform/graphics/cp437.h"
 #include "settings/settings_fixture.h"
@@ -43,11 +43,11 @@ inline std::vector<std::string> Describe(const Group* dialog) {
       lines.push_back("Label " + at + " " + FromCp437(StrView(l->Text)) + " -> " +
                       (l->Link != nullptr ? Place(l->Link, dialog) : std::string("none")));
     } else if (auto* c = dynamic_cast<ColorSpin*>(view)) {
-      lines.push_back("ColorSpin " + at + " " + std::to_string(c->Value) + " " + std::to_string(c->Min) + ".." +
-                      std::to_string(c->Max) + " /" + std::to_string(c->PageStep) + "/" + std::to_string(c->Step));
+      lines.push_back("ColorSpin " + at + " " + std::to_string(c->Value) + " " + std::to_string(c->Minimum) + ".." +
+                      std::to_string(c->Maximum) + " /" + std::to_string(c->PageStep) + "/" + std::to_string(c->ArrowStep));
     } else if (auto* s = dynamic_cast<SpinBox*>(view)) {
-      lines.push_back("SpinBox " + at + " " + std::to_string(s->Value) + " " + std::to_string(s->Min) + ".." +
-                      std::to_string(s->Max) + " /" + std::to_string(s->PageStep) + "/" + std::to_string(s->Step));
+      lines.push_back("SpinBox " + at + " " + std::to_string(s->Value) + " " + std::to_string(s->Minimum) + ".." +
+                      std::to_string(s->Maximum) + " /" + std::to_string(s->PageStep) + "/" + std::to_string(s->ArrowStep));
     } else if (auto* k = dynamic_cast<CheckBox*>(view)) {
       lines.push_back("CheckBox " + at + " " + std::to_string(k->Ticked));
     } else if (auto* e = dynamic_cast<EtchedBox*>(view)) {

@@ -238,6 +238,47 @@ TEST_F(MouseEvents, ButtonsAreTheStateWhenTaken) {
   EXPECT_EQ(event.Buttons, 0);
 }
 
+// A press whose release came with it (a tap: the latest comes out first) is no
+// double click; the press of a second tap at the same spot is one, and so is a
+// tap after a plain click.
+TEST_F(MouseEvents, ATapIsNoDoubleClickTwoTapsAre) {
+  Event event;
+  auto tap = [](int16_t x, int16_t y) {
+    MouseDriverHostInput(x, y, 0x01);
+    MouseDriverHostInput(x, y, 0x00);
+  };
+  struct Taken {
+    uint8_t Condition, Double;
+    bool operator==(const Taken&) const = default;
+  };
+  auto take_two = [&event] {
+    std::vector<Taken> taken;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(GetMouseEvent(event));
+      taken.push_back({event.Condition, event.Double});
+    }
+    return taken;
+  };
+  MouseDriverHostInput(40, 50, 0x00);
+  ASSERT_TRUE(GetMouseEvent(event));
+  tap(40, 50);
+  EXPECT_EQ(take_two(), (std::vector<Taken>{{mcLeftReleased, 0}, {mcLeftPressed, 0}}));
+  tap(40, 50);
+  EXPECT_EQ(take_two(), (std::vector<Taken>{{mcLeftReleased, 0}, {mcLeftPressed, 1}}));
+  MouseDriverHostInput(60, 50, 0x00);  // elsewhere: a first click again
+  ASSERT_TRUE(GetMouseEvent(event));
+  tap(60, 50);
+  EXPECT_EQ(take_two(), (std::vector<Taken>{{mcLeftReleased, 0}, {mcLeftPressed, 0}}));
+  MouseDriverHostInput(60, 50, 0x01);  // a plain click, each half taken on its own
+  ASSERT_TRUE(GetMouseEvent(event));
+  MouseDriverHostInput(60, 50, 0x00);
+  ASSERT_TRUE(GetMouseEvent(event));
+  EXPECT_EQ(event.Double, 0);
+  tap(60, 50);
+  EXPECT_EQ(take_two(), (std::vector<Taken>{{mcLeftReleased, 0}, {mcLeftPressed, 1}}));
+  EXPECT_FALSE(GetMouseEvent(event));
+}
+
 TEST_F(MouseEvents, StartSeedsTheMovementSlotWithoutAnEvent) {
   StopMouseEvents();
   MouseDriverHostInput(321, 123, 0);

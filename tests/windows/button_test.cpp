@@ -3,6 +3,7 @@
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
+#include "support/mouse_taps.h"
 #include "views/group.h"
 #include "windows_test_support.h"
 
@@ -179,6 +180,22 @@ TEST_F(ButtonTest, MovingBackOnBeforeReleaseSendsTheCommand) {
   EXPECT_EQ(event.Kind, evCommand);
   EXPECT_EQ(event.Command, cmdOk);
   EXPECT_EQ(Pixel(101, 110), 15);  // raised again
+}
+
+// Press and release that reach the driver together (a tap): the press is taken
+// after its release, with no button held, and still sends the command once; the
+// face is raised afterwards.
+TEST_F(ButtonTest, ATapSendsTheCommand) {
+  Make("O~K");
+  button->Draw();
+  Tap(Display(), 140, 110);
+  Event event = NextLeftPress();
+  EXPECT_EQ(event.Buttons, 0);
+  button->HandleEvent(event);
+  EXPECT_EQ(event.Kind, evCommand);
+  EXPECT_EQ(event.Command, cmdOk);
+  EXPECT_EQ(Pixel(101, 110), 15);
+  EXPECT_TRUE(Display().ScriptDone());
 }
 
 TEST_F(ButtonTest, CloseBoxAnswersOnlyInsideAnActiveOwner) {
