@@ -46,14 +46,14 @@ void AddLine(Window* report, int16_t y, int16_t rows, const std::string& text, u
 }  // namespace
 
 // "Mémoire virtuelle sur " + place + ": " + figures on the one row that shows (the
-// bar covers the second). The place is the temporary directory, shortened at its
+// bar covers the second). The place is the disk's mount point, shortened at its
 // start with "..." to leave the figures whole; a row the figures nearly fill keeps
 // as many of the dots as it has room for.
-std::string VirtualMemoryLine(const std::string& directory, uint64_t used_mb, uint64_t total_mb) {
+std::string VirtualMemoryLine(const std::string& place_name, uint64_t used_mb, uint64_t total_mb) {
   const std::string head = "Mémoire virtuelle sur "_cp;
   const std::string tail = ": " + Number(used_mb) + "/" + Number(total_mb) + " Mo";
   const std::string dots = "...";
-  const std::string place = ToCp437(directory);
+  const std::string place = ToCp437(place_name);
   const size_t columns = static_cast<size_t>(kColumns), fixed = head.size() + tail.size();
   const size_t room = columns > fixed ? columns - fixed : 0;
   if (place.size() <= room) return head + place + tail;
@@ -92,13 +92,14 @@ MemoryReport::MemoryReport(uint16_t help_context)
     AddLine(this, 100, 1, "Pas de gestionnaire de mémoire étendue XMS."_cp, kAbsentColor);
   }
 
-  // Virtual memory: the disk that holds the temporary directory.
+  // Virtual memory: the disk that holds the temporary directory, named by where it
+  // is mounted as a drive was by its letter.
   const std::string directory = FullPath(TempDirectory());
   uint64_t disk_size = 0, disk_free = 0;
   if (DiskSpace(directory, disk_size, disk_free) && disk_size >= kMegabyte) {
     const uint64_t total = disk_size / kMegabyte;
     const uint64_t used = Used(total, disk_free / kMegabyte);
-    AddLine(this, 130, 2, VirtualMemoryLine(directory, used, total), kTextColor);
+    AddLine(this, 130, 2, VirtualMemoryLine(MountPoint(directory), used, total), kTextColor);
     AddBar(this, 140, used, total);
   } else {
     AddLine(this, 140, 1, "Pas de mémoire virtuelle sur disque."_cp, kAbsentColor);

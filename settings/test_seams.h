@@ -12,5 +12,5 @@ extern void (*BeforeConfigReplace)();
 // Whether the program's directory takes new files (DirectoryWritable unless replaced).
 extern bool (*ProgramDirectoryWritable)(const std::string& directory);
 
-// The memory report's disk line for the temporary directory and its figures.
-std::string VirtualMemoryLine(const std::string& directory, uint64_t used_mb, uint64_t total_mb);
+// The memory report's disk line for the disk's mount point and its figures.
+std::string VirtualMemoryLine(const std::string& place, uint64_t used_mb, uint64_t total_mb);

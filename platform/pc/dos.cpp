@@ -269,6 +269,21 @@ bool DiskSpace(std::string_view name, uint64_t& size, uint64_t& free) {
   return true;
 }
 
+std::string MountPoint(std::string_view name) {
+  std::string path = Absolute(DosName(name));
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return "";
+  const dev_t device = st.st_dev;
+  // Up the parents while they stay on the same device.
+  while (path != "/") {
+    const size_t slash = path.find_last_of('/');
+    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    if (stat(parent.c_str(), &st) != 0 || st.st_dev != device) break;
+    path = parent;
+  }
+  return path;
+}
+
 std::string FullPath(std::string_view name) { return Absolute(DosName(name)); }
 
 bool DosFileExists(std::string_view name) {

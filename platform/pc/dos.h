@@ -51,6 +51,9 @@ int DosCommit(int16_t handle);
 // program's user has them: free is what the user may still fill, size that plus
 // what is used (df's "Used" and "Avail"); false when it cannot be learnt.
 bool DiskSpace(std::string_view name, uint64_t& size, uint64_t& free);
+// Where the file system that holds the name is mounted (the disk's "drive", as df
+// shows it under "Mounted on"); empty when the name cannot be reached.
+std::string MountPoint(std::string_view name);
 // The name made absolute against the current directory (FExpand).
 std::string FullPath(std::string_view name);
 

@@ -212,6 +212,16 @@ TEST_F(DosTest, FileExistsMeansAFile) {
   EXPECT_FALSE(DosFileExists(""));
 }
 
+TEST_F(DosTest, AMountPointNamesTheDiskThatHoldsTheName) {
+  EXPECT_EQ(MountPoint("/"), "/");
+  EXPECT_EQ(MountPoint("/proc/self"), "/proc");  // a file system of its own
+  EXPECT_EQ(MountPoint("/proc"), "/proc");
+  EXPECT_EQ(MountPoint("/no/such/place"), "");
+  const std::string mount = MountPoint(FullPath("."));
+  ASSERT_FALSE(mount.empty());
+  EXPECT_EQ(FullPath(".").rfind(mount, 0), 0u);
+}
+
 TEST_F(DosTest, FileSearchLooksInTheCurrentDirectoryThenAlongThePath) {
   for (const char* d : {"cwd", "a", "b"}) fs::create_directory(Path(d));
   fs::current_path(Path("cwd"));

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/application.h"
 #include "platform/pc/dos.h"
@@ -45,6 +47,22 @@ std::string DiskBar(const DiskFigures& disk) {
   return "Bar 4,140 320x20 " + std::to_string(disk.Used / divisor) + "/" + std::to_string(disk.Total / divisor);
 }
 
+// The mount point df names for the directory: the longest mount point in the
+// mount table that holds it.
+std::string MountOf(const std::string& directory) {
+  const std::string path = fs::canonical(directory).string();
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line, best;
+  while (std::getline(mounts, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point;
+    fields >> id >> parent >> device >> root >> point;
+    const bool holds = point == "/" || path == point || path.rfind(point + "/", 0) == 0;
+    if (holds && point.size() > best.size()) best = point;
+  }
+  return best;
+}
+
 constexpr const char* kDiskText = "Text 8,130 40x2 c0 Mémoire virtuelle sur ";
 
 // What the one row that shows (the bar covers the second) leaves to the place
@@ -52,6 +70,15 @@ constexpr const char* kDiskText = "Text 8,130 40x2 c0 Mémoire virtuelle sur ";
 size_t PlaceRoom(const DiskFigures& disk) {
   const size_t fixed = 22 + 2 + Figures(disk).size();
   return fixed < 40 ? 40 - fixed : 0;
+}
+
+// The place as the row shows it: the directory whole where it fits the room, else
+// "..." and its end, else as many dots as there is room for.
+std::string ShownPlace(const std::string& name, size_t room) {
+  const std::string place = ToCp437(name);
+  if (place.size() <= room) return name;
+  if (room > 3) return "..." + FromCp437(place.substr(place.size() - (room - 3)));
+  return std::string("...").substr(0, room);
 }
 
 class MemoryReportTest : public SettingsDialogTest {
@@ -113,13 +140,10 @@ TEST_F(MemoryReportTest, EveryKindPresent) {
   EXPECT_EQ(lines[3], "Bar 4,60 320x20 64/128");
   EXPECT_EQ(lines[4], "Text 8,90 40x1 c0 Mémoire étendue XMS : 0/4096 Ko");
   EXPECT_EQ(lines[5], "Bar 4,100 320x20 0/4096");
-  // The directory, 27 characters, gives way to the figures: "..." and its end.
-  const std::string dir = program.Dir.string();
-  ASSERT_EQ(dir.size(), 27u);
-  const size_t room = PlaceRoom(disk);
-  const std::string place = room > 3 ? "..." + dir.substr(dir.size() - (room - 3)) : std::string("...").substr(0, room);
-  EXPECT_EQ(lines[6], kDiskText + place + ": " + Figures(disk));
-  EXPECT_EQ(ToCp437(lines[6].substr(19)).size(), room > 3 ? 40u : 40u - room + place.size());
+  // The disk is named by its mount point, not by the 27-character directory.
+  const std::string mount = MountOf(program.Dir.string());
+  EXPECT_EQ(lines[6], kDiskText + ShownPlace(mount, PlaceRoom(disk)) + ": " + Figures(disk));
+  EXPECT_EQ(lines[6].find(program.Dir.filename().string()), std::string::npos);
   EXPECT_EQ(lines[7], DiskBar(disk));
   EXPECT_EQ(lines[8], "Button 122,174 80x24 Ok 10");
 }
@@ -147,29 +171,20 @@ TEST_F(MemoryReportTest, ATemporaryDirectoryThatCannotBeMeasuredHasNoVirtualMemo
   EXPECT_EQ(lines[6], "Text 8,140 40x1 c8 Pas de mémoire virtuelle sur disque.");
 }
 
-// The place as the row shows it: the directory whole where it fits the room, else
-// "..." and its end, else as many dots as there is room for.
-std::string ShownPlace(const std::string& directory, size_t room) {
-  const std::string place = ToCp437(directory);
-  if (place.size() <= room) return directory;
-  if (room > 3) return "..." + FromCp437(place.substr(place.size() - (room - 3)));
-  return std::string("...").substr(0, room);
-}
-
-TEST_F(MemoryReportTest, WithoutTempTheTemporaryFilesDirectoryIsShown) {
+TEST_F(MemoryReportTest, WithoutTempTheTemporaryFilesDiskIsShown) {
   unsetenv("TEMP");
   DiskFigures disk;
   {
     ScopedEnv tmpdir("TMPDIR", nullptr);
     const std::vector<std::string> lines = ReportOnASteadyDisk("/tmp", disk);
-    EXPECT_EQ(lines[6], kDiskText + ShownPlace("/tmp", PlaceRoom(disk)) + ": " + Figures(disk));
+    EXPECT_EQ(lines[6], kDiskText + ShownPlace(MountOf("/tmp"), PlaceRoom(disk)) + ": " + Figures(disk));
     EXPECT_EQ(lines[7], DiskBar(disk));
   }
   const std::string tmpdir = (program.Dir / "t").string();
   fs::create_directory(tmpdir);
   ScopedEnv set_tmpdir("TMPDIR", tmpdir.c_str());
   const std::vector<std::string> lines = ReportOnASteadyDisk(tmpdir, disk);
-  EXPECT_EQ(lines[6], kDiskText + ShownPlace(tmpdir, PlaceRoom(disk)) + ": " + Figures(disk));
+  EXPECT_EQ(lines[6], kDiskText + ShownPlace(MountOf(tmpdir), PlaceRoom(disk)) + ": " + Figures(disk));
 }
 
 TEST_F(MemoryReportTest, TheDiskLineKeepsSurAndItsFiguresOnTheRowThatShows) {
@@ -184,7 +199,7 @@ TEST_F(MemoryReportTest, TheDiskLineKeepsSurAndItsFiguresOnTheRowThatShows) {
     DiskFigures disk;
     const std::vector<std::string> lines = ReportOnASteadyDisk(directory, disk);
     ASSERT_EQ(lines.size(), 9u);
-    const std::string shown = "Mémoire virtuelle sur " + ShownPlace(directory, PlaceRoom(disk)) + ": " + Figures(disk);
+    const std::string shown = "Mémoire virtuelle sur " + ShownPlace(MountOf(directory), PlaceRoom(disk)) + ": " + Figures(disk);
     EXPECT_EQ(lines[6], "Text 8,130 40x2 c0 " + shown);
     // On the screen: the whole line on the first row, up to its last letter.
     auto* report = new MemoryReport(0);
@@ -252,12 +267,12 @@ TEST_F(MemoryReportTest, RunsUntilOkOrEsc) {
 }
 
 struct LineCase {
-  std::string Directory;
+  std::string Place;
   uint64_t Used, Total;
   std::string Line;
 };
 
-TEST(VirtualMemoryLine, TheDirectoryIsShortenedAtItsStartToLeaveTheFiguresWhole) {
+TEST(VirtualMemoryLine, ThePlaceIsShortenedAtItsStartToLeaveTheFiguresWhole) {
   const LineCase cases[] = {
       {"/tmp", 12, 345, "Mémoire virtuelle sur /tmp: 12/345 Mo"},
       {"/", 0, 1, "Mémoire virtuelle sur /: 0/1 Mo"},
@@ -274,7 +289,7 @@ TEST(VirtualMemoryLine, TheDirectoryIsShortenedAtItsStartToLeaveTheFiguresWhole)
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.Line);
-    const std::string line = VirtualMemoryLine(c.Directory, c.Used, c.Total);
+    const std::string line = VirtualMemoryLine(c.Place, c.Used, c.Total);
     EXPECT_EQ(FromCp437(line), c.Line);
     if (c.Line.find("..") != std::string::npos) {
       EXPECT_EQ(line.size(), 40u);
