@@ -87,7 +87,6 @@ TEST_F(ScreenRepaintTest, ANestedDialogWithoutACopyRepaintsTheDialogBelowWithAFr
   outer->Insert(outer_control);
   outer_control->Actions[Plain('n')] = [&](Event& event) {
     ClearEvent(event);
-    MarkTheScreen();  // under the outer dialog's copy, not in any Draw
     RecordingView* inner_control;
     Window* inner = BigDialog(inner_control);
     draws.clear();
@@ -95,6 +94,7 @@ TEST_F(ScreenRepaintTest, ANestedDialogWithoutACopyRepaintsTheDialogBelowWithAFr
     EXPECT_EQ(draws, (std::vector<std::string>{"big", "application", "outer"}));
     EXPECT_EQ(ModalStack->Executed, outer);
   };
+  MarkTheScreen();  // in the outer dialog's first copy, but in no Draw
   Display().Keys({Plain('n'), kbEnter, kbEnter});
   EXPECT_EQ(ExecView(outer, nullptr), cmdOk);
   EXPECT_EQ(DifferencesFromAFreshRepaint(), 0);
