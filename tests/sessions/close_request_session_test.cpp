@@ -125,6 +125,15 @@ TEST_F(CloseRequestSession, OverHelpOverASettingsDialogCancelsBothThenAsks) {
   EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(CloseRequestSession, OverHelpFromTheMainScreenThenOui) {
+  Display().Key(kbEnter);
+  Display().Key(kbF1);
+  Check([] { ASSERT_NE(OpenHelp(), nullptr); });
+  CloseTheWindow();
+  Display().Key(Plain('o'));
+  EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(CloseRequestSession, TwiceOverTheQuestionAsksAgain) {
   Display().Key(kbEnter);
   CloseTheWindow();
