@@ -6,6 +6,7 @@
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
+#include "windows/screen_save.h"
 
 namespace {
 
@@ -71,16 +72,23 @@ void Application::Run() {
   ClearEvent(event);
   Activate();
   for (;;) {
-    const bool input = GetKeyEvent(event) || GetMouseEvent(event);
+    if (ScreenRepaintDue) RedrawAll();
+    bool input = false;
+    if (TakeCloseRequest()) {
+      // Closing the display asks the quit question, as Alt+X does.
+      PutCommand(event, cmdQuit);
+      input = true;
+    } else {
+      input = GetKeyEvent(event) || GetMouseEvent(event);
+    }
     if (input) {
       LastActivity = Now();
     } else if (SaverDue()) {
-      Draw();
-      Activate();
+      RedrawAll();  // the application's Draw and Activate, its windows' copies taken again
     }
     HandleEvent(event);
     if (event.Kind == evCommand && event.Command == cmdQuit && Valid(cmdQuit)) return;
-    if (!input) IdleWait();
+    if (!input && !CloseRequested()) IdleWait();
   }
 }
 

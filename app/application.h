@@ -15,7 +15,8 @@ class Application : public FramedGroup {
   ~Application() override;
   void Done(bool release) override;
   void HandleEvent(Event& event) override;
-  // Appended after Insert.
+  // Appended after Insert. The main loop: a close request of the display asks
+  // the quit question, as Alt+X does.
   virtual void Run();
   virtual void ShowHelp(uint16_t context);
 
@@ -47,7 +48,13 @@ extern ModalNode* ModalStack;  // top node
 
 // Runs the view modally and destroys it; data goes in with SetData and comes back
 // with GetData on cmdOk. Returns the command that ended it (cmdCancel for nullptr).
+// A close request of the display cancels the view as Esc would and is left for
+// the loops below; a view that cannot be cancelled gets the quit question at once
+// (a yes ends the program with exit code 0). The screen is repainted when a
+// window kept no copy of what it covered (ScreenRepaintDue).
 uint16_t ExecView(View* view, void* data);
+// Draws the application and every executed view, bottom first; each window takes
+// its screen copy again before it is drawn.
 void RedrawAll();
 // Installed as the exit procedure by InitApplicationUnit.
 void ApplicationExitHandler();

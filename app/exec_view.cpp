@@ -1,10 +1,16 @@
 #include "app/application.h"
 #include "app/screen_saver.h"
 #include "platform/display.h"
+#include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
+#include "windows/screen_save.h"
 
 namespace {
+
+// Esc keys a close request of the display gives one dialog: the first may only
+// close a list inside it.
+constexpr int CloseEscapes = 2;
 
 ModalNode* PushModal(View* view) {
   if (ModalStack == nullptr) {
@@ -38,9 +44,30 @@ uint16_t RunModal(View* view, void* data) {
 
   Event event;
   uint16_t command = cmdCancel;
+  int escapes = 0;
   for (;;) {
     ClearEvent(event);
-    const bool input = GetKeyEvent(event) || GetMouseEvent(event);
+    if (ScreenRepaintDue) RedrawAll();
+    bool input = false;
+    if (CloseRequested()) {
+      // The display is being closed: the dialog is cancelled as Esc would cancel
+      // it, and the loops below it do the same, up to the main loop, which takes
+      // the request and asks the quit question.
+      if (escapes == CloseEscapes) {
+        // This dialog cannot be cancelled: the question comes at once.
+        escapes = 0;
+        TakeCloseRequest();
+        if (TheApplication != nullptr && TheApplication->Valid(cmdQuit)) Halt(0);
+        continue;
+      }
+      ++escapes;
+      event.Handled = 0;
+      event.Kind = evKey;
+      event.KeyCode = kbEsc;
+      input = true;
+    } else {
+      input = GetKeyEvent(event) || GetMouseEvent(event);
+    }
     if (input) {
       LastActivity = Now();
     } else if (SaverDue()) {
@@ -58,7 +85,7 @@ uint16_t RunModal(View* view, void* data) {
       command = event.Command;
       break;
     }
-    if (!input) IdleWait();
+    if (!input && !CloseRequested()) IdleWait();
   }
 
   if (data != nullptr && command == cmdOk) view->GetData(data);
@@ -82,5 +109,7 @@ uint16_t ExecView(View* view, void* data) {
   }
   view->Done(true);
   PopModal(node);
+  // A window that kept no copy of what it covered leaves its picture behind.
+  if (ScreenRepaintDue) RedrawAll();
   return command;
 }

@@ -1,6 +1,10 @@
 #include "app/application.h"
+#include "windows/screen_save.h"
 
 void RedrawAll() {
+  // Every window drawn from here on takes its screen copy again.
+  ++ScreenRepaints;
+  ScreenRepaintDue = false;
   if (TheApplication != nullptr) {
     FullScreenViewport();
     TheApplication->Draw();

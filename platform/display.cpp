@@ -57,6 +57,16 @@ void IdleWait() {
   current->WaitForInput(static_cast<int>(kMsPerSecond - into_second + margin));
 }
 
+bool Display::TakeCloseRequest() {
+  const bool requested = close_requested_;
+  close_requested_ = false;
+  return requested;
+}
+
+bool CloseRequested() { return current != nullptr && current->CloseRequested(); }
+
+bool TakeCloseRequest() { return current != nullptr && current->TakeCloseRequest(); }
+
 void RefreshDisplay() {
   if (current != nullptr) current->Refresh();
 }

@@ -27,6 +27,19 @@ class Display {
   virtual void Refresh() {}
   // Whether the display has a pointing device.
   virtual bool HasPointer() const = 0;
+
+  // Whether the user asked to close the display (the window's close button)
+  // since the request was last taken. Taking it clears it.
+  bool CloseRequested() const { return close_requested_; }
+  bool TakeCloseRequest();
+
+ protected:
+  // The backend saw the user close the display: nothing closes yet, the program
+  // decides (see CloseRequested).
+  void ReportCloseRequest() { close_requested_ = true; }
+
+ private:
+  bool close_requested_ = false;
 };
 
 // When a display presents a changed screen. From the polls (Pump, the wait) at
@@ -62,6 +75,10 @@ void PumpDisplay();
 // screen saver's delay, counts in whole seconds), so that polling loops cost no
 // CPU and wake only when something may have happened.
 void IdleWait();
+// The current display's close request (see Display::CloseRequested), looked at or
+// taken; false without a display.
+bool CloseRequested();
+bool TakeCloseRequest();
 // Called by the graphics device after each drawing call: the display presents
 // when a frame is due (see Display::Refresh); a no-op without a display.
 void RefreshDisplay();

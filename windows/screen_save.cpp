@@ -2,10 +2,12 @@
 
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
-#include "platform/pc/runtime.h"
 #include "views/mouse.h"
 
-ScreenSave::ScreenSave(const View* view, bool widen) {
+bool ScreenRepaintDue = false;
+uint32_t ScreenRepaints = 0;
+
+ScreenSave::ScreenSave(const View* view, bool widen) : TakenAt(ScreenRepaints) {
   HideMouse();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
   const int grow = widen ? 1 : 0;
@@ -32,42 +34,62 @@ ScreenSave::ScreenSave(const View* view, bool widen) {
       start = end + 1;
     }
   }
+  // No storage is no copy, not the end of the program: the window works all the
+  // same and what it covers is repainted when it goes.
   Medium = NewStorage(static_cast<int32_t>(total), static_cast<int32_t>(total));
-  if (Medium == nullptr) {
-    for (int i = 1; i <= BandCount; ++i) delete Bands[i];
-    BandCount = 0;
+  try {
+    for (int i = 1; i <= BandCount && Medium != nullptr; ++i) {
+      const BandRecord& band = *Bands[i];
+      if (band.Size == 0) continue;
+      void* buffer = GetMem(band.Size);  // run-time error 203 when the heap is exhausted
+      GetImage(left, band.Top, right, ends[i], buffer);
+      Medium->Write(buffer, band.Size);
+      FreeMem(buffer, band.Size);
+      // A full disk: the part written is of no use, and its room goes back now.
+      if (Medium->Status != errNone) Release();
+    }
+  } catch (...) {
+    Release();
     ShowMouse();
-    RunError(203);
+    throw;
   }
-  for (int i = 1; i <= BandCount; ++i) {
-    const BandRecord& band = *Bands[i];
-    if (band.Size == 0) continue;
-    void* buffer = GetMem(band.Size);
-    GetImage(left, band.Top, right, ends[i], buffer);
-    Medium->Write(buffer, band.Size);
-    FreeMem(buffer, band.Size);
-  }
+  if (Medium == nullptr) Release();
   ShowMouse();
 }
 
 ScreenSave::~ScreenSave() {
+  if (Medium == nullptr) {
+    if (!discarded_) ScreenRepaintDue = true;
+    return;
+  }
   HideMouse();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
   Medium->Seek(0);
   for (int i = 1; i <= BandCount; ++i) {
-    BandRecord* band = Bands[i];
-    if (band->Size != 0) {
-      void* buffer = GetMem(band->Size);
-      Medium->Read(buffer, band->Size);
-      // A medium that failed gives zero bytes, not a picture: leave the screen alone.
-      if (Medium->Status == errNone) PutImage(Left, band->Top, buffer, NormalPut);
-      FreeMem(buffer, band->Size);
-    }
-    delete band;
+    const BandRecord& band = *Bands[i];
+    if (band.Size == 0) continue;
+    void* buffer = GetMem(band.Size);
+    Medium->Read(buffer, band.Size);
+    // A medium that failed gives zero bytes, not a picture: the repaint draws it.
+    if (Medium->Status == errNone) PutImage(Left, band.Top, buffer, NormalPut);
+    FreeMem(buffer, band.Size);
+  }
+  if (Medium->Status != errNone) ScreenRepaintDue = true;
+  Release();
+  ShowMouse();
+}
+
+void ScreenSave::Discard() {
+  Release();
+  discarded_ = true;
+}
+
+void ScreenSave::Release() {
+  if (Medium != nullptr) Medium->Done(true);
+  Medium = nullptr;
+  for (int i = 1; i <= BandCount; ++i) {
+    delete Bands[i];
     Bands[i] = nullptr;
   }
   BandCount = 0;
-  Medium->Done(true);
-  Medium = nullptr;
-  ShowMouse();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A framed group with a close box that copies the screen it covers before its
-// first drawing and puts it back when hidden.
+// first drawing (and again after a repaint of the whole screen) and puts it back
+// when hidden; without a copy, hiding it asks for a repaint (ScreenRepaintDue).
 #include "windows/framed_group.h"
 #include "windows/screen_save.h"
 

@@ -327,21 +327,3 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true}),
     [](const ::testing::TestParamInfo<StorageCase>& info) { return info.param.name; });
-
-namespace {
-Window* unsaved = nullptr;
-void DrawWindowWithoutStorage() {
-  StorageUse.UseXms = 0;
-  StorageUse.UseEms = 0;
-  StorageUse.UseVirtualMemory = 0;
-  unsaved = new Window(0, 0, 639, 479, "", 15, 0);
-  unsaved->Draw();
-}
-}  // namespace
-
-TEST_F(WindowTest, NoStorageForTheScreenCopyIsRunTimeError203) {
-  EXPECT_EQ(RunForTest(DrawWindowWithoutStorage), 203);
-  ASSERT_NE(unsaved, nullptr);
-  EXPECT_EQ(unsaved->SaveUnder, nullptr);
-  unsaved->Done(true);
-}

@@ -59,6 +59,7 @@ void HeadlessDisplay::Close() { open_ = false; }
 void HeadlessDisplay::Reset() {
   scripted_ = true;
   steps_.clear();
+  TakeCloseRequest();
   due_at_ = 0;
   idle_limit_ms_ = kDefaultIdleLimitMs;
   idle_since_ = ClockMilliseconds();
@@ -112,7 +113,7 @@ void HeadlessDisplay::WaitForInput(int ms) {
   if (!scripted_) EndUnscripted();
   const uint64_t now = ClockMilliseconds();
   uint64_t wait = static_cast<uint64_t>(ms);
-  if (!steps_.empty() && InputTaken()) {
+  if (!steps_.empty() && InputTaken() && !CloseRequested()) {
     if (due_at_ <= now) {  // input arrives: the wait is over
       DeliverDueSteps();
       return;
@@ -128,7 +129,7 @@ void HeadlessDisplay::WaitForInput(int ms) {
 }
 
 bool HeadlessDisplay::Deliverable() const {
-  return !steps_.empty() && InputTaken() && ClockMilliseconds() >= due_at_;
+  return !steps_.empty() && InputTaken() && !CloseRequested() && ClockMilliseconds() >= due_at_;
 }
 
 // Delivers the steps that are due, up to and including one input step.
@@ -161,6 +162,9 @@ bool HeadlessDisplay::DeliverDueSteps() {
         else buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << step.button));
         MouseDriverGetState(held, column, row);
         MouseDriverHostInput(column, row, buttons_);
+        return true;
+      case Step::kClose:
+        ReportCloseRequest();
         return true;
       case Step::kWait:
         due_at_ = ClockMilliseconds() + step.ms;
@@ -232,6 +236,12 @@ void HeadlessDisplay::Click(int x, int y) {
   MouseMove(x, y);
   MouseDown(0);
   MouseUp(0);
+}
+
+void HeadlessDisplay::RequestClose() {
+  Step step;
+  step.kind = Step::kClose;
+  Append(std::move(step));
 }
 
 void HeadlessDisplay::Wait(uint32_t ms) {

@@ -43,6 +43,9 @@ class HeadlessDisplay : public Display {
   void MouseDown(int button = 0);  // 0 left, 1 right, 2 middle
   void MouseUp(int button = 0);
   void Click(int x, int y);        // move, press, release
+  // The user closes the display (a window's close button); the next step waits
+  // until the program has taken the request.
+  void RequestClose();
   // The next step is not due before this many more virtual milliseconds.
   void Wait(uint32_t ms);
   // Runs a callback at this point of the script (to look at the screen mid-run).
@@ -53,12 +56,13 @@ class HeadlessDisplay : public Display {
   // Writes the screen, with the pointer when visible, as a PNG file.
   bool SaveSnapshot(const std::string& path) const;
   int Presents() const { return presents_; }
-  // Back to the defaults: empty script, idle limit of an hour, a pointer.
+  // Back to the defaults: empty script, no close request, idle limit of an hour,
+  // a pointer.
   void Reset();
 
  private:
   struct Step {
-    enum Kind { kKey, kMove, kDown, kUp, kWait, kCall } kind;
+    enum Kind { kKey, kMove, kDown, kUp, kClose, kWait, kCall } kind;
     uint16_t code = 0;
     int x = 0, y = 0, button = 0;
     uint32_t ms = 0;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kAltX = 0x2D00;  // what closing the window types
 // SDL scancodes of the keypad's 1..9, 0 and decimal point.
 constexpr int kKeypadFirst = SDL_SCANCODE_KP_1;
 constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
@@ -268,8 +267,8 @@ void SdlDisplay::Refresh() {
 
 void SdlDisplay::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      BiosStoreKey(kAltX);
+    case SDL_QUIT:  // the window's close button
+      ReportCloseRequest();
       break;
     case SDL_KEYDOWN:
       KeyDown(event);
