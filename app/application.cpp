@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t MaxHelpFileName = 79;
 constexpr uint8_t ApplicationTitleColor = 15;
 
 }  // namespace
@@ -94,8 +93,7 @@ void Application::Run() {
 
 void Application::SetHelpFile(std::string_view name, uint16_t help_on_help_context,
                               uint16_t index_context) {
-  // LocateFile answers at most 79 characters.
-  HelpFileName = LocateFile(name.substr(0, MaxHelpFileName));
+  HelpFileName = LocateFile(name);
   HelpOnHelpContext = help_on_help_context;
   IndexContext = index_context;
   HelpBusy = false;

@@ -23,7 +23,7 @@ class Application : public FramedGroup {
   void SetHelpFile(std::string_view name, uint16_t help_on_help_context, uint16_t index_context);
 
   bool HelpBusy = true;
-  std::string HelpFileName;  // at most 79 characters
+  std::string HelpFileName;  // as LocateFile found it
   uint16_t HelpOnHelpContext = 0;
   uint16_t IndexContext = 0;
 

@@ -16,7 +16,7 @@ void DropDownList::Hide() {
 
 void DropDownList::Draw() {
   if (!Open) return;
-  if (SaveUnder == nullptr) SaveUnder = new ScreenSave(this, true);
+  RenewScreenSave(SaveUnder, this, true);
   ListBox::Draw();
 }
 

@@ -93,3 +93,12 @@ void ScreenSave::Release() {
   }
   BandCount = 0;
 }
+
+void RenewScreenSave(ScreenSave*& save, const View* view, bool widen) {
+  if (save != nullptr && save->Stale()) {
+    save->Discard();
+    delete save;
+    save = nullptr;
+  }
+  if (save == nullptr) save = new ScreenSave(view, widen);
+}

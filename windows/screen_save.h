@@ -53,3 +53,8 @@ class ScreenSave {
   void Release();
   bool discarded_ = false;
 };
+
+// The copy a view keeps of what lies under it, before the view is drawn: a copy
+// taken before the latest repaint of the whole screen is let go (what it held was
+// drawn anew), and a new one is taken where none is held.
+void RenewScreenSave(ScreenSave*& save, const View* view, bool widen);

@@ -15,14 +15,9 @@ Window::Window(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view 
 }
 
 void Window::Draw() {
-  // A repaint of the whole screen drew anew what lies under the window: the copy
-  // is taken again, so that hiding the window shows the repainted screen.
-  if (SaveUnder != nullptr && SaveUnder->Stale()) {
-    SaveUnder->Discard();
-    delete SaveUnder;
-    SaveUnder = nullptr;
-  }
-  if (SaveUnder == nullptr) SaveUnder = new ScreenSave(this, false);
+  // After a repaint of the whole screen the copy is taken again, so that hiding
+  // the window shows the repainted screen.
+  RenewScreenSave(SaveUnder, this, false);
   FramedGroup::Draw();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
 #include "settings/settings_record.h"
+#include "windows/screen_save.h"
 
 namespace {
 
@@ -95,6 +96,20 @@ TEST_F(DropDownListTest, BuiltClosedQuietAndUnfocusable) {
   EXPECT_EQ(list->Options & (opSelectable | opFocusable), 0);
   EXPECT_EQ(list->Width, 8 * 9 + T + 7);
   EXPECT_EQ(list->Scroller->Maximum, 7);
+}
+
+TEST_F(DropDownListTest, AfterARepaintOfTheWholeScreenClosingShowsTheRepaintedScreen) {
+  Open();
+  // The repaint: what lies under the list drawn anew, then the list over it.
+  FullScreenViewport();
+  for (int y = y1 - 3; y <= y2 + 3; ++y)
+    for (int x = x1 - 3; x <= x2 + 3; ++x) PutPixel(x, y, (x + y * 5) % 16);
+  const std::vector<uint8_t> repainted = Capture();
+  ++ScreenRepaints;
+  list->Draw();
+  list->Hide();
+  EXPECT_EQ(Capture(), repainted);
+  EXPECT_FALSE(ScreenRepaintDue);
 }
 
 TEST_F(DropDownListTest, ClosedItDrawsNothing) {
