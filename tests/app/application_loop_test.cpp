@@ -167,15 +167,13 @@ TEST_F(HelpFileTest, FoundAlongThePathWhateverDirectoryWasGiven) {
   EXPECT_FALSE(app->HelpBusy);
 }
 
-TEST_F(HelpFileTest, NamesAreCutTo79CharactersBeforeTheSearch) {
+TEST_F(HelpFileTest, ALongNameIsTakenWholeForTheSearch) {
   auto* app = new TestApplication;
-  const std::string prefix = "/" + std::string(79 - 1 - 1 - 10, 'd') + "/";
+  const std::string prefix = "/" + std::string(200, 'd') + "/";
+  app->SetHelpFile(prefix + "qzaide.HLP", 0, 0);
+  EXPECT_EQ(app->HelpFileName, file);
   app->SetHelpFile(prefix + "qzaide.HLP" + "-and-more", 0, 0);
-  EXPECT_EQ(app->HelpFileName, file);
-  app->SetHelpFile(prefix + "qzaide.HLPX", 0, 0);
-  EXPECT_EQ(app->HelpFileName, file);
-  app->SetHelpFile(prefix + "x" + "qzaide.HLP", 0, 0);
-  EXPECT_TRUE(app->HelpFileName.empty());
+  EXPECT_TRUE(app->HelpFileName.empty()) << "no cut name finds another file";
 }
 
 TEST_F(ApplicationLoop, RedrawAllRepaintsAndActivatesTheApplication) {
