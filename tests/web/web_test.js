@@ -41,16 +41,34 @@ const CELLS_W = 10, CELLS_H = 8;
 let step = 'start';
 function log(text) { console.log(`web test: ${text}`); }
 
-// Runs in the page: the screen as palette indices (-1 for a colour not in the palette).
+// Runs in the page: the 640 x 480 screen as palette indices, read from the
+// canvas's device pixels at each screen pixel's centre (exact at whole factors;
+// otherwise the nearest palette colour, -1 when none is near).
 function readScreen() {
   const canvas = document.getElementById('screen');
+  const width = 640, height = Math.round(canvas.height * width / canvas.width) > 400 ? 480 : 350;
   const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const palette = window.__palette;
-  const out = new Array(canvas.width * canvas.height);
-  for (let i = 0, p = 0; i < out.length; i++, p += 4) {
-    out[i] = palette.indexOf((data[p] << 16) | (data[p + 1] << 8) | data[p + 2]);
+  const kx = canvas.width / width, ky = canvas.height / height;
+  const out = new Array(width * height);
+  for (let y = 0; y < height; y++) {
+    const row = Math.min(canvas.height - 1, Math.floor((y + 0.5) * ky)) * canvas.width;
+    for (let x = 0; x < width; x++) {
+      const p = (row + Math.min(canvas.width - 1, Math.floor((x + 0.5) * kx))) * 4;
+      const rgb = (data[p] << 16) | (data[p + 1] << 8) | data[p + 2];
+      let index = palette.indexOf(rgb);
+      if (index < 0) {
+        let best = 3 * 40 * 40;
+        for (let i = 0; i < palette.length; i++) {
+          const dr = data[p] - (palette[i] >> 16), dg = data[p + 1] - ((palette[i] >> 8) & 255), db = data[p + 2] - (palette[i] & 255);
+          const d = dr * dr + dg * dg + db * db;
+          if (d < best) { best = d; index = i; }
+        }
+      }
+      out[y * width + x] = index;
+    }
   }
-  return {width: canvas.width, height: canvas.height, pixels: out};
+  return {width, height, pixels: out};
 }
 
 class Screen {
@@ -239,14 +257,15 @@ async function main() {
     }, PALETTE);
 
     step = 'loading the page';
-    const response = await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    const response = await page.goto(url + '?scale=whole', {waitUntil: 'load', timeout: STEP_TIMEOUT});
     check(response && response.ok(), `the page answered ${response && response.status()}`);
 
     step = 'the welcome box';
     const welcomeAt = await page.waitForFunction(() => {
       const canvas = document.getElementById('screen');
-      if (!canvas || canvas.width !== 640) return false;
-      const d = canvas.getContext('2d').getImageData(300, 180, 41, 1).data;
+      if (!canvas || document.body.dataset.state !== 'running') return false;
+      const k = canvas.width / 640;
+      const d = canvas.getContext('2d').getImageData(Math.floor(300 * k), Math.floor(180.5 * k), Math.ceil(41 * k), 1).data;
       for (let i = 0; i < d.length; i += 4) if (d[i] !== 0 || d[i + 1] !== 0 || d[i + 2] !== 0xAA) return false;
       return performance.now();
     }, {polling: 'raf', timeout: STEP_TIMEOUT});
