@@ -21,6 +21,8 @@ const url = args.find((a, i) => !a.startsWith('--') && (i === 0 || !args[i - 1].
 const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const screenshot = option('--screenshot', '');
 const failureShot = option('--failure-screenshot', path.join(process.cwd(), 'web-test-failure.png'));
+const phoneShot = option('--phone-screenshot', '');
+const only = option('--only', '');  // one part: phone, scaled
 if (!url) {
   console.error('usage: node web_test.js URL [--chromium PATH] [--screenshot FILE]');
   process.exit(2);
@@ -39,6 +41,7 @@ const VIEW_W = 640 - 1 - 118, VIEW_H = 480 - 1 - 50;
 const CELLS_W = 10, CELLS_H = 8;
 
 let step = 'start';
+let current = null;  // the page under test, for the failure screenshot
 function log(text) { console.log(`web test: ${text}`); }
 
 // Runs in the page: the 640 x 480 screen as palette indices, read from the
@@ -75,6 +78,10 @@ class Screen {
   constructor(s) { Object.assign(this, s); }
   at(x, y) { return this.pixels[y * this.width + x]; }
   same(other) { return this.pixels.every((v, i) => v === other.pixels[i]); }
+  sameIn(other, x0, y0, x1, y1) {
+    for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) if (this.at(x, y) !== other.at(x, y)) return false;
+    return true;
+  }
   // A message box's blue title bar crosses the middle of the screen.
   boxShown() {
     for (let y = 60; y < 400; y++) {
@@ -217,6 +224,309 @@ function rendererCpuSeconds(browserPid) {
   return {seconds: total, renderers};
 }
 
+// What the test watches in every page: the canvas updates, the keys, the tones,
+// a stubbed gamepad (navigator.getGamepads answers window.__pad once connected).
+const problems = [];
+async function installHooks(page) {
+  current = page;
+  page.on('pageerror', e => problems.push(`page error: ${e.message}`));
+  page.on('console', m => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  // Leaving a running game asks first; the test's own reloads answer "leave".
+  page.on('dialog', d => { if (d.type() === 'beforeunload' && !page.__keepOnUnload) d.accept().catch(() => {}); });
+  await page.evaluateOnNewDocument(palette => {
+    window.__palette = palette;
+    window.__presents = [];
+    window.__shown = [];  // the animation frame after each canvas update
+    window.__keys = [];
+    // Frequencies the page gives its oscillator (gains are below 1).
+    window.__tones = [];
+    const setValue = AudioParam.prototype.setValueAtTime;
+    AudioParam.prototype.setValueAtTime = function (value) {
+      if (value >= 1) window.__tones.push(value);
+      return setValue.apply(this, arguments);
+    };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function () {
+      window.__presents.push(performance.now());
+      requestAnimationFrame(() => window.__shown.push(performance.now()));
+      return put.apply(this, arguments);
+    };
+    // Bubbling listener on the window: sees whether the page kept the key from the browser.
+    window.addEventListener('keydown', e => window.__keys.push(
+      {code: e.code, at: e.timeStamp, prevented: e.defaultPrevented}));
+    window.__pad = null;
+    window.__padPolls = 0;
+    Object.defineProperty(Navigator.prototype, 'getGamepads', {configurable: true, value: function () {
+      window.__padPolls++;
+      return [window.__pad, null, null, null];
+    }});
+  }, PALETTE);
+}
+
+
+// The page's picture as a client sees it: screen pixel (x, y) to client coordinates.
+async function clientMap(page, width = 640, height = 480) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return {left: b.left, top: b.top, width: b.width, height: b.height};
+  });
+  return (x, y) => [r.left + (x + 0.5) * r.width / width, r.top + (y + 0.5) * r.height / height];
+}
+
+// The sharp scale by its definition (the shared scaling's own reference): the
+// picture copied up by the smallest whole factor at or above the target, each
+// output pixel the average of the copy's pixels under it, rounded (halves up).
+function referenceScale(picture, width, height, outW, outH) {
+  const k = Math.max(Math.ceil(outW / width), Math.ceil(outH / height));
+  const cw = width * k, ch = height * k, total = cw * ch;
+  const overlap = (o, c, X, out) => Math.max(0, Math.min((o + 1) * c, (X + 1) * out) - Math.max(o * c, X * out));
+  const out = new Array(outW * outH);
+  for (let oy = 0; oy < outH; oy++) {
+    for (let ox = 0; ox < outW; ox++) {
+      const sum = [0, 0, 0];
+      for (let Y = Math.floor(oy * ch / outH); Y < ch && Y * outH < (oy + 1) * ch; Y++) {
+        const wy = overlap(oy, ch, Y, outH);
+        for (let X = Math.floor(ox * cw / outW); X < cw && X * outW < (ox + 1) * cw; X++) {
+          const w = wy * overlap(ox, cw, X, outW);
+          const v = picture[Math.floor(Y / k) * width + Math.floor(X / k)];
+          sum[0] += w * (v >> 16); sum[1] += w * ((v >> 8) & 255); sum[2] += w * (v & 255);
+        }
+      }
+      out[oy * outW + ox] = sum.reduce((v, c) => (v << 8) | Math.floor((c + Math.floor(total / 2)) / total), 0);
+    }
+  }
+  return out;
+}
+
+// Runs in the page: the pixels of a PNG (a screenshot) as 0xRRGGBB.
+function decodePng(base64) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => {
+      const c = document.createElement('canvas');
+      c.width = image.naturalWidth;
+      c.height = image.naturalHeight;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const px = new Array(c.width * c.height);
+      for (let i = 0; i < px.length; i++) px[i] = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
+      resolve({width: c.width, height: c.height, pixels: px});
+    };
+    image.onerror = () => reject(new Error('the screenshot does not decode'));
+    image.src = 'data:image/png;base64,' + base64;
+  });
+}
+
+async function waitWelcome(page, what) {
+  await page.waitForFunction(() => document.body.dataset.state === 'running', {timeout: STEP_TIMEOUT})
+    .catch(() => { throw new Error(`${what}: the program never started`); });
+  await until(page, what, x => x.boxShown());
+  return settled(page, `${what} drawn`);
+}
+
+// A 560 x 420 window: the welcome box, scaled by 0.77, is the reference scaling
+// of the picture read exactly at 2 x, pixel for pixel, in a screenshot.
+async function scaledTextTest(browser, figures) {
+  step = 'the 560 x 420 page';
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await installHooks(page);
+    await page.setViewport({width: 1280, height: 960 + 28 + 24});
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box at 2 x');
+    const width = await page.evaluate(() => document.getElementById('screen').width);
+    check(width === 1280, `the canvas is ${width} pixels wide in a 1280 x 1012 window (a whole 2 x fills it)`);
+    const exact = await screen(page);
+    const picture = exact.pixels.map(i => PALETTE[i]);
+    await page.setViewport({width: 560, height: 420});
+    await page.waitForFunction(() => document.getElementById('screen').width < 600, {timeout: STEP_TIMEOUT});
+    await settled(page, 'the welcome box at 560 x 420');
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return {x: r.left, y: r.top, width: r.width, height: r.height, cw: c.width, ch: c.height,
+              areaW: document.getElementById('stage').clientWidth, areaH: document.getElementById('stage').clientHeight};
+    });
+    // The largest picture with the aspect kept in the area under the bar and above the status line.
+    const fitW = Math.min(box.areaW, Math.floor(box.areaH * 640 / 480)), fitH = Math.min(box.areaH, Math.floor(box.areaW * 480 / 640));
+    check(box.cw === fitW && box.ch === fitH, `the canvas is ${box.cw} x ${box.ch}, the area ${box.areaW} x ${box.areaH} takes ${fitW} x ${fitH}`);
+    const shot = await page.screenshot({encoding: 'base64', clip: {x: box.x, y: box.y, width: box.width, height: box.height}});
+    const seen = await page.evaluate(decodePng, shot);
+    check(seen.width === box.cw && seen.height === box.ch, `the screenshot is ${seen.width} x ${seen.height}`);
+    const expected = referenceScale(picture, 640, 480, box.cw, box.ch);
+    // The welcome box's text, and the whole picture.
+    const compare = (x0, y0, x1, y1) => {
+      let differ = 0, worst = 0;
+      for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) {
+        const a = seen.pixels[y * seen.width + x], b = expected[y * seen.width + x];
+        if (a !== b) differ++;
+        for (let s = 0; s < 24; s += 8) worst = Math.max(worst, Math.abs(((a >> s) & 255) - ((b >> s) & 255)));
+      }
+      return {differ, worst};
+    };
+    const k = box.cw / 640;
+    const text = compare(Math.floor(150 * k), Math.floor(185 * k), Math.ceil(490 * k), Math.ceil(255 * k));
+    const whole = compare(0, 0, box.cw, box.ch);
+    check(text.differ === 0, `the welcome text differs from the reference scaling in ${text.differ} pixels (by up to ${text.worst})`);
+    check(whole.differ === 0, `the picture differs from the reference scaling in ${whole.differ} pixels (by up to ${whole.worst})`);
+    figures.scaled560 = `${box.cw}x${box.ch}`;
+    log(`at 560 x 420 the picture is ${box.cw} x ${box.ch} (${k.toFixed(3)} x) and matches the reference scaling pixel for pixel`);
+    // The pointer maps back through the same numbers: the game's pointer comes
+    // where the mouse is (its top-left corner is the hot spot).
+    const client = await clientMap(page);
+    const still = await screen(page);
+    await page.mouse.move(...client(320, 100), {steps: 3});
+    const moved = await until(page, 'the game pointer under the mouse', x => !x.sameIn(still, 318, 98, 334, 114));
+    let minX = 999, minY = 999;
+    for (let y = 90; y < 125; y++) for (let x = 310; x < 345; x++) {
+      if (moved.at(x, y) !== still.at(x, y)) { minX = Math.min(minX, x); minY = Math.min(minY, y); }
+    }
+    check(Math.abs(minX - 320) <= 1 && Math.abs(minY - 100) <= 1,
+          `the mouse at screen pixel (320, 100) shows the game pointer from (${minX}, ${minY})`);
+  } finally {
+    await context.close();
+  }
+}
+
+// Touch play on a phone, portrait: the picture fills the width, the touch keys
+// come under it; the welcome box, "Ni~veaux", "M~inimum" answered with taps, the
+// 10 x 8 maze walked with swipes, the win box answered with a tap; then the
+// custom size typed through the hidden field, with the phone's numeric keyboard.
+async function phoneTest(browser, figures, phoneShot) {
+  step = 'the phone page';
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await installHooks(page);
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box on the phone');
+    const layout = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      const keys = [...document.querySelectorAll('#keys button')].map(b => {
+        const k = b.getBoundingClientRect();
+        return {label: b.textContent, width: k.width, height: k.height, top: k.top, shown: k.width > 0};
+      });
+      return {width: r.width, height: r.height, bottom: r.bottom, cw: c.width, ch: c.height, keys,
+              scrollable: document.scrollingElement.scrollHeight > innerHeight};
+    });
+    check(Math.abs(layout.width - 390) < 0.5 && layout.cw === 1170,
+          `the picture is ${layout.width} CSS px (${layout.cw} device px) wide on a 390 px phone`);
+    const labels = layout.keys.map(k => k.label).join(' ');
+    check(labels === '← ↑ ↓ → Entrée Échap Tab Aide (F1)', `the touch keys read "${labels}"`);
+    for (const k of layout.keys) {
+      check(k.shown && k.width >= 44 && k.height >= 44 && k.top >= layout.bottom,
+            `the touch key "${k.label}" is ${k.width} x ${k.height} at ${k.top}, under the picture (${layout.bottom})`);
+    }
+    check(!layout.scrollable, 'the phone page scrolls');
+    figures.phonePicture = `${layout.width}x${Math.round(layout.height)} CSS px`;
+    if (phoneShot) {
+      await page.screenshot({path: phoneShot});
+      log(`phone screenshot in ${phoneShot}`);
+    }
+    const client = await clientMap(page);
+    const tap = (x, y) => page.touchscreen.tap(...client(x, y));
+
+    step = 'the welcome box tapped';
+    await tap(250, 280);
+    let before = await until(page, 'the first maze after a tap on OK', x => !x.boxShown() && x.player() !== null);
+    before = await settled(page, 'the first maze');
+
+    step = '"Ni~veaux", "M~inimum" tapped';
+    await tap(155, 31);
+    await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > before.count(BLACK, 120, 45, 280, 200) + 50);
+    await tap(200, 58);
+    let s = await until(page, 'the 10 x 8 maze', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
+    });
+    s = await settled(page, 'the 10 x 8 maze drawn');
+
+    step = 'the maze walked with swipes';
+    const origin = mazeOrigin(s, CELLS_W, CELLS_H);
+    const grid = readGrid(s, origin, CELLS_W, CELLS_H);
+    const moves = pathToExit(grid, CELLS_W, CELLS_H);
+    const [sx, sy] = client(260, 250);
+    const offsets = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1]};
+    let at = {x: 2, y: 2};
+    for (let i = 0; i < moves.length; i++) {
+      const [dx, dy] = offsets[moves[i]];
+      at = {x: at.x + dx, y: at.y + dy};
+      await page.touchscreen.touchStart(sx, sy);
+      await page.touchscreen.touchMove(sx + dx * 20, sy + dy * 20);
+      await page.touchscreen.touchMove(sx + dx * 40, sy + dy * 40);
+      await page.touchscreen.touchEnd();
+      if (i === moves.length - 1) break;
+      const c = squareCentre(origin, at.x, at.y, CELLS_W, CELLS_H);
+      await until(page, `the player swiped to [${at.x}, ${at.y}]`, x => x.at(c.x, c.y) === YELLOW);
+    }
+    log(`the 10 x 8 maze walked with ${moves.length} swipes`);
+
+    step = 'the win box tapped';
+    s = await until(page, 'the win box', x => x.boxShown());
+    s = await settled(page, 'the win box drawn');
+    if (process.env.WEB_TEST_DEBUG) await page.screenshot({path: '/tmp/phone-win.png'});
+    // "~Oui", the default button, outlined in black.
+    check(s.at(222, 265) === BLACK && s.at(222, 273) === FLOOR && s.at(184, 273) === BLACK,
+          'no "Oui" button outlined at (184..., 265...) in the win box');
+    await tap(222, 273);
+    await until(page, 'the win box answered', x => !x.boxShown());
+    log('the win box answered with a tap');
+
+    step = 'the custom size typed on the phone';
+    before = await settled(page, 'after the win');
+    await tap(155, 31);
+    await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > before.count(BLACK, 120, 45, 280, 200) + 50);
+    await tap(200, 171);
+    await until(page, 'the custom size dialog', x => x.boxShown());
+    await settled(page, 'the custom size dialog drawn');
+    const typed = async (x, y, digits) => {
+      await tap(x, y);
+      await page.waitForFunction(() => document.activeElement === document.getElementById('typing'), {timeout: STEP_TIMEOUT})
+        .catch(() => { throw new Error(`a tap on the input line at (${x}, ${y}) brought up no keyboard`); });
+      const mode = await page.evaluate(() => document.getElementById('typing').inputMode);
+      check(mode === 'numeric', `the hidden field asks for the "${mode}" keyboard`);
+      for (let i = 0; i < 3; i++) await page.keyboard.press('Backspace');
+      await page.keyboard.type(digits);
+    };
+    await typed(278, 203, '12');
+    await typed(278, 243, '9');
+    await tap(319, 281);
+    // The 12 x 9 maze: its squares are narrower than the 10 x 8 maze's.
+    s = await until(page, 'the 12 x 9 maze', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 17, p.y + 17) === YELLOW && x.at(p.x + 23, p.y + 2) !== YELLOW;
+    });
+    const focused = await page.evaluate(() => document.activeElement === document.getElementById('screen'));
+    check(focused, 'the canvas did not get the keyboard back after the dialog closed');
+    log('the custom size 12 x 9 typed through the hidden field');
+
+    step = 'two fingers answer Esc';
+    await tap(155, 31);
+    await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > s.count(BLACK, 120, 45, 280, 200) + 50);
+    const session = await page.createCDPSession();
+    const [ax, ay] = client(300, 300), [bx, by] = client(360, 300);
+    await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 1}]});
+    await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 1}, {x: bx, y: by, id: 2}]});
+    await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [{x: ax, y: ay, id: 1}]});
+    await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    try {
+      await until(page, 'the menu closed by two fingers', x => x.sameIn(s, 0, 20, 290, 200), 3000);
+    } catch (e) {
+      await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 3}]});
+      await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 3}, {x: bx, y: by, id: 4}]});
+      await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await until(page, 'the menu bar left after a second two-finger tap', x => x.sameIn(s, 0, 20, 290, 200));
+    }
+    log('a two-finger tap answered Esc');
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   step = 'starting Chromium';
   const browser = await puppeteer.launch({
@@ -228,33 +538,15 @@ async function main() {
   const figures = {};
   let page;
   try {
+    if (only === 'phone' || only === 'scaled') {
+      await (only === 'phone' ? phoneTest(browser, figures, phoneShot) : scaledTextTest(browser, figures));
+      check(problems.length === 0, problems.join('\n'));
+      log('passed');
+      return;
+    }
     page = await browser.newPage();
     await page.setViewport({width: 1400, height: 1100});
-    const problems = [];
-    page.on('pageerror', e => problems.push(`page error: ${e.message}`));
-    page.on('console', m => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-    await page.evaluateOnNewDocument(palette => {
-      window.__palette = palette;
-      window.__presents = [];
-      window.__shown = [];  // the animation frame after each canvas update
-      window.__keys = [];
-      // Frequencies the page gives its oscillator (gains are below 1).
-      window.__tones = [];
-      const setValue = AudioParam.prototype.setValueAtTime;
-      AudioParam.prototype.setValueAtTime = function (value) {
-        if (value >= 1) window.__tones.push(value);
-        return setValue.apply(this, arguments);
-      };
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function () {
-        window.__presents.push(performance.now());
-        requestAnimationFrame(() => window.__shown.push(performance.now()));
-        return put.apply(this, arguments);
-      };
-      // Bubbling listener on the window: sees whether the page kept the key from the browser.
-      window.addEventListener('keydown', e => window.__keys.push(
-        {code: e.code, at: e.timeStamp, prevented: e.defaultPrevented}));
-    }, PALETTE);
+    await installHooks(page);
 
     step = 'loading the page';
     const response = await page.goto(url + '?scale=whole', {waitUntil: 'load', timeout: STEP_TIMEOUT});
@@ -494,9 +786,9 @@ async function main() {
     log('passed');
   } catch (error) {
     console.error(`web test: FAILED at ${step}: ${error.message}`);
-    if (page) {
+    if (current) {
       try {
-        await page.screenshot({path: failureShot});
+        await current.screenshot({path: failureShot});
         console.error(`web test: the page at the failure is in ${failureShot}`);
       } catch (e) { /* no picture */ }
     }
