@@ -168,11 +168,11 @@ function readGrid(s, origin, w, h) {
 }
 
 // The arrow keys from [2, 2] to the exit [2W+1, 2H], by breadth-first search.
-function pathToExit(grid, w, h) {
+function pathToExit(grid, w, h, start = [2, 2]) {
   const goal = `${2 * w + 1},${2 * h}`;
   const moves = [['ArrowRight', 1, 0], ['ArrowLeft', -1, 0], ['ArrowDown', 0, 1], ['ArrowUp', 0, -1]];
-  const from = new Map([['2,2', null]]);
-  const queue = [[2, 2]];
+  const from = new Map([[`${start[0]},${start[1]}`, null]]);
+  const queue = [start];
   while (queue.length) {
     const [x, y] = queue.shift();
     if (`${x},${y}` === goal) break;
@@ -483,17 +483,25 @@ async function phoneTest(browser, figures, phoneShot) {
     await tap(200, 171);
     await until(page, 'the custom size dialog', x => x.boxShown());
     await settled(page, 'the custom size dialog drawn');
-    const typed = async (x, y, digits) => {
+    // Each line taken as the player would: tapped, the keyboard up, the old
+    // digits erased, the new ones typed, and what was typed shown in the line.
+    const line = y => [240, y - 12, 300, y + 12];
+    const typed = async (x, y, digits, activates) => {
+      const before = await settled(page, 'the dialog before the tap');
       await tap(x, y);
+      if (activates) await until(page, `the line at (${x}, ${y}) made the edited one`, v => !v.sameIn(before, ...line(y)));
       await page.waitForFunction(() => document.activeElement === document.getElementById('typing'), {timeout: STEP_TIMEOUT})
         .catch(() => { throw new Error(`a tap on the input line at (${x}, ${y}) brought up no keyboard`); });
       const mode = await page.evaluate(() => document.getElementById('typing').inputMode);
       check(mode === 'numeric', `the hidden field asks for the "${mode}" keyboard`);
+      const tapped = await settled(page, 'the line tapped');
       for (let i = 0; i < 3; i++) await page.keyboard.press('Backspace');
       await page.keyboard.type(digits);
+      await until(page, `"${digits}" typed in the line at (${x}, ${y})`, v => !v.sameIn(tapped, ...line(y)));
+      await settled(page, `"${digits}" shown`);
     };
-    await typed(278, 203, '12');
-    await typed(278, 243, '9');
+    await typed(278, 203, '12', false);
+    await typed(278, 243, '9', true);
     await tap(319, 281);
     // The 12 x 9 maze: its squares are narrower than the 10 x 8 maze's.
     s = await until(page, 'the 12 x 9 maze', x => {
@@ -549,6 +557,8 @@ async function main() {
     await installHooks(page);
 
     step = 'loading the page';
+    const responses = new Map();
+    page.on('response', r => { if (r.url().startsWith(url)) responses.set(new URL(r.url()).pathname, r.headers()); });
     const response = await page.goto(url + '?scale=whole', {waitUntil: 'load', timeout: STEP_TIMEOUT});
     check(response && response.ok(), `the page answered ${response && response.status()}`);
 
@@ -576,6 +586,64 @@ async function main() {
     const scale = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width / 640);
     check(scale === 2, `the canvas is scaled ${scale}, expected 2 in a 1400 x 1100 window`);
     log(`welcome box after ${figures.welcomeMs} ms`);
+
+    step = 'the compressed transfer';
+    const transfer = await page.evaluate(() => {
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+      const mine = entries.filter(e => e.name.startsWith(location.origin) && !e.name.endsWith('sw.js'));
+      return {bytes: mine.reduce((n, e) => n + e.transferSize, 0), decoded: mine.reduce((n, e) => n + e.decodedBodySize, 0),
+              files: mine.map(e => `${new URL(e.name).pathname} ${e.transferSize}`),
+              received: Number(document.body.dataset.received), bar: document.getElementById('loading').hidden};
+    });
+    figures.transferBytes = transfer.bytes;
+    figures.uncompressedBytes = transfer.decoded;
+    check(transfer.bytes > 0 && transfer.bytes < 200 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
+    for (const [file, type] of [['/qzlaby.wasm', 'application/wasm'], ['/qzlaby.js', 'text/javascript'],
+                                ['/qzlaby.data', 'application/octet-stream'], ['/', 'text/html']]) {
+      const headers = responses.get(file);
+      check(headers, `no response for ${file}`);
+      check(headers['content-encoding'] === 'gzip', `${file} came with Content-Encoding ${headers['content-encoding']}`);
+      check((headers['content-type'] || '').startsWith(type), `${file} came as ${headers['content-type']}`);
+    }
+    const sizes = await page.evaluate(async () => {
+      const names = ['qzlaby.js', 'qzlaby.wasm', 'qzlaby.data'];
+      let n = 0;
+      for (const name of names) n += (await (await fetch(name)).arrayBuffer()).byteLength;
+      return n;
+    });
+    check(transfer.received === sizes && transfer.bar, `the loading bar counted ${transfer.received} of ${sizes} bytes`);
+    log(`the page came in ${transfer.bytes} bytes gzipped (${transfer.decoded} bytes unpacked); the loading bar counted ${transfer.received}`);
+
+    step = 'the manifest and the service worker';
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(manifest.errors.length === 0, `the manifest has errors: ${JSON.stringify(manifest.errors)}`);
+    const parsed = JSON.parse(manifest.data);
+    check(parsed.lang === 'fr' && parsed.name === 'Labyrinthe' && ['fullscreen', 'standalone'].includes(parsed.display) &&
+          parsed.orientation === 'landscape', `the manifest reads ${manifest.data}`);
+    for (const side of [192, 512]) {
+      const icon = parsed.icons.find(i => i.sizes === `${side}x${side}`);
+      check(icon, `the manifest has no ${side} px icon`);
+      const real = await page.evaluate(src => new Promise(resolve => {
+        const image = new Image();
+        image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
+        image.onerror = () => resolve('none');
+        image.src = src;
+      }), icon.src);
+      check(real === `${side}x${side}`, `the ${side} px icon ${icon.src} is ${real}`);
+    }
+    const worker = await page.evaluate(async () => {
+      const registration = await Promise.race([navigator.serviceWorker.ready, new Promise(r => setTimeout(r, 10000))]);
+      if (!registration) return null;
+      const names = await caches.keys();
+      const kept = names.length ? (await (await caches.open(names[0])).keys()).map(r => new URL(r.url).pathname) : [];
+      return {script: registration.active && registration.active.scriptURL, kept};
+    });
+    check(worker && /sw\.js$/.test(worker.script), `no active service worker (${JSON.stringify(worker)})`);
+    for (const file of ['/', '/index.html', '/qzlaby.js', '/qzlaby.wasm', '/qzlaby.data', '/manifest.webmanifest']) {
+      check(worker.kept.includes(file), `the service worker keeps no ${file} (${worker.kept.join(', ')})`);
+    }
+    log(`the manifest is valid; the service worker keeps ${worker.kept.length} files`);
 
     step = 'full screen';
     await key(page, 'Enter', 'Alt');
@@ -699,6 +767,79 @@ async function main() {
     await page.mouse.up();
     log(`holding the ${keys[0]} button moved the player twice`);
 
+    step = 'walking with a gamepad';
+    // The stub answers navigator.getGamepads; nothing polls before a gamepad connects.
+    const pollsBefore = await page.evaluate(() => window.__padPolls);
+    await until(page, 'a few frames', () => true);
+    await until(page, 'a few more frames', () => true);
+    check(await page.evaluate(() => window.__padPolls) === pollsBefore, 'the page polls gamepads with none connected');
+    await page.evaluate(() => {
+      window.__pad = {id: 'test', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                      axes: [0, 0, 0, 0], buttons: [...Array(17)].map(() => ({pressed: false, value: 0}))};
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.dispatchEvent(e);
+    });
+    const padButtons = {ArrowUp: 12, ArrowDown: 13, ArrowLeft: 14, ArrowRight: 15};
+    let walked = {x: 2 + 2 * dx, y: 2 + 2 * dy};
+    // The way on from where the panel arrow left the player, read afresh.
+    const padKeys = pathToExit(readGrid(await settled(page, 'the panel arrow released'), origin, CELLS_W, CELLS_H),
+                               CELLS_W, CELLS_H, [walked.x, walked.y]).slice(0, 3);
+    check(padKeys.length === 3, 'no three steps on from the panel arrow');
+    for (let i = 2; i < 5; i++) {
+      const k = padKeys[i - 2];
+      walked = {x: walked.x + (k === 'ArrowRight') - (k === 'ArrowLeft'), y: walked.y + (k === 'ArrowDown') - (k === 'ArrowUp')};
+      const c = squareCentre(origin, walked.x, walked.y, CELLS_W, CELLS_H);
+      // The d-pad for two steps, the left stick for the third: held for one poll
+      // of the page, so released before a repeat is due.
+      await page.evaluate((button, stick) => {
+        if (stick) window.__pad.axes = [button === 15 ? 1 : button === 14 ? -1 : 0, button === 13 ? 1 : button === 12 ? -1 : 0, 0, 0];
+        else window.__pad.buttons[button] = {pressed: true, value: 1};
+        const polls = window.__padPolls;
+        return new Promise(resolve => {
+          const seen = () => {
+            if (window.__padPolls > polls) {
+              window.__pad.axes = [0, 0, 0, 0];
+              window.__pad.buttons = window.__pad.buttons.map(() => ({pressed: false, value: 0}));
+              resolve();
+            } else {
+              requestAnimationFrame(seen);
+            }
+          };
+          requestAnimationFrame(seen);
+        });
+      }, padButtons[k], i === 4);
+      await until(page, `the gamepad's step to [${walked.x}, ${walked.y}]`, x => x.at(c.x, c.y) === YELLOW);
+      await settled(page, 'the step drawn', 150);
+      const still = squareCentre(origin, walked.x, walked.y, CELLS_W, CELLS_H);
+      check((await screen(page)).at(still.x, still.y) === YELLOW, 'the gamepad walked on after its release');
+    }
+    await page.evaluate(() => {
+      const e = new Event('gamepaddisconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.__pad = null;
+      window.dispatchEvent(e);
+    });
+    log(`a gamepad walked three steps (${padKeys.join(', ')}): the d-pad twice, the stick once`);
+
+    step = 'the focus given back by a click';
+    await page.evaluate(() => document.getElementById('screen').blur());
+    const note = await page.evaluate(() => {
+      const n = document.getElementById('focus-note');
+      return n.hidden ? '' : n.textContent;
+    });
+    check(note === 'Cliquez sur le jeu pour jouer', `without the focus the page says "${note}"`);
+    // A click on the black margin beside the picture.
+    const margin = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return [r.left / 2, r.top + r.height / 2];
+    });
+    await page.mouse.click(...margin);
+    const back = await page.evaluate(() => ({focused: document.activeElement === document.getElementById('screen'),
+                                             note: document.getElementById('focus-note').hidden}));
+    check(back.focused && back.note, `after a click on the margin: focused ${back.focused}, note hidden ${back.note}`);
+    log('without the focus the page asked for a click; a click on the margin gave it back');
+
     step = 'the "Solution" panel button, clicked';
     check(s.at(600, 200) === FLOOR, 'no button face at (600, 200)');
     const pathBefore = s.count(LIGHT_BLUE, origin.x, origin.y, origin.x + VIEW_W - 1, origin.y + VIEW_H - 1);
@@ -757,6 +898,19 @@ async function main() {
       log(`screenshot in ${screenshot}`);
     }
 
+    step = 'leaving a running game';
+    page.__keepOnUnload = true;
+    const asked = new Promise(resolve => page.once('dialog', d => {
+      resolve(d.type());
+      d.dismiss().catch(() => {});
+    }));
+    await page.evaluate(() => { setTimeout(() => location.reload(), 0); });
+    const question = await Promise.race([asked, new Promise(r => setTimeout(() => r('none'), STEP_TIMEOUT))]);
+    page.__keepOnUnload = false;
+    check(question === 'beforeunload', `a reload during the game asked ${question}`);
+    check(await page.evaluate(() => document.body.dataset.state) === 'running', 'the game went on after "stay"');
+    log('a reload during the game asked first; staying kept the game');
+
     step = 'quitting';
     await key(page, 'KeyX', 'Alt');
     await until(page, 'the quit box', x => x.boxShown());
@@ -765,6 +919,13 @@ async function main() {
                                      !document.getElementById('end').hidden, {timeout: STEP_TIMEOUT});
     const endText = await page.evaluate(() => document.getElementById('end-text').textContent);
     check(/termin/.test(endText), `the end message reads "${endText}"`);
+    const cleared = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) return false;
+      return getComputedStyle(document.getElementById('end')).backgroundColor;
+    });
+    check(cleared === 'rgb(0, 0, 0)', `the end text stands over ${cleared === false ? 'the last picture' : cleared}`);
     log(`the page says: ${endText}`);
 
     step = 'starting again';
@@ -781,6 +942,30 @@ async function main() {
     }));
     check(stored === 40, `the configuration file kept in IndexedDB has ${stored} bytes, expected 40`);
     log('after "Rejouer" the welcome box is back and the 40-byte configuration file is kept');
+
+    step = 'an offline reload';
+    // The browser offline for the page and for its service worker (which has a network of its own).
+    await page.setOfflineMode(true);
+    const workerTarget = await browser.waitForTarget(t => t.type() === 'service_worker' && t.url().startsWith(url),
+                                                     {timeout: STEP_TIMEOUT});
+    const workerSession = await workerTarget.createCDPSession();
+    await workerSession.send('Network.enable');
+    await workerSession.send('Network.emulateNetworkConditions',
+                             {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    const offline = await page.reload({waitUntil: 'load', timeout: STEP_TIMEOUT});
+    check(offline && offline.fromServiceWorker(), 'the offline page did not come from the service worker');
+    await waitWelcome(page, 'the welcome box offline');
+    const known = problems.length;  // the probe's own failure is expected
+    const network = await page.evaluate(() => fetch('never-kept-' + Date.now()).then(r => `answered ${r.status}`, () => 'none'));
+    check(network === 'none', `offline, a file the worker does not keep was ${network}: the network was still there`);
+    await until(page, 'the probe reported', () => true);
+    problems.splice(known, problems.length - known, ...problems.slice(known).filter(p => !/ERR_FAILED|ERR_INTERNET_DISCONNECTED/.test(p)));
+    await page.setOfflineMode(false);
+    await workerSession.send('Network.emulateNetworkConditions',
+                             {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    log('offline, a reload reached the welcome box from the service worker');
+    await scaledTextTest(browser, figures);
+    await phoneTest(browser, figures, phoneShot);
     check(problems.length === 0, problems.join('\n'));
     console.log(`web test: figures ${JSON.stringify(figures)}`);
     log('passed');
