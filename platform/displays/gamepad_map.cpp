@@ -5,7 +5,7 @@
 namespace {
 
 constexpr uint64_t kFrameMs = 16;  // the repeat of a delay of 0
-uint16_t repeat_delay = 100;
+uint16_t repeat_delay = 150;  // the settings' default
 
 }  // namespace
 

@@ -118,6 +118,10 @@ void HeadlessDisplay::WaitForInput(int ms) {
       return;
     }
     wait = std::min(wait, due_at_ - now);
+  } else {
+    // Nothing will come: the run ends at the idle limit, not later.
+    const uint64_t end = std::max(idle_since_, due_at_) + idle_limit_ms_ + 1;
+    wait = std::min(wait, end > now ? end - now : 1);
   }
   if (VirtualClockActive()) {
     AdvanceVirtualClock(static_cast<uint32_t>(wait));
