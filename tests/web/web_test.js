@@ -423,10 +423,6 @@ async function phoneTest(browser, figures, phoneShot) {
     }
     check(!layout.scrollable, 'the phone page scrolls');
     figures.phonePicture = `${layout.width}x${Math.round(layout.height)} CSS px`;
-    if (phoneShot) {
-      await page.screenshot({path: phoneShot});
-      log(`phone screenshot in ${phoneShot}`);
-    }
     const client = await clientMap(page);
     const tap = (x, y) => page.touchscreen.tap(...client(x, y));
 
@@ -444,6 +440,10 @@ async function phoneTest(browser, figures, phoneShot) {
       return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
     });
     s = await settled(page, 'the 10 x 8 maze drawn');
+    if (phoneShot) {
+      await page.screenshot({path: phoneShot});
+      log(`phone screenshot in ${phoneShot}`);
+    }
 
     step = 'the maze walked with swipes';
     const origin = mazeOrigin(s, CELLS_W, CELLS_H);
@@ -512,7 +512,38 @@ async function phoneTest(browser, figures, phoneShot) {
     check(focused, 'the canvas did not get the keyboard back after the dialog closed');
     log('the custom size 12 x 9 typed through the hidden field');
 
+    step = 'a swipe held and the touch keys';
+    // The way out starts with two squares one way (a passage, then a cell): a
+    // swipe held at its end walks both.
+    s = await settled(page, 'the 12 x 9 maze drawn');
+    const o12 = mazeOrigin(s, 12, 9);
+    const way = pathToExit(readGrid(s, o12, 12, 9), 12, 9);
+    const [hx, hy] = offsets[way[0]];
+    const twoOn = squareCentre(o12, 2 + 2 * hx, 2 + 2 * hy, 12, 9);
+    await page.touchscreen.touchStart(sx, sy);
+    await page.touchscreen.touchMove(sx + hx * 20, sy + hy * 20);
+    await page.touchscreen.touchMove(sx + hx * 40, sy + hy * 40);
+    await until(page, 'the player two squares on while the swipe is held', x => x.at(twoOn.x, twoOn.y) === YELLOW);
+    await page.touchscreen.touchEnd();
+    // The touch key of the next move: one step.
+    s = await settled(page, 'the held swipe ended');
+    const next = pathToExit(readGrid(s, o12, 12, 9), 12, 9, [2 + 2 * hx, 2 + 2 * hy])[0];
+    const [kx, ky] = offsets[next];
+    const stepped = squareCentre(o12, 2 + 2 * hx + kx, 2 + 2 * hy + ky, 12, 9);
+    const label = {ArrowLeft: '←', ArrowUp: '↑', ArrowDown: '↓', ArrowRight: '→'}[next];
+    const keyAt = await page.evaluate(text => {
+      const b = [...document.querySelectorAll('#keys button')].find(k => k.textContent === text);
+      const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    }, label);
+    await page.touchscreen.tap(...keyAt);
+    await until(page, `the player one step on after "${label}"`, x => x.at(stepped.x, stepped.y) === YELLOW);
+    check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+          'a touch key took the focus from the canvas');
+    log(`a swipe held walked two squares; the "${label}" touch key one`);
+
     step = 'two fingers answer Esc';
+    s = await settled(page, 'before the menu');
     await tap(155, 31);
     await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > s.count(BLACK, 120, 45, 280, 200) + 50);
     const session = await page.createCDPSession();

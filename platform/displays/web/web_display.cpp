@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "platform/displays/key_translation.h"
 #include "platform/displays/present_frame.h"
@@ -25,6 +26,8 @@ void web_place(int x, int y, int w, int h);
 void web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 // Returns to the browser for up to ms milliseconds, sooner when an event comes.
 void web_wait(int ms);
+// The status line under the picture (UTF-8).
+void web_status(const char* text);
 // The line the program edits, in screen pixels (w = 0: none).
 void web_text_entry(int x, int y, int w, int h, int digits);
 }
@@ -83,6 +86,10 @@ void WebDisplay::Close() {
   if (!open_) return;
   open_ = false;
   web_close();
+}
+
+void WebDisplay::SetStatus(std::string_view text) {
+  if (open_) web_status(std::string(text).c_str());
 }
 
 void WebDisplay::Place() {

@@ -7,6 +7,7 @@
 // (the same routine as the window) and maps the pointer back. Waiting yields to
 // the browser, so the program's own loops stay as they are.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.h"
@@ -44,6 +45,8 @@ class WebDisplay : public Display {
   void WaitForInput(int ms) override;
   void Refresh() override;
   bool HasPointer() const override { return true; }
+  // The status line under the picture.
+  void SetStatus(std::string_view text) override;
 
  private:
   static constexpr int kPads = 4;
