@@ -411,7 +411,8 @@ async function phoneTest(browser, figures, phoneShot) {
         return {label: b.textContent, width: k.width, height: k.height, top: k.top, shown: k.width > 0};
       });
       return {width: r.width, height: r.height, bottom: r.bottom, cw: c.width, ch: c.height, keys,
-              scrollable: document.scrollingElement.scrollHeight > innerHeight};
+              scrollable: document.scrollingElement.scrollHeight > innerHeight,
+              touchAction: [document.body, document.documentElement, c].map(e => getComputedStyle(e).touchAction).join(' ')};
     });
     check(Math.abs(layout.width - 390) < 0.5 && layout.cw === 1170,
           `the picture is ${layout.width} CSS px (${layout.cw} device px) wide on a 390 px phone`);
@@ -422,6 +423,8 @@ async function phoneTest(browser, figures, phoneShot) {
             `the touch key "${k.label}" is ${k.width} x ${k.height} at ${k.top}, under the picture (${layout.bottom})`);
     }
     check(!layout.scrollable, 'the phone page scrolls');
+    // The browser's own gestures (double-tap zoom, scrolling) are off over the page.
+    check(layout.touchAction === 'none none none', `touch-action: ${layout.touchAction}`);
     figures.phonePicture = `${layout.width}x${Math.round(layout.height)} CSS px`;
     const client = await clientMap(page);
     const tap = (x, y) => page.touchscreen.tap(...client(x, y));

@@ -38,6 +38,7 @@ mergeInto(LibraryManager.library, {
     HOLD_MS: 300,
     SWIPE_PX: 24,
     PAIR_MS: 400,
+    KEYS_PX: 150,        // the height the two rows of touch keys need (web/index.html)
 
     // KeyboardEvent.code to USB HID usage (the key's position).
     usages: (function () {
@@ -85,7 +86,7 @@ mergeInto(LibraryManager.library, {
       var showKeys = false;
       if (keys && !full && (coarse || WebScreen.touched)) {
         var pictureH = Math.ceil(areaW * WebScreen.height / WebScreen.width);
-        showKeys = areaH - pictureH >= keys.scrollHeight + 16 || areaH - pictureH >= 120;
+        showKeys = areaH - pictureH >= WebScreen.KEYS_PX;
         if (showKeys) areaH = pictureH;
       }
       if (keys) keys.hidden = !showKeys;
