@@ -47,6 +47,7 @@ Display* current = nullptr;
 std::unique_ptr<Display> owned;  // the current display when it is not the headless one
 uint64_t wake_at = kNoWake;
 std::string status;
+void (*idle_hook)() = nullptr;
 
 const HostTurn kDisplayTurn = {PumpDisplay, [](int ms) {
                                  if (current != nullptr) current->WaitForInput(ms);
@@ -70,8 +71,11 @@ void WakeIdleAtTimeOfDay(uint32_t ms_of_day) {
   WakeIdleAt(ClockMilliseconds() + (ms_of_day - now) + margin);
 }
 
+void SetIdleHook(void (*hook)()) { idle_hook = hook; }
+
 void IdleWait() {
   if (current == nullptr) return;
+  if (idle_hook != nullptr) idle_hook();
   SpeakerRest();
   uint64_t due = wake_at;
   wake_at = kNoWake;

@@ -72,6 +72,10 @@ void WakeIdleAt(uint64_t ms);
 // asks for nothing when it lies behind the time of day now.
 void WakeIdleAtTimeOfDay(uint32_t ms_of_day);
 
+// Called at the start of every IdleWait (nullptr: nothing): the program brings
+// what it shows outside the picture up to date and asks for its next wake-up.
+void SetIdleHook(void (*hook)());
+
 // The line about the game outside the picture (see Display::SetStatus); kept for
 // a display opened later.
 void SetDisplayStatus(std::string_view utf8);

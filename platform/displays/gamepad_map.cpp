@@ -5,7 +5,8 @@
 namespace {
 
 constexpr uint64_t kFrameMs = 16;  // the repeat of a delay of 0
-uint16_t repeat_delay = 150;  // the settings' default
+constexpr uint16_t kDefaultRepeatMs = 150;  // the settings' default
+const uint16_t* repeat_setting = nullptr;
 
 }  // namespace
 
@@ -43,9 +44,9 @@ const PadButton* StickDirection(double x, double y) {
   return &kPadButtons[row];
 }
 
-void SetPadRepeatDelay(uint16_t ms) { repeat_delay = ms; }
+void SetPadRepeatSetting(const uint16_t* ms) { repeat_setting = ms; }
 
-uint16_t PadRepeatDelay() { return repeat_delay; }
+uint16_t PadRepeatDelay() { return repeat_setting != nullptr ? *repeat_setting : kDefaultRepeatMs; }
 
 void PadWalk::Hold(const PadButton* direction, uint64_t now) {
   if (direction == held_) return;
@@ -56,7 +57,8 @@ void PadWalk::Hold(const PadButton* direction, uint64_t now) {
 
 uint16_t PadWalk::Due(uint64_t now, bool buffer_empty) {
   if (held_ == nullptr || now < next_) return 0;
-  next_ = now + (repeat_delay > 0 ? repeat_delay : kFrameMs);
+  const uint16_t delay = PadRepeatDelay();
+  next_ = now + (delay > 0 ? delay : kFrameMs);
   const bool first = first_;
   first_ = false;
   // A repeat while the last step is still in the buffer is skipped.

@@ -26,9 +26,10 @@ const PadButton* PadButtonForWeb(int web_button);
 const PadButton* StickDirection(double x, double y);
 constexpr double kStickDeadZone = 0.5;
 
-// The delay between two steps of a held direction, in milliseconds; set from the
-// settings by the event loops. 0 repeats once a frame.
-void SetPadRepeatDelay(uint16_t ms);
+// The delay between two steps of a held direction, in milliseconds, read from
+// where the settings keep it (nullptr: 150, the settings' default). 0 repeats
+// once a frame.
+void SetPadRepeatSetting(const uint16_t* ms);
 uint16_t PadRepeatDelay();
 
 // The held walking direction of one gamepad (d-pad or stick), and when its key

@@ -43,7 +43,8 @@ TEST(GamepadMap, TheStickWalksOutsideItsDeadZone) {
 }
 
 TEST(GamepadMap, AHeldDirectionStepsAtTheRepeatDelayWithoutQueueing) {
-  SetPadRepeatDelay(120);
+  uint16_t repeat = 120;
+  SetPadRepeatSetting(&repeat);
   PadWalk walk;
   EXPECT_EQ(walk.ToNext(0), -1);
   walk.Hold(StickDirection(1, 0), 1000);
@@ -62,11 +63,12 @@ TEST(GamepadMap, AHeldDirectionStepsAtTheRepeatDelayWithoutQueueing) {
   walk.Hold(nullptr, 1420);
   EXPECT_EQ(walk.Due(2000, true), 0);
   EXPECT_EQ(walk.ToNext(2000), -1);
-  SetPadRepeatDelay(0);  // a repeat of 0: once a frame, never a spin
+  repeat = 0;  // a repeat of 0: once a frame, never a spin
   walk.Hold(StickDirection(-1, 0), 3000);
   EXPECT_EQ(walk.Due(3000, true), 0x4B00);
   EXPECT_GT(walk.ToNext(3000), 0);
-  SetPadRepeatDelay(100);
+  SetPadRepeatSetting(nullptr);
+  EXPECT_EQ(PadRepeatDelay(), 150);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ void HeadlessDisplay::Reset() {
   mouse_x_ = mouse_y_ = 0;
   buttons_ = 0;
   presents_ = 0;
+  statuses_.clear();
   pacer_ = FramePacer{};
   if (open_) MouseDriverSetPointerPresent(true);
 }

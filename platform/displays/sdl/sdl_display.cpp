@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -165,6 +167,7 @@ bool SdlDisplay::Open(int width, int height) {
 
 void SdlDisplay::Close() {
   SDL_DelEventWatch(MapPointer, this);
+  if (!X11ConnectionLost()) pads_.Close();
   // After a lost X server any video call may wait forever on the dead connection.
   if (window_ != nullptr && !X11ConnectionLost()) {
     SDL_StopTextInput();
@@ -180,11 +183,29 @@ void SdlDisplay::Pump() {
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
+  const uint64_t now = NowMs();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (!pads_.Handle(event, now)) Handle(event);
+  }
+  pads_.Step(now);
   // A key's text comes with it or not at all.
   pending_key_ = 0;
   ignore_text_ = false;
   if (NeedsPresent() && MillisecondsToPresent() == 0) Present();
+  // Gamepads once the first picture is out: their start costs the start-up nothing.
+  if (!pads_.Started() && surface_w_ > 0) {
+    pads_.Start();
+    SDL_PumpEvents();  // the controllers already there arrive as added events
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      if (!pads_.Handle(event, now)) Handle(event);
+    }
+  }
+}
+
+void SdlDisplay::SetStatus(std::string_view utf8) {
+  if (window_ == nullptr || X11ConnectionLost()) return;
+  const std::string title = utf8.empty() ? std::string("Labyrinthe") : std::string(utf8);
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 // A window that lost its picture (shown, exposed, resized) gets one at once.
@@ -199,6 +220,7 @@ void SdlDisplay::WaitForInput(int ms) {
     return;
   }
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
+  if (const int64_t walk = pads_.ToNext(NowMs()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
     // to come arrives on the socket. Sleeping on it ourselves lets a signal end
@@ -208,8 +230,14 @@ void SdlDisplay::WaitForInput(int ms) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
       // input is there already
     } else if (fd >= 0) {
-      pollfd socket{fd, POLLIN, 0};
-      poll(&socket, 1, ms);
+      // The X socket, and whatever brings gamepad input or hot-plug news.
+      pollfd fds[16];
+      nfds_t count = 0;
+      fds[count++] = {fd, POLLIN, 0};
+      for (const int pad : pads_.WakeDescriptors()) {
+        if (count < std::size(fds)) fds[count++] = {pad, POLLIN, 0};
+      }
+      poll(fds, count, ms);
     } else {
       SDL_WaitEventTimeout(nullptr, ms);
     }

@@ -10,6 +10,7 @@
 
 #include "platform/display.h"
 #include "platform/displays/scaling.h"
+#include "platform/displays/sdl/sdl_gamepads.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/graphics/screen.h"
 
@@ -27,6 +28,7 @@ class SdlDisplay : public Display {
   void WaitForInput(int ms) override;
   void Refresh() override;
   bool HasPointer() const override { return true; }
+  void SetStatus(std::string_view utf8) override;
   // Presents what changed at once, whatever the frame (benchmarks).
   void PresentNow() { Present(); }
 
@@ -58,6 +60,7 @@ class SdlDisplay : public Display {
   bool exposed_ = true;            // the window needs a new picture
   MouseCursorImage presented_{};   // the pointer as last shown
   FramePacer pacer_;
+  SdlGamepads pads_;
   // The key whose character the text input event that follows will bring, or
   // whether that event is to be ignored (the key went in with Alt or Ctrl).
   uint16_t pending_key_ = 0;
