@@ -254,6 +254,14 @@ async function installHooks(page) {
     // Bubbling listener on the window: sees whether the page kept the key from the browser.
     window.addEventListener('keydown', e => window.__keys.push(
       {code: e.code, at: e.timeStamp, prevented: e.defaultPrevented}));
+    // The status line under the picture, each text with when it came.
+    window.__statuses = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const line = document.getElementById('info');
+      if (!line) return;
+      new MutationObserver(() => window.__statuses.push({text: line.textContent, at: performance.now()}))
+        .observe(line, {childList: true, characterData: true, subtree: true});
+    });
     window.__pad = null;
     window.__padPolls = 0;
     Object.defineProperty(Navigator.prototype, 'getGamepads', {configurable: true, value: function () {
@@ -742,6 +750,22 @@ async function main() {
     log(`idle CPU of ${cpu1.renderers} renderer process(es) over ${wall.toFixed(1)} s: ${figures.idleCpuPercent} %` +
         ` of a core, ${figures.idlePresents} canvas updates`);
 
+    step = 'the status line while the maze is played';
+    // Under the picture: the level's size and the time played, once a second.
+    const during = await page.evaluate(() => window.__statuses.map(x => x.text));
+    const last = during[during.length - 1] || '';
+    check(/^Labyrinthe — 10 × 8 — \d+:\d\d$/.test(last), `the status line reads "${last}"`);
+    const seconds = text => text.split(' — ')[2].split(':').reduce((m, x) => 60 * m + Number(x), 0);
+    const idleTicks = await page.evaluate(ms => {
+      const now = performance.now();
+      return window.__statuses.filter(x => x.at >= now - ms).length;
+    }, wall * 1000);
+    check(idleTicks >= IDLE_SECONDS - 2 && idleTicks <= IDLE_SECONDS + 1,
+          `the status line changed ${idleTicks} times in ${IDLE_SECONDS} s of play`);
+    check(seconds(last) >= IDLE_SECONDS - 1, `after ${IDLE_SECONDS} s on the maze the status line reads "${last}"`);
+    figures.statusLine = last;
+    log(`the status line reads "${last}" and changed ${idleTicks} times in ${IDLE_SECONDS} s`);
+
     step = 'walking the maze';
     const origin = mazeOrigin(s, CELLS_W, CELLS_H);
     const grid = readGrid(s, origin, CELLS_W, CELLS_H);
@@ -776,6 +800,13 @@ async function main() {
 
     step = 'the win box';
     await until(page, 'the win box', x => x.boxShown());
+    // The clock stands at the win: the status line keeps its text while the box is open.
+    const won = await page.evaluate(() => ({at: performance.now(), text: document.getElementById('info').textContent}));
+    await page.waitForFunction(at => performance.now() - at > 1500, {timeout: STEP_TIMEOUT}, won.at);
+    const afterWin = await page.evaluate(at => window.__statuses.filter(x => x.at > at).map(x => x.text), won.at);
+    check(/^Labyrinthe — 10 × 8 — /.test(won.text) && afterWin.every(t => t === won.text),
+          `after the win the status line went from "${won.text}" to ${JSON.stringify(afterWin)}`);
+    log(`at the win the status line stands at "${won.text}"`);
     if (process.env.WEB_TEST_DEBUG) await page.screenshot({path: '/tmp/win.png'});
     await key(page, 'KeyN', 'Alt');
     const startSquare = squareCentre(origin, 2, 2, CELLS_W, CELLS_H);
