@@ -1,11 +1,21 @@
-// Plays the web page in headless Chromium: the welcome box checked in pixels, full
-// screen on and off, a menu opened and closed, a 10 x 8 maze walked to its exit with
-// the arrow keys (the grid read from the canvas), the win box, a panel button clicked
-// with the mouse, help, the configuration saved, the quit box, the end message and
-// "Rejouer". Reports the time to the welcome box, the renderer's idle CPU and the
-// time from a key press to the canvas update.
+// Plays the web page in headless Chromium. At whole factors (?scale=whole): the
+// welcome box checked in pixels, the gzipped transfer and its encodings, the
+// loading bar's count, the manifest and the service worker, full screen on and
+// off, a menu opened and closed, a 10 x 8 maze walked to its exit with the arrow
+// keys (the grid read from the canvas), the status line under the picture ticking
+// and standing at the win, the win box, a panel arrow held, a stubbed gamepad's
+// three steps, the focus taken away and given back by a click, a panel button
+// clicked, help, the configuration saved, the question before leaving, the quit
+// box, the end message on a cleared picture, "Rejouer", an offline reload. Then a
+// 560 x 420 page whose picture matches the reference scaling pixel for pixel, and
+// a phone held upright (390 x 844, 3 device pixels per CSS pixel, touch): the
+// 10 x 8 maze won with taps and swipes, the custom size typed through the hidden
+// field, a held swipe, a touch key, a two-finger Esc. Reports the time to the
+// welcome box, the bytes transferred, the renderer's idle CPU and the time from
+// a key press to the canvas update.
 //
-//   node web_test.js URL [--chromium PATH] [--screenshot FILE]
+//   node web_test.js URL [--chromium PATH] [--screenshot FILE] [--phone-screenshot FILE]
+//                        [--failure-screenshot FILE] [--only phone|scaled]
 'use strict';
 
 const fs = require('fs');
