@@ -78,6 +78,8 @@ Module['arguments'] = [];
     }
     var note = document.getElementById('focus-note');
     if (note) note.hidden = true;
+    var keys = document.getElementById('keys');  // nothing is left for them to press
+    if (keys) keys.hidden = true;
     var end = document.getElementById('end');
     if (end) {
       // A program that could not start says why on its standard output.

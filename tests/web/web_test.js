@@ -582,6 +582,19 @@ async function phoneTest(browser, figures, phoneShot) {
       await until(page, 'the menu bar left after a second two-finger tap', x => x.sameIn(s, 0, 20, 290, 200));
     }
     log('a two-finger tap answered Esc');
+
+    step = 'the phone turned';
+    // Landscape: the picture fills the height; the touch keys have no room.
+    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await page.waitForFunction(() => document.getElementById('screen').height === document.getElementById('stage').clientHeight * 3,
+                               {timeout: STEP_TIMEOUT}).catch(() => { throw new Error('the picture does not fill the turned phone\'s height'); });
+    const turned = await page.evaluate(() => ({w: document.getElementById('screen').getBoundingClientRect().width,
+                                               h: document.getElementById('screen').getBoundingClientRect().height,
+                                               keys: document.getElementById('keys').hidden}));
+    check(turned.keys, 'the touch keys stay on the turned phone');
+    figures.phoneLandscape = `${Math.round(turned.w)}x${Math.round(turned.h)} CSS px`;
+    await until(page, 'the maze drawn again on the turned phone', x => x.player() !== null);
+    log(`turned, the picture is ${Math.round(turned.w)} x ${Math.round(turned.h)} CSS px`);
   } finally {
     await context.close();
   }

@@ -84,7 +84,7 @@ mergeInto(LibraryManager.library, {
       var areaW = document.documentElement.clientWidth;
       var areaH = window.innerHeight - (bar ? bar.offsetHeight : 0) - (info ? info.offsetHeight : 0);
       var showKeys = false;
-      if (keys && !full && (coarse || WebScreen.touched)) {
+      if (keys && !full && (coarse || WebScreen.touched) && document.body.dataset.state !== 'ended') {
         var pictureH = Math.ceil(areaW * WebScreen.height / WebScreen.width);
         showKeys = areaH - pictureH >= WebScreen.KEYS_PX;
         if (showKeys) areaH = pictureH;
