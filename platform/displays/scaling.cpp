@@ -14,6 +14,17 @@ uint32_t Stored(uint32_t rgb, PixelOrder order) {
   return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
+// The packed scale keeps red, green and blue in 21-bit lanes of one word.
+constexpr int kLane = 21;
+constexpr uint64_t kLaneMask = (uint64_t{1} << kLane) - 1;
+constexpr uint64_t kLaneLimit = kLaneMask;
+// Sums up to this many map to values through a table.
+constexpr uint64_t kDivideTableLimit = 1 << 16;
+
+uint64_t Expanded(uint32_t v) {
+  return (uint64_t{(v >> 16) & 0xFF} << (2 * kLane)) | (uint64_t{(v >> 8) & 0xFF} << kLane) | (v & 0xFF);
+}
+
 // Floor of a / b for b > 0 and any sign of a.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -120,6 +131,12 @@ void Scaler::Plan(int width, int height, const PictureRect& rect) {
   shift_ = 0;
   while ((uint64_t{1} << shift_) < largest * total) ++shift_;
   magic_ = ((uint64_t{1} << shift_) + total - 1) / total;
+  packed_ = largest < kLaneLimit && largest < kDivideTableLimit;
+  divide_.clear();
+  if (packed_) {
+    divide_.resize(static_cast<size_t>(largest) + 1);
+    for (uint64_t v = 0; v <= largest; ++v) divide_[v] = static_cast<uint8_t>((v + total / 2) / total);
+  }
 }
 
 PictureRect Scaler::OutputArea(const ScreenRect& area) const {
@@ -161,6 +178,10 @@ void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out
     }
     return;
   }
+  if (packed_) {
+    ScalePacked(picture, o, out, pitch, order);
+    return;
+  }
   const uint64_t half = (uint64_t{total_x_} * total_y_) / 2;
   for (int oy = o.y - rect_.y; oy < o.y - rect_.y + o.h; ++oy) {
     const Taps& ry = rows_[static_cast<size_t>(oy)];
@@ -189,6 +210,76 @@ void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out
       const uint32_t b8 = static_cast<uint32_t>((((rb & 0xFFFFFFFFu) + half) * magic_) >> shift_);
       const uint32_t g8 = static_cast<uint32_t>(((g + half) * magic_) >> shift_);
       *p++ = Stored((r8 << 16) | (g8 << 8) | b8, order);
+    }
+  }
+}
+
+void Scaler::ScalePacked(const uint32_t* picture, const PictureRect& o, uint8_t* out, size_t pitch,
+                         PixelOrder order) const {
+  const int ox1 = o.x - rect_.x, ox2 = ox1 + o.w;  // output columns, relative, end excluded
+  const int c1 = columns_[static_cast<size_t>(ox1)].first;
+  const Taps& last = columns_[static_cast<size_t>(ox2 - 1)];
+  const int c2 = last.first + last.count;  // picture columns used, end excluded
+  // A few rows of horizontal sums, each kept in the slot of its picture row
+  // modulo the slot count, so that consecutive output rows share them.
+  int slots = 1;
+  for (int oy = o.y - rect_.y; oy < o.y - rect_.y + o.h; ++oy) slots = std::max(slots, rows_[static_cast<size_t>(oy)].count);
+  sums_.resize(static_cast<size_t>(slots) * static_cast<size_t>(o.w));
+  sum_rows_.assign(static_cast<size_t>(slots), -1);
+  expanded_.resize(static_cast<size_t>(c2 - c1));
+  const auto sums_of = [&](int row) -> const uint64_t* {
+    const size_t slot = static_cast<size_t>(row % slots);
+    uint64_t* h = sums_.data() + slot * static_cast<size_t>(o.w);
+    if (sum_rows_[slot] == row) return h;
+    sum_rows_[slot] = row;
+    const uint32_t* in = picture + static_cast<size_t>(row) * width_;
+    for (int c = c1; c < c2; ++c) expanded_[static_cast<size_t>(c - c1)] = Expanded(in[c]);
+    for (int ox = ox1; ox < ox2; ++ox) {
+      const Taps& t = columns_[static_cast<size_t>(ox)];
+      const uint32_t* w = weights_.data() + t.weight;
+      const uint64_t* e = expanded_.data() + (t.first - c1);
+      uint64_t sum = w[0] * e[0];
+      if (t.count > 1) {
+        sum += w[1] * e[1];
+        for (int i = 2; i < t.count; ++i) sum += w[i] * e[i];
+      }
+      h[ox - ox1] = sum;
+    }
+    return h;
+  };
+  const uint8_t* divide = divide_.data();
+  for (int oy = o.y - rect_.y; oy < o.y - rect_.y + o.h; ++oy) {
+    const Taps& t = rows_[static_cast<size_t>(oy)];
+    const uint32_t* wy = weights_.data() + t.weight;
+    const uint64_t* h[8];
+    const int count = std::min(t.count, 8);
+    for (int j = 0; j < count; ++j) h[j] = sums_of(t.first + j);
+    auto* p = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(rect_.y + oy) * pitch) + o.x;
+    // Flat areas give runs of the same sum: the last one's pixel is kept.
+    uint64_t last_sum = ~uint64_t{0};
+    uint32_t last_pixel = 0;
+    const auto store = [&](int i, uint64_t v) {
+      if (v != last_sum) {
+        last_sum = v;
+        last_pixel = Stored((uint32_t{divide[(v >> (2 * kLane)) & kLaneMask]} << 16) |
+                                (uint32_t{divide[(v >> kLane) & kLaneMask]} << 8) | divide[v & kLaneMask],
+                            order);
+      }
+      p[i] = last_pixel;
+    };
+    // One or two rows, as every scale above 1 gives, spelt out.
+    if (count == 1) {
+      const uint64_t w0 = wy[0];
+      for (int i = 0; i < o.w; ++i) store(i, w0 * h[0][i]);
+    } else if (count == 2) {
+      const uint64_t w0 = wy[0], w1 = wy[1];
+      for (int i = 0; i < o.w; ++i) store(i, w0 * h[0][i] + w1 * h[1][i]);
+    } else {
+      for (int i = 0; i < o.w; ++i) {
+        uint64_t v = 0;
+        for (int j = 0; j < count; ++j) v += wy[j] * h[j][i];
+        store(i, v);
+      }
     }
   }
 }

@@ -71,6 +71,10 @@ class Scaler {
     int weight;  // index of the first weight in weights_
   };
   void PlanAxis(int size, int out, std::vector<Taps>& taps, uint32_t& total);
+  // The sharp scale with the three channels side by side in one word, when
+  // every sum fits 21 bits (small weight totals, as the usual sizes give).
+  void ScalePacked(const uint32_t* picture, const PictureRect& o, uint8_t* out, size_t pitch,
+                   PixelOrder order) const;
 
   int width_ = 0, height_ = 0;
   PictureRect rect_{0, 0, 0, 0};
@@ -82,4 +86,10 @@ class Scaler {
   // x / (total_x_ * total_y_) as (x * magic_) >> shift_, exact for every sum.
   uint64_t magic_ = 1;
   int shift_ = 0;
+  // For the packed scale: each channel's sum to its value, and the rows of
+  // horizontal sums it keeps while it goes down the output (scratch).
+  bool packed_ = false;
+  std::vector<uint8_t> divide_;
+  mutable std::vector<uint64_t> sums_, expanded_;
+  mutable std::vector<int> sum_rows_;
 };
