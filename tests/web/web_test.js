@@ -264,6 +264,8 @@ async function installHooks(page) {
     // Bubbling listener on the window: sees whether the page kept the key from the browser.
     window.addEventListener('keydown', e => window.__keys.push(
       {code: e.code, at: e.timeStamp, prevented: e.defaultPrevented}));
+    // When the window last changed its size (before the page's own handler).
+    window.addEventListener('resize', () => { window.__resizedAt = performance.now(); });
     // The status line under the picture, each text with when it came.
     window.__statuses = [];
     document.addEventListener('DOMContentLoaded', () => {
@@ -391,8 +393,27 @@ async function scaledTextTest(browser, figures) {
     check(whole.differ === 0, `the picture differs from the reference scaling in ${whole.differ} pixels (by up to ${whole.worst})`);
     figures.scaled560 = `${box.cw}x${box.ch}`;
     log(`at 560 x 420 the picture is ${box.cw} x ${box.ch} (${k.toFixed(3)} x) and matches the reference scaling pixel for pixel`);
-    // The pointer maps back through the same numbers: the game's pointer comes
-    // where the mouse is (its top-left corner is the hot spot).
+
+    // What a whole new picture costs: from the window's new size to the canvas
+    // updated, the sharp scale of every pixel included (the median of five).
+    const costs = [];
+    for (let i = 0; i < 5; i++) {
+      for (const [w, h, cw] of [[1920, 1080 + 52, 1440], [1366, 768 + 52, 1024]]) {
+        await page.setViewport({width: w, height: h});
+        const ms = await page.waitForFunction(cw => {
+          const c = document.getElementById('screen');
+          const drawn = window.__presents.find(t => t >= window.__resizedAt);
+          return c.width === cw && drawn !== undefined ? drawn - window.__resizedAt : false;
+        }, {polling: 'raf', timeout: STEP_TIMEOUT}, cw);
+        if (cw === 1440) costs.push(await ms.jsonValue());
+      }
+    }
+    costs.sort((a, b) => a - b);
+    figures.wholePicture1440x1080Ms = Math.round(costs[2] * 10) / 10;
+    log(`a whole new 1440 x 1080 picture (2.25 x) reached the canvas ${figures.wholePicture1440x1080Ms} ms after the resize`);
+    // The pointer maps back through the same numbers (here at 1.6 x, in the
+    // 1366 x 768 area): the game's pointer comes where the mouse is (its
+    // top-left corner is the hot spot).
     const client = await clientMap(page);
     const still = await screen(page);
     await page.mouse.move(...client(320, 100), {steps: 3});
