@@ -923,13 +923,34 @@ async function main() {
       const still = squareCentre(origin, walked.x, walked.y, CELLS_W, CELLS_H);
       check((await screen(page)).at(still.x, still.y) === YELLOW, 'the gamepad walked on after its release');
     }
+    // Y is F1 (help), B is Esc.
+    const padPress = button => page.evaluate(b => {
+      window.__pad.buttons[b] = {pressed: true, value: 1};
+      const polls = window.__padPolls;
+      return new Promise(resolve => {
+        const seen = () => {
+          if (window.__padPolls > polls) {
+            window.__pad.buttons[b] = {pressed: false, value: 0};
+            resolve();
+          } else {
+            requestAnimationFrame(seen);
+          }
+        };
+        requestAnimationFrame(seen);
+      });
+    }, button);
+    await padPress(3);
+    await until(page, 'help opened by the gamepad\'s Y', x => x.boxShown() && x.count(YELLOW, 200, 55, 440, 80) > 20);
+    await settled(page, 'help drawn');
+    await padPress(1);
+    await until(page, 'help closed by the gamepad\'s B', x => !x.boxShown());
     await page.evaluate(() => {
       const e = new Event('gamepaddisconnected');
       Object.defineProperty(e, 'gamepad', {value: window.__pad});
       window.__pad = null;
       window.dispatchEvent(e);
     });
-    log(`a gamepad walked three steps (${padKeys.join(', ')}): the d-pad twice, the stick once`);
+    log(`a gamepad walked three steps (${padKeys.join(', ')}): the d-pad twice, the stick once; Y opened help, B closed it`);
 
     step = 'the focus given back by a click';
     await page.evaluate(() => document.getElementById('screen').blur());
