@@ -1,10 +1,12 @@
 #include "app/screen_saver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/clock.h"
+#include "platform/display.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/random.h"
 #include "settings/settings_record.h"
@@ -14,6 +16,28 @@ namespace {
 
 constexpr int RingSize = 15;
 constexpr double Speed = 15.0;
+constexpr int32_t SecondsPerDay = 24 * 3600;
+// The pause after a step as the settings dialog offers it; a value from the
+// file outside this range is taken as the nearest bound.
+constexpr unsigned MaxSaverSpeed = 500;
+
+// Input since the saver started: a key waiting, a button down, the pointer moved.
+bool InputArrived() {
+  return KeyPressed() || MouseButtons() != 0 || MouseX() != LastMouseX || MouseY() != LastMouseY;
+}
+
+// The pause after a step, ended early by input.
+void StepPause(unsigned ms) {
+  if (ms == 0) {
+    StepDelay(0);
+    return;
+  }
+  const uint64_t end = ClockMilliseconds() + ms;
+  while (!InputArrived() && ClockMilliseconds() < end) {
+    WakeIdleAt(end);
+    IdleWait();
+  }
+}
 
 // A direction between 0.5 and 1 radian past one of the four axes, 15 pixels a step.
 void DrawVelocity(int16_t& dx, int16_t& dy) {
@@ -40,8 +64,16 @@ int32_t Now() {
 bool SaverDue() {
   if (Settings.SaverEnabled == 0) return false;
   const int64_t elapsed = static_cast<int64_t>(Now()) - LastActivity;
-  if (elapsed < static_cast<int64_t>(Settings.SaverDelay)) return false;
+  if (elapsed < static_cast<int64_t>(Settings.SaverDelay)) {
+    // The idle wait that follows ends on the second the saver is due, unless
+    // that second lies past midnight (the saver then waits for the next input).
+    const int64_t due = static_cast<int64_t>(LastActivity) + Settings.SaverDelay;
+    if (elapsed >= 0 && due < SecondsPerDay) WakeIdleAtTimeOfDay(static_cast<uint32_t>(due) * 1000);
+    return false;
+  }
   ScreenSaver();
+  // The input that ended it waits for the loop's next turn: no sleep before.
+  WakeIdleAt(ClockMilliseconds());
   return true;
 }
 
@@ -83,11 +115,8 @@ void ScreenSaver() {
     ring_y1[i] = y1;
     ring_x2[i] = x2;
     ring_y2[i] = y2;
-    StepDelay(Settings.SaverSpeed);
-    const uint8_t buttons = MouseButtons();
-    const int16_t mouse_x = MouseX();
-    const int16_t mouse_y = MouseY();
-    if (KeyPressed() || buttons != 0 || mouse_x != LastMouseX || mouse_y != LastMouseY) break;
+    StepPause(std::min<unsigned>(Settings.SaverSpeed, MaxSaverSpeed));
+    if (InputArrived()) break;
   }
   SetWriteMode(CopyPut);
   ClearViewPort();

@@ -1,9 +1,13 @@
 #include "controls/input_line.h"
 
+#include "controls/numeric_line.h"
+#include "controls/read_only_line.h"
+
 #include <cstring>
 #include <string_view>
 
 #include "app/utilities.h"
+#include "platform/displays/text_entry.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
@@ -24,6 +28,14 @@ void CharacterAt(int x, int y, uint8_t character) {
   OutTextXY(x, y, std::string_view(text, 1));
 }
 
+// Tells the display where text is edited now (a phone's page brings up its
+// keyboard when that place is tapped); a read-only line edits nothing.
+void ShowTextEntry(InputLine* line) {
+  if (dynamic_cast<ReadOnlyLine*>(line) != nullptr) return;
+  SetTextEntry(line, TextEntry{line->OriginX, line->OriginY, line->Width, line->Height,
+                               dynamic_cast<NumericLine*>(line) != nullptr});
+}
+
 }  // namespace
 
 InputLine::InputLine(int16_t x, int16_t y, int16_t columns, int16_t max_length,
@@ -38,6 +50,7 @@ InputLine::InputLine(int16_t x, int16_t y, int16_t columns, int16_t max_length,
 }
 
 void InputLine::Done(bool release) {
+  ClearTextEntry(this);
   View::Done(false);
   delete[] Text;
   Text = nullptr;
@@ -90,6 +103,7 @@ void InputLine::DrawCursor(uint8_t color) {
 
 void InputLine::Activate() {
   View::Activate();
+  ShowTextEntry(this);
   if (State & stExposed) {
     DrawFocusMark(this, Settings.FieldTextColor);
     DrawCursor(static_cast<uint8_t>(Settings.FieldTextColor));
@@ -98,6 +112,7 @@ void InputLine::Activate() {
 
 void InputLine::Deactivate() {
   View::Deactivate();
+  ClearTextEntry(this);
   if (State & stExposed) {
     DrawCursor(static_cast<uint8_t>(Settings.FieldColor));
     DrawText(static_cast<uint8_t>(Settings.FieldTextColor));  // the cursor may touch it

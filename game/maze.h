@@ -4,6 +4,7 @@
 // opening in the right border.
 #include <cstdint>
 
+#include "game/maze_clock.h"
 #include "views/view.h"
 
 constexpr int MaxMazeWidth = 100;
@@ -61,6 +62,7 @@ class Maze : public View {
   int16_t PlayerX = 2;
   int16_t PlayerY = 2;
   int32_t StartTime = 0;
+  MazeClock Clock;  // the time shown outside the picture
 
  private:
   void MovePlayer(int x, int y);

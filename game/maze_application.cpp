@@ -6,7 +6,9 @@
 #include "controls/message_box.h"
 #include "game/arrow_button.h"
 #include "game/maze.h"
+#include "game/maze_status.h"
 #include "game/size_dialog.h"
+#include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/random.h"
@@ -84,6 +86,7 @@ FramedGroup* NewToolPanel() {
 }  // namespace
 
 MazeApplication::MazeApplication() : Application(SeededTitle()) {
+  SetIdleHook(ShowMazeStatus);
   SetHelpFile("qzlaby.HLP", 4, 3);
   Insert(NewMenuBar());
   Insert(NewToolPanel());

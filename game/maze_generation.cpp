@@ -48,6 +48,7 @@ bool Maze::Blocked(int d, int cx, int cy) const {
 }
 
 void Maze::Generate() {
+  Clock = MazeClock{};  // no time shown until the new maze stands
   const int w = MazeWidth;
   const int h = MazeHeight;
   ScaleX = (Width - 1) / double(2 * w + 1);
@@ -107,4 +108,5 @@ void Maze::Generate() {
   Delete(TheApplication, progress);
   progress->Done(true);  // puts back the screen it covered
   StartTime = Now();
+  Clock.Start(StartTime);
 }

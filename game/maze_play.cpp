@@ -100,6 +100,7 @@ void Maze::HandleEvent(Event& event) {
 }
 
 void Maze::Win() {
+  Clock.Stop(Now());
   SignalTone();
   const std::string text = std::string("\r\r\x03") + "Bravo, vous avez résolu le labyringhthe en "_cp +
                            FormatDuration(Now() - StartTime) + ". On continue ?";
@@ -109,6 +110,7 @@ void Maze::Win() {
     Draw();
   } else {
     MovePlayer(2, 2);
+    Clock.Resume();
   }
 }
 

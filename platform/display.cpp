@@ -1,11 +1,14 @@
 #include "platform/display.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <utility>
 
 #include "platform/pc/clock.h"
+#include "platform/pc/host_turn.h"
 #include "platform/displays/headless/headless_display.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/displays/web/web_display.h"
@@ -18,9 +21,11 @@ using WindowDisplay = SdlDisplay;
 
 namespace {
 
-constexpr uint32_t kMsPerSecond = 1000;
 // Real sleeps may end a little before the clock of the time of day turns.
 constexpr uint32_t kSecondMarginMs = 1;
+constexpr uint64_t kNoWake = UINT64_MAX;
+// The longest wait a display is asked for: nothing is due.
+constexpr int kForeverMs = 24 * 3600 * 1000;
 
 struct Driver {
   const char* name;
@@ -40,6 +45,14 @@ std::string DriverKey(std::string_view name) {
 
 Display* current = nullptr;
 std::unique_ptr<Display> owned;  // the current display when it is not the headless one
+uint64_t wake_at = kNoWake;
+std::string status;
+void (*idle_hook)() = nullptr;
+
+const HostTurn kDisplayTurn = {PumpDisplay, [](int ms) {
+                                 if (current != nullptr) current->WaitForInput(ms);
+                               },
+                               IdleWait};
 
 }  // namespace
 
@@ -49,12 +62,31 @@ void PumpDisplay() {
   if (current != nullptr) current->Pump();
 }
 
+void WakeIdleAt(uint64_t ms) { wake_at = std::min(wake_at, ms); }
+
+void WakeIdleAtTimeOfDay(uint32_t ms_of_day) {
+  const uint32_t now = MillisecondsOfDay();
+  if (ms_of_day < now) return;
+  const uint32_t margin = VirtualClockActive() ? 0 : kSecondMarginMs;
+  WakeIdleAt(ClockMilliseconds() + (ms_of_day - now) + margin);
+}
+
+void SetIdleHook(void (*hook)()) { idle_hook = hook; }
+
 void IdleWait() {
   if (current == nullptr) return;
+  if (idle_hook != nullptr) idle_hook();
   SpeakerRest();
-  const uint32_t into_second = MillisecondsOfDay() % kMsPerSecond;
-  const uint32_t margin = VirtualClockActive() ? 0 : kSecondMarginMs;
-  current->WaitForInput(static_cast<int>(kMsPerSecond - into_second + margin));
+  uint64_t due = wake_at;
+  wake_at = kNoWake;
+  const int rest = SpeakerMsToRest();
+  const uint64_t now = ClockMilliseconds();
+  if (rest >= 0) due = std::min(due, now + static_cast<uint64_t>(rest) + kSecondMarginMs);
+  if (due <= now) {
+    current->Pump();
+    return;
+  }
+  current->WaitForInput(static_cast<int>(std::min<uint64_t>(due - now, kForeverMs)));
 }
 
 bool Display::TakeCloseRequest() {
@@ -66,6 +98,14 @@ bool Display::TakeCloseRequest() {
 bool CloseRequested() { return current != nullptr && current->CloseRequested(); }
 
 bool TakeCloseRequest() { return current != nullptr && current->TakeCloseRequest(); }
+
+void SetDisplayStatus(std::string_view utf8) {
+  if (utf8 == status) return;
+  status.assign(utf8);
+  if (current != nullptr) current->SetStatus(status);
+}
+
+const std::string& DisplayStatus() { return status; }
 
 void RefreshDisplay() {
   if (current != nullptr) current->Refresh();
@@ -113,6 +153,8 @@ bool OpenDisplay(int index, int width, int height) {
   if (display == nullptr || !display->Open(width, height)) return false;
   owned = std::move(made);
   current = display;
+  SetHostTurn(&kDisplayTurn);
+  if (!status.empty()) display->SetStatus(status);
   return true;
 }
 
@@ -120,6 +162,8 @@ void CloseDisplay() {
   if (current == nullptr) return;
   Display* display = current;
   current = nullptr;
+  SetHostTurn(nullptr);
+  wake_at = kNoWake;
   display->Close();
   owned.reset();
 }

@@ -3,6 +3,7 @@
 // the BIOS keyboard buffer and the mouse driver, and wait for input.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class Display {
@@ -27,6 +28,9 @@ class Display {
   virtual void Refresh() {}
   // Whether the display has a pointing device.
   virtual bool HasPointer() const = 0;
+  // Shows a line about the game outside the picture (UTF-8; empty: none), such
+  // as the window's title. The default shows nothing.
+  virtual void SetStatus(std::string_view) {}
 
   // Whether the user asked to close the display (the window's close button)
   // since the request was last taken. Taking it clears it.
@@ -70,15 +74,29 @@ Display* CurrentDisplay();
 // Gives the display a chance to pump; a no-op without one. Every poll of the
 // keyboard or the mouse, every delay and every button read calls it.
 void PumpDisplay();
-// A poll found nothing: sleep until input arrives, a changed screen is due, or
-// the next whole second of the time of day (what the loops time by, such as the
-// screen saver's delay, counts in whole seconds), so that polling loops cost no
-// CPU and wake only when something may have happened.
+// A poll found nothing: sleep until input arrives, a changed screen is due, the
+// speaker's device may close, or the time asked for with WakeIdleAt, so that
+// polling loops cost no CPU and wake only when something is due.
 void IdleWait();
 // The current display's close request (see Display::CloseRequested), looked at or
 // taken; false without a display.
 bool CloseRequested();
 bool TakeCloseRequest();
+// The next IdleWait ends by this time of ClockMilliseconds() at the latest; the
+// earliest of the times asked for since the last IdleWait counts, once.
+void WakeIdleAt(uint64_t ms);
+// The same for a time of day in milliseconds (what the seconds clock counts):
+// asks for nothing when it lies behind the time of day now.
+void WakeIdleAtTimeOfDay(uint32_t ms_of_day);
+
+// Called at the start of every IdleWait (nullptr: nothing): the program brings
+// what it shows outside the picture up to date and asks for its next wake-up.
+void SetIdleHook(void (*hook)());
+
+// The line about the game outside the picture (see Display::SetStatus); kept for
+// a display opened later.
+void SetDisplayStatus(std::string_view utf8);
+const std::string& DisplayStatus();
 // Called by the graphics device after each drawing call: the display presents
 // when a frame is due (see Display::Refresh); a no-op without a display.
 void RefreshDisplay();

@@ -20,7 +20,10 @@ bool HoldPoll(MouseHold& hold) {
     hold.Buttons = mouse.Buttons;
     return true;
   }
+  // A release someone else took, or one that came with its press: read from the
+  // driver, it is news as much as an event is.
+  const uint8_t before = hold.Buttons;
   if (!LeftButtonDown()) hold.Buttons &= static_cast<uint8_t>(~1);
   if ((MouseButtons() & 7) == 0) hold.Buttons = 0;
-  return false;
+  return hold.Buttons != before;
 }

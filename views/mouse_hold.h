@@ -39,7 +39,8 @@ enum class HoldUntil { LeftUp, AllUp };
 
 // The state of the first turn: the press, its left button held.
 MouseHold HoldStart(const Event& press);
-// Takes the next mouse event into the hold; false when there was none.
+// Takes the next mouse event, or buttons found up, into the hold; false when
+// nothing changed.
 bool HoldPoll(MouseHold& hold);
 
 // Turns until one answers Stop or the buttons are up; returns the last state.

@@ -67,6 +67,19 @@ Module['arguments'] = [];
   }
 
   function ended(text) {
+    // The end text stands on a cleared picture: nothing of the last box shows.
+    var canvas = document.getElementById('screen');
+    if (canvas) {
+      var context = canvas.getContext('2d');
+      if (context) {
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, canvas.width, canvas.height);
+      }
+    }
+    var note = document.getElementById('focus-note');
+    if (note) note.hidden = true;
+    var keys = document.getElementById('keys');  // nothing is left for them to press
+    if (keys) keys.hidden = true;
     var end = document.getElementById('end');
     if (end) {
       // A program that could not start says why on its standard output.
@@ -96,8 +109,12 @@ Module['arguments'] = [];
     watchFiles();
     // The page's address may choose the display as BGIDRIV does on the desktop:
     // index.html?BGIDRIV=WINDOW;1 gives the 640 x 350 screen.
-    var driver = new URLSearchParams(location.search).get('BGIDRIV');
+    var query = new URLSearchParams(location.search);
+    var driver = query.get('BGIDRIV');
     if (driver !== null && typeof ENV !== 'undefined') ENV['BGIDRIV'] = driver;
+    // index.html?scale=whole scales by whole factors only, as QZLABY_SCALE=whole does.
+    var scale = query.get('scale');
+    if (scale !== null && typeof ENV !== 'undefined') ENV['QZLABY_SCALE'] = scale;
   });
   Module['onRuntimeInitialized'] = function () {
     if (!warned) status('');

@@ -43,8 +43,16 @@ function(labyrinthe_web_page)
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--pre-js ${page}/pre.js" ${preload})
   set_property(TARGET qzlaby APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${data_files})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${CMAKE_BINARY_DIR}/index.html
-    DEPENDS ${page}/index.html)
-  add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+  # The page around the program: index.html, the manifest, the service worker,
+  # the icons and a gzip copy of each file (web/package_page.py).
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(page_outputs ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/manifest.webmanifest
+      ${CMAKE_BINARY_DIR}/qzlaby-192.png ${CMAKE_BINARY_DIR}/qzlaby-512.png ${CMAKE_BINARY_DIR}/qzlaby.wasm.gz
+      ${CMAKE_BINARY_DIR}/qzlaby.js.gz ${CMAKE_BINARY_DIR}/qzlaby.data.gz ${CMAKE_BINARY_DIR}/index.html.gz)
+  add_custom_command(OUTPUT ${page_outputs}
+    COMMAND ${Python3_EXECUTABLE} ${page}/package_page.py ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+    DEPENDS qzlaby ${page}/package_page.py ${page}/index.html ${page}/sw.js ${page}/manifest.webmanifest
+            ${CMAKE_SOURCE_DIR}/data/desktop/qzlaby-icon.txt
+    COMMENT "Putting the web page together")
+  add_custom_target(web_page ALL DEPENDS ${page_outputs})
 endfunction()

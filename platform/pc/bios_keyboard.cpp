@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/display.h"
+#include "platform/pc/host_turn.h"
 #include "platform/pc/runtime.h"
 
 namespace {
@@ -29,20 +29,20 @@ void BiosClearKeys() { head = tail = 0; }
 int BiosKeyCount() { return (tail - head + KeyBufferSize + 1) % (KeyBufferSize + 1); }
 
 bool BiosKeyWaiting() {
-  PumpDisplay();
+  PumpHost();
   return head != tail;
 }
 
 uint16_t BiosReadKey() {
   for (;;) {
-    PumpDisplay();
+    PumpHost();
     if (head != tail) {
       const uint16_t code = ring[head];
       head = Next(head);
       return code;
     }
-    if (CurrentDisplay() != nullptr) {
-      IdleWait();
+    if (HostCanWait()) {
+      IdleHost();
     } else {
       // Nothing can bring a key; still let a termination signal end the wait.
       CheckTerminationSignal();

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/display.h"
+#include "platform/pc/host_turn.h"
 #include "platform/pc/runtime.h"
 
 namespace {
@@ -16,6 +16,8 @@ constexpr uint32_t kMsPerDay = 24u * 3600 * 1000;
 constexpr unsigned kVirtualStepMs = 10;
 // Longest sleep of a real delay without a display, between looks for a signal.
 constexpr unsigned kSignalPollMs = 20;
+// The longest wait of a step of 0 ms: about a display frame.
+constexpr int kStepFrameMs = 16;
 
 bool virtual_active = false;
 uint64_t virtual_ms = 0;
@@ -76,23 +78,23 @@ uint32_t BiosTickCount() {
 
 void Delay(unsigned ms) {
   if (virtual_active) {
-    PumpDisplay();
+    PumpHost();
     while (ms > 0) {
       const unsigned step = std::min(ms, kVirtualStepMs);
       AdvanceVirtualClock(step);
       ms -= step;
-      PumpDisplay();
+      PumpHost();
     }
     return;
   }
   const uint64_t end = RealMilliseconds() + ms;
   for (;;) {
-    PumpDisplay();
+    PumpHost();
     const uint64_t now = RealMilliseconds();
     if (now >= end) return;
-    if (Display* display = CurrentDisplay()) {
+    if (HostCanWait()) {
       // Until the end: the wait ends sooner for input or a picture to present.
-      display->WaitForInput(static_cast<int>(end - now));
+      WaitHost(static_cast<int>(end - now));
     } else {
       CheckTerminationSignal();  // the displays check it when they pump
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(end - now, kSignalPollMs)));
@@ -102,5 +104,5 @@ void Delay(unsigned ms) {
 
 void StepDelay(unsigned ms) {
   if (ms != 0) Delay(ms);
-  else IdleWait();
+  else WaitHost(kStepFrameMs);  // ends sooner for input or a picture to present
 }

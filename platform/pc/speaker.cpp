@@ -65,6 +65,12 @@ void SpeakerRest() {
   if (Now() - silent_since >= std::chrono::milliseconds(rest_ms)) OutputClose();
 }
 
+int SpeakerMsToRest() {
+  if (playing_hertz != 0 || !OutputOpen()) return -1;
+  const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Now() - silent_since).count();
+  return silent >= static_cast<long long>(rest_ms) ? 0 : static_cast<int>(rest_ms - silent);
+}
+
 void SetSpeakerRestMs(unsigned ms) { rest_ms = ms; }
 
 bool SpeakerDeviceOpen() { return OutputOpen(); }

@@ -20,6 +20,9 @@ void EnableSpeakerAudio(bool on);
 // speaker has been silent for half a second (real time), so that audio costs
 // no wake-ups at rest; the next tone opens it again, its wave from the start.
 void SpeakerRest();
+// Milliseconds until SpeakerRest would close the device, or -1 when it has
+// nothing to close (a tone plays, or the device is closed).
+int SpeakerMsToRest();
 // Tests: the silence before the device closes, and whether it is open.
 void SetSpeakerRestMs(unsigned ms);
 bool SpeakerDeviceOpen();

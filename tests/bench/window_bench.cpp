@@ -1,6 +1,7 @@
 // The window display's present on SDL's offscreen driver: the conversion and
-// integer scaling into the window surface (the upload to a real X server is
-// measured by scripts/measure-window). Scales 1, 2 and 4 (a 4K screen).
+// scaling into the window surface (the upload to a real X server is measured by
+// scripts/measure-window). Whole scales 1, 2 and 4 (a 4K screen), and the sharp
+// scale filling a laptop's 1366 x 768 (1.6) and a 1920 x 1080 screen (2.25).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,8 @@
 namespace {
 
 struct Window {
-  explicit Window(int scale) {
+  explicit Window(int scale) : Window(640 * scale, 480 * scale) {}
+  Window(int w, int h) {
     ResetPlatform();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
@@ -25,8 +27,8 @@ struct Window {
     InitGraph(driver, mode, "");
     if (GraphResult() != grOk) return;
     for (uint32_t id = 1; id < 64; ++id) {
-      SDL_Window* w = SDL_GetWindowFromID(id);
-      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) SDL_SetWindowSize(w, 640 * scale, 480 * scale);
+      SDL_Window* win = SDL_GetWindowFromID(id);
+      if (win != nullptr && std::strcmp(SDL_GetWindowTitle(win), "Labyrinthe") == 0) SDL_SetWindowSize(win, w, h);
     }
     for (int y = 0; y <= GetMaxY(); ++y)
       for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, (x + y) & 15);
@@ -43,20 +45,32 @@ struct Window {
   SdlDisplay* display = nullptr;
 };
 
+// A window of the benchmark's two arguments, or of its one whole scale.
+Window Sized(const benchmark::State& state) {
+  return state.range(1) > 0 ? Window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))
+                            : Window(static_cast<int>(state.range(0)));
+}
+
 // Everything changed: a screen saver's clear, a full repaint.
 void BM_WindowPresentWholeScreen(benchmark::State& state) {
-  Window window(static_cast<int>(state.range(0)));
+  Window window = Sized(state);
   if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
   for (auto _ : state) {
     TheScreen().MarkChanged();
     window.display->PresentNow();
   }
 }
-BENCHMARK(BM_WindowPresentWholeScreen)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresentWholeScreen)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({1366, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 // The player moves: its old and new squares of a medium maze.
 void BM_WindowPresentPlayerMove(benchmark::State& state) {
-  Window window(static_cast<int>(state.range(0)));
+  Window window = Sized(state);
   if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
   SetFillStyle(SolidFill, 14);
   for (auto _ : state) {
@@ -65,11 +79,17 @@ void BM_WindowPresentPlayerMove(benchmark::State& state) {
     window.display->PresentNow();
   }
 }
-BENCHMARK(BM_WindowPresentPlayerMove)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresentPlayerMove)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({1366, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 // Only the pointer moves: its old and new places.
 void BM_WindowPresentPointerMove(benchmark::State& state) {
-  Window window(static_cast<int>(state.range(0)));
+  Window window = Sized(state);
   if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
   int x = 0;
   for (auto _ : state) {
@@ -78,6 +98,12 @@ void BM_WindowPresentPointerMove(benchmark::State& state) {
     window.display->PresentNow();
   }
 }
-BENCHMARK(BM_WindowPresentPointerMove)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowPresentPointerMove)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({1366, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

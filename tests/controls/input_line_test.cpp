@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "platform/displays/text_entry.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
@@ -483,6 +484,37 @@ TEST_F(InputLineTest, DialogWithSeveralLines) {
   EXPECT_TRUE(LeftTriangle(fixed));
   EXPECT_EQ(Pixel(fixed->OriginX - 1, fixed->OriginY - 1), 7);  // not active
   Snapshot("input_lines_dialog");
+}
+
+}  // namespace
+
+namespace {
+
+// The place of the edited line that a display without a keyboard of its own reads.
+TEST_F(InputLineTest, TheFocusedLineTellsTheDisplayWhereTextIsEdited) {
+  auto* text = new InputLine(10, 0, 10, 20, 0);
+  auto* number = new WordLine(10, 0, 0);
+  auto* shown = new ReadOnlyLine(10, 0, 10, 20, 0);
+  Show({text, number, shown});
+  TextEntry entry = CurrentTextEntry();
+  EXPECT_EQ(entry.x, text->OriginX);
+  EXPECT_EQ(entry.y, text->OriginY);
+  EXPECT_EQ(entry.w, text->Width);
+  EXPECT_EQ(entry.h, text->Height);
+  EXPECT_FALSE(entry.digits);
+  Press({kbTab});
+  entry = CurrentTextEntry();
+  EXPECT_EQ(entry.y, number->OriginY);
+  EXPECT_TRUE(entry.digits);
+  // A read-only line edits nothing.
+  Press({kbTab});
+  EXPECT_EQ(CurrentTextEntry().w, 0);
+  Press({kbTab});
+  EXPECT_EQ(CurrentTextEntry().y, text->OriginY);
+  // Gone with its dialog.
+  Free(dialog);
+  dialog = nullptr;
+  EXPECT_EQ(CurrentTextEntry().w, 0);
 }
 
 }  // namespace

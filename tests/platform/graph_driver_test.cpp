@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
+#include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
 #include "platform/displays/sdl/sdl_display.h"
 #include "support/headless_fixture.h"
@@ -99,6 +100,7 @@ TEST_F(DriverTest, AnExplicitlyChosenOffscreenDriverOpensTheWindowDisplay) {
   SetColor(14);
   Line(0, 0, 639, 349);
   PumpDisplay();
+  WakeIdleAt(ClockMilliseconds() + 5);  // no input ever comes here
   IdleWait();
   CloseGraph();
   EXPECT_EQ(CurrentDisplay(), nullptr);

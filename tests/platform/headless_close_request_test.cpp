@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -17,6 +18,7 @@ TEST_F(HeadlessCloseRequestTest, TheNextStepWaitsUntilTheRequestIsTaken) {
   PumpDisplay();
   EXPECT_TRUE(CloseRequested());
   PumpDisplay();
+  WakeIdleAt(ClockMilliseconds() + 100);
   IdleWait();
   EXPECT_EQ(BiosKeyCount(), 0) << "the key waits for the request to be taken";
   EXPECT_TRUE(TakeCloseRequest());

@@ -110,26 +110,42 @@ TEST_F(HeadlessDisplayTest, WaitDelaysTheNextStepOnTheVirtualClock) {
   EXPECT_EQ(ClockMilliseconds() - start, 250u);  // idle waits stop at the due time
 }
 
-// Nothing above the platform times an idle loop finer than a second of the time
-// of day (the screen saver's delay): the wait sleeps until the next one.
-TEST_F(HeadlessDisplayTest, IdleWaitSleepsUntilTheNextWholeSecond) {
+// An idle wait sleeps until something is due: input, or the time a loop asked
+// for (the saver's due second, a running clock); never to a second of its own.
+TEST_F(HeadlessDisplayTest, IdleWaitSleepsUntilTheTimeAskedFor) {
   SetVirtualTimeOfDay(12 * 3600 * 1000 + 250);
   const uint64_t start = ClockMilliseconds();
+  WakeIdleAt(start + 4000);
+  WakeIdleAt(start + 750);  // the earliest counts
   IdleWait();
   EXPECT_EQ(ClockMilliseconds() - start, 750u);
-  EXPECT_EQ(MillisecondsOfDay() % 1000, 0u);
-  IdleWait();  // on the second: a whole one
-  EXPECT_EQ(ClockMilliseconds() - start, 1750u);
-  Display().Key(0x1E61);  // due now: it arrives and no time passes
+  WakeIdleAtTimeOfDay(12 * 3600 * 1000 + 3000);  // a time of day: 2 s from now
+  IdleWait();
+  EXPECT_EQ(ClockMilliseconds() - start, 2750u);
+  WakeIdleAtTimeOfDay(12 * 3600 * 1000);  // behind the time of day: nothing asked
+  Display().Wait(5000);  // a scripted step ends the wait, which asked for nothing
+  Display().Key(0x1E61);
+  while (BiosKeyCount() == 0) IdleWait();
+  EXPECT_EQ(ClockMilliseconds() - start, 7750u);
   const uint64_t before = ClockMilliseconds();
+  BiosReadKey();
+  WakeIdleAt(before);  // due now: no time passes
   IdleWait();
   EXPECT_EQ(ClockMilliseconds(), before);
-  EXPECT_EQ(BiosKeyCount(), 1);
-  BiosReadKey();
   Display().Wait(30);  // a scripted step due sooner ends the wait then
   Display().Key(0x3062);
+  WakeIdleAt(before + 1000);
   while (BiosKeyCount() == 0) IdleWait();
   EXPECT_EQ(ClockMilliseconds() - before, 30u);
+}
+
+// With nothing asked for and nothing scripted, the wait ends the run at the idle
+// limit rather than at a second.
+TEST_F(HeadlessDisplayTest, AWaitForNothingEndsTheRunAtTheIdleLimit) {
+  Display().SetIdleLimit(5000);
+  const uint64_t start = ClockMilliseconds();
+  EXPECT_THROW(IdleWait(), ScriptExhausted);
+  EXPECT_EQ(ClockMilliseconds() - start, 5001u);
 }
 
 TEST_F(HeadlessDisplayTest, CallsRunInScriptOrderAndMayExtendTheScript) {

@@ -8,6 +8,7 @@
 #include "platform/pc/mouse_driver.h"
 #include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -81,7 +82,13 @@ TEST_F(SdlPointerTest, TheLetterboxClampsToThePictureEdge) {
 }
 
 // A fullscreen 1920 x 1080: the picture at scale 2, 1280 x 960 at (320, 60).
-TEST_F(SdlPointerTest, AFullscreenLetterboxMapsAtTheIntegerScale) {
+// With whole factors asked for (read when the window opens).
+class SdlWholePointerTest : public SdlPointerTest {
+ protected:
+  ScopedEnv whole_{"QZLABY_SCALE", "whole"};
+};
+
+TEST_F(SdlWholePointerTest, AFullscreenLetterboxMapsAtTheIntegerScale) {
   Resize(1920, 1080);
   Move(320 + 640, 60 + 480);
   ExpectPointer(320, 240);
@@ -91,6 +98,26 @@ TEST_F(SdlPointerTest, AFullscreenLetterboxMapsAtTheIntegerScale) {
   ExpectPointer(639, 479);
   Move(321, 61);
   ExpectPointer(0, 0);
+}
+
+// Filling the window: a laptop's full screen at 1.6x, a 1080p one at 2.25x.
+TEST_F(SdlPointerTest, AFilledScreenMapsThroughTheSharpScale) {
+  Resize(1366, 768);  // 1024 x 768 at x = 171
+  Move(171 + 512, 384);
+  ExpectPointer(320, 240);
+  Move(171 + 1023, 767);
+  ExpectPointer(639, 479);
+  Move(171 + 8, 8);  // output pixel 8 is centred at 8.5 / 1.6 = 5.3
+  ExpectPointer(5, 5);
+  Move(50, 400);  // the letterbox
+  ExpectPointer(0, 250);
+  Resize(1920, 1080);  // 1440 x 1080 at x = 240
+  Move(240 + 720, 540);
+  ExpectPointer(320, 240);
+  Move(240 + 9, 9);  // 9.5 / 2.25 = 4.2
+  ExpectPointer(4, 4);
+  Move(1919, 1079);
+  ExpectPointer(639, 479);
 }
 
 TEST_F(SdlPointerTest, MotionQueuedBeforeAResizeKeepsTheSizeItHappenedAt) {

@@ -1,6 +1,7 @@
-// The window display's picture: the screen at an integer scale in SDL's window
-// surface, centred in a black letterbox, the pointer over it, and after a
-// partial update the same picture as a whole redraw would give.
+// The window display's picture: the screen at an integer scale (or, filling the
+// window, sharply scaled) in SDL's window surface, centred in a black letterbox,
+// the pointer over it, and after a partial update the same picture as a whole
+// redraw would give.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,13 +13,18 @@
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/random.h"
 #include "platform/graphics/screen.h"
+#include "scaling_reference.h"
 #include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 class SdlPresentTest : public SdlWindowTest {
  protected:
+  // Whole factors unless a test asks to fill (read when the window opens).
+  ScopedEnv scale_{"QZLABY_SCALE", "whole"};
+
   void SetUp() override {
     SdlWindowTest::SetUp();
     if (window_ == nullptr) return;
@@ -40,6 +46,9 @@ class SdlPresentTest : public SdlWindowTest {
     std::vector<uint32_t> rgb(640 * 480);
     ScreenToRgb(TheScreen(), rgb.data());
     DrawMouseCursor(rgb.data(), 640, 480);
+    // A whole factor copies pixels; any other size is the sharp scale.
+    const bool whole = p.w % 640 == 0 && p.h % 480 == 0;
+    if (!whole) rgb = ReferenceScale(rgb, 640, 480, p.w, p.h);
     int wrong = 0;
     for (int oy = 0; oy < surface->h; ++oy) {
       const auto* row = reinterpret_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(oy) * surface->pitch;
@@ -49,7 +58,8 @@ class SdlPresentTest : public SdlWindowTest {
         got &= 0xFFFFFF;
         uint32_t want = 0;
         if (ox >= p.x && ox < p.x + p.w && oy >= p.y && oy < p.y + p.h) {
-          want = rgb[static_cast<size_t>((oy - p.y) * 480 / p.h) * 640 + (ox - p.x) * 640 / p.w];
+          want = whole ? rgb[static_cast<size_t>((oy - p.y) * 480 / p.h) * 640 + (ox - p.x) * 640 / p.w]
+                       : rgb[static_cast<size_t>(oy - p.y) * p.w + (ox - p.x)];
         }
         if (got != want) ++wrong;
       }
@@ -97,6 +107,43 @@ TEST_F(SdlPresentTest, PartialUpdatesGiveTheWholePicture) {
       OutTextXY(Random(600), Random(470), "Labyrinthe");
     }
     if (step == 20) MouseDriverHide();
+    display_->PresentNow();
+    ASSERT_EQ(Mismatches(p), 0) << "step " << step;
+  }
+}
+
+class SdlFillTest : public SdlPresentTest {
+ protected:
+  ScopedEnv fill_{"QZLABY_SCALE", "fill"};
+};
+
+TEST_F(SdlFillTest, TheWindowFillsItsAreaAtAnySizeWithTheSharpScale) {
+  struct Case {
+    int w, h;
+    PictureRect picture;
+  };
+  // A laptop in full screen, a 1080p screen, a whole factor, a small window.
+  for (const Case& c : {Case{1366, 768, {171, 0, 1024, 768}}, Case{1920, 1080, {240, 0, 1440, 1080}},
+                        Case{1280, 960, {0, 0, 1280, 960}}, Case{512, 400, {0, 8, 512, 384}}}) {
+    Resize(c.w, c.h);
+    const PictureRect p = PlacePicture(c.w, c.h, 640, 480, ScaleMode::kFill);
+    EXPECT_EQ(p.x, c.picture.x) << c.w << "x" << c.h;
+    EXPECT_EQ(p.y, c.picture.y) << c.w << "x" << c.h;
+    EXPECT_EQ(p.w, c.picture.w) << c.w << "x" << c.h;
+    EXPECT_EQ(p.h, c.picture.h) << c.w << "x" << c.h;
+    EXPECT_EQ(Mismatches(p), 0) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(SdlFillTest, PartialUpdatesAtASharpScaleGiveTheWholePicture) {
+  Resize(1366, 768);
+  const PictureRect p = PlacePicture(1366, 768, 640, 480, ScaleMode::kFill);
+  MouseDriverShow();
+  for (int step = 0; step < 12; ++step) {
+    MouseDriverHostInput(Random(640), Random(480), 0);
+    SetFillStyle(SolidFill, Random(16));
+    const int x = Random(600), y = Random(440);
+    Bar(x, y, x + Random(40), y + Random(40));
     display_->PresentNow();
     ASSERT_EQ(Mismatches(p), 0) << "step " << step;
   }

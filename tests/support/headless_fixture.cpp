@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/display.h"
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/dos.h"
@@ -62,6 +63,8 @@ void ResetPlatform() {
   }
   CloseGraph();
   GraphResult();
+  SetIdleHook(nullptr);
+  SetDisplayStatus("");
   UseVirtualClock();
   TheHeadlessDisplay().Reset();
   BiosClearKeys();

@@ -1,11 +1,21 @@
-// Plays the web page in headless Chromium: the welcome box checked in pixels, full
-// screen on and off, a menu opened and closed, a 10 x 8 maze walked to its exit with
-// the arrow keys (the grid read from the canvas), the win box, a panel button clicked
-// with the mouse, help, the configuration saved, the quit box, the end message and
-// "Rejouer". Reports the time to the welcome box, the renderer's idle CPU and the
-// time from a key press to the canvas update.
+// Plays the web page in headless Chromium. At whole factors (?scale=whole): the
+// welcome box checked in pixels, the gzipped transfer and its encodings, the
+// loading bar's count, the manifest and the service worker, full screen on and
+// off, a menu opened and closed, a 10 x 8 maze walked to its exit with the arrow
+// keys (the grid read from the canvas), the status line under the picture ticking
+// and standing at the win, the win box, a panel arrow held, a stubbed gamepad's
+// three steps, the focus taken away and given back by a click, a panel button
+// clicked, help, the configuration saved, the question before leaving, the quit
+// box, the end message on a cleared picture, "Rejouer", an offline reload. Then a
+// 560 x 420 page whose picture matches the reference scaling pixel for pixel, and
+// a phone held upright (390 x 844, 3 device pixels per CSS pixel, touch): the
+// 10 x 8 maze won with taps and swipes, the custom size typed through the hidden
+// field, a held swipe, a touch key, a two-finger Esc. Reports the time to the
+// welcome box, the bytes transferred, the renderer's idle CPU and the time from
+// a key press to the canvas update.
 //
-//   node web_test.js URL [--chromium PATH] [--screenshot FILE]
+//   node web_test.js URL [--chromium PATH] [--screenshot FILE] [--phone-screenshot FILE]
+//                        [--failure-screenshot FILE] [--only phone|scaled]
 'use strict';
 
 const fs = require('fs');
@@ -21,6 +31,8 @@ const url = args.find((a, i) => !a.startsWith('--') && (i === 0 || !args[i - 1].
 const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const screenshot = option('--screenshot', '');
 const failureShot = option('--failure-screenshot', path.join(process.cwd(), 'web-test-failure.png'));
+const phoneShot = option('--phone-screenshot', '');
+const only = option('--only', '');  // one part: phone, scaled
 if (!url) {
   console.error('usage: node web_test.js URL [--chromium PATH] [--screenshot FILE]');
   process.exit(2);
@@ -39,24 +51,47 @@ const VIEW_W = 640 - 1 - 118, VIEW_H = 480 - 1 - 50;
 const CELLS_W = 10, CELLS_H = 8;
 
 let step = 'start';
+let current = null;  // the page under test, for the failure screenshot
 function log(text) { console.log(`web test: ${text}`); }
 
-// Runs in the page: the screen as palette indices (-1 for a colour not in the palette).
+// Runs in the page: the 640 x 480 screen as palette indices, read from the
+// canvas's device pixels at each screen pixel's centre (exact at whole factors;
+// otherwise the nearest palette colour, -1 when none is near).
 function readScreen() {
   const canvas = document.getElementById('screen');
+  const width = 640, height = Math.round(canvas.height * width / canvas.width) > 400 ? 480 : 350;
   const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
   const palette = window.__palette;
-  const out = new Array(canvas.width * canvas.height);
-  for (let i = 0, p = 0; i < out.length; i++, p += 4) {
-    out[i] = palette.indexOf((data[p] << 16) | (data[p + 1] << 8) | data[p + 2]);
+  const kx = canvas.width / width, ky = canvas.height / height;
+  const out = new Array(width * height);
+  for (let y = 0; y < height; y++) {
+    const row = Math.min(canvas.height - 1, Math.floor((y + 0.5) * ky)) * canvas.width;
+    for (let x = 0; x < width; x++) {
+      const p = (row + Math.min(canvas.width - 1, Math.floor((x + 0.5) * kx))) * 4;
+      const rgb = (data[p] << 16) | (data[p + 1] << 8) | data[p + 2];
+      let index = palette.indexOf(rgb);
+      if (index < 0) {
+        let best = 3 * 40 * 40;
+        for (let i = 0; i < palette.length; i++) {
+          const dr = data[p] - (palette[i] >> 16), dg = data[p + 1] - ((palette[i] >> 8) & 255), db = data[p + 2] - (palette[i] & 255);
+          const d = dr * dr + dg * dg + db * db;
+          if (d < best) { best = d; index = i; }
+        }
+      }
+      out[y * width + x] = index;
+    }
   }
-  return {width: canvas.width, height: canvas.height, pixels: out};
+  return {width, height, pixels: out};
 }
 
 class Screen {
   constructor(s) { Object.assign(this, s); }
   at(x, y) { return this.pixels[y * this.width + x]; }
   same(other) { return this.pixels.every((v, i) => v === other.pixels[i]); }
+  sameIn(other, x0, y0, x1, y1) {
+    for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) if (this.at(x, y) !== other.at(x, y)) return false;
+    return true;
+  }
   // A message box's blue title bar crosses the middle of the screen.
   boxShown() {
     for (let y = 60; y < 400; y++) {
@@ -143,11 +178,11 @@ function readGrid(s, origin, w, h) {
 }
 
 // The arrow keys from [2, 2] to the exit [2W+1, 2H], by breadth-first search.
-function pathToExit(grid, w, h) {
+function pathToExit(grid, w, h, start = [2, 2]) {
   const goal = `${2 * w + 1},${2 * h}`;
   const moves = [['ArrowRight', 1, 0], ['ArrowLeft', -1, 0], ['ArrowDown', 0, 1], ['ArrowUp', 0, -1]];
-  const from = new Map([['2,2', null]]);
-  const queue = [[2, 2]];
+  const from = new Map([[`${start[0]},${start[1]}`, null]]);
+  const queue = [start];
   while (queue.length) {
     const [x, y] = queue.shift();
     if (`${x},${y}` === goal) break;
@@ -199,6 +234,393 @@ function rendererCpuSeconds(browserPid) {
   return {seconds: total, renderers};
 }
 
+// What the test watches in every page: the canvas updates, the keys, the tones,
+// a stubbed gamepad (navigator.getGamepads answers window.__pad once connected).
+const problems = [];
+async function installHooks(page) {
+  current = page;
+  page.on('pageerror', e => problems.push(`page error: ${e.message}`));
+  page.on('console', m => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  // Leaving a running game asks first; the test's own reloads answer "leave".
+  page.on('dialog', d => { if (d.type() === 'beforeunload' && !page.__keepOnUnload) d.accept().catch(() => {}); });
+  await page.evaluateOnNewDocument(palette => {
+    window.__palette = palette;
+    window.__presents = [];
+    window.__shown = [];  // the animation frame after each canvas update
+    window.__keys = [];
+    // Frequencies the page gives its oscillator (gains are below 1).
+    window.__tones = [];
+    const setValue = AudioParam.prototype.setValueAtTime;
+    AudioParam.prototype.setValueAtTime = function (value) {
+      if (value >= 1) window.__tones.push(value);
+      return setValue.apply(this, arguments);
+    };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function () {
+      window.__presents.push(performance.now());
+      requestAnimationFrame(() => window.__shown.push(performance.now()));
+      return put.apply(this, arguments);
+    };
+    // Bubbling listener on the window: sees whether the page kept the key from the browser.
+    window.addEventListener('keydown', e => window.__keys.push(
+      {code: e.code, at: e.timeStamp, prevented: e.defaultPrevented}));
+    // When the window last changed its size (before the page's own handler).
+    window.addEventListener('resize', () => { window.__resizedAt = performance.now(); });
+    // The status line under the picture, each text with when it came.
+    window.__statuses = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const line = document.getElementById('info');
+      if (!line) return;
+      new MutationObserver(() => window.__statuses.push({text: line.textContent, at: performance.now()}))
+        .observe(line, {childList: true, characterData: true, subtree: true});
+    });
+    window.__pad = null;
+    window.__padPolls = 0;
+    Object.defineProperty(Navigator.prototype, 'getGamepads', {configurable: true, value: function () {
+      window.__padPolls++;
+      return [window.__pad, null, null, null];
+    }});
+  }, PALETTE);
+}
+
+
+// The page's picture as a client sees it: screen pixel (x, y) to client coordinates.
+async function clientMap(page, width = 640, height = 480) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return {left: b.left, top: b.top, width: b.width, height: b.height};
+  });
+  return (x, y) => [r.left + (x + 0.5) * r.width / width, r.top + (y + 0.5) * r.height / height];
+}
+
+// The sharp scale by its definition (the shared scaling's own reference): the
+// picture copied up by the smallest whole factor at or above the target, each
+// output pixel the average of the copy's pixels under it, rounded (halves up).
+function referenceScale(picture, width, height, outW, outH) {
+  const k = Math.max(Math.ceil(outW / width), Math.ceil(outH / height));
+  const cw = width * k, ch = height * k, total = cw * ch;
+  const overlap = (o, c, X, out) => Math.max(0, Math.min((o + 1) * c, (X + 1) * out) - Math.max(o * c, X * out));
+  const out = new Array(outW * outH);
+  for (let oy = 0; oy < outH; oy++) {
+    for (let ox = 0; ox < outW; ox++) {
+      const sum = [0, 0, 0];
+      for (let Y = Math.floor(oy * ch / outH); Y < ch && Y * outH < (oy + 1) * ch; Y++) {
+        const wy = overlap(oy, ch, Y, outH);
+        for (let X = Math.floor(ox * cw / outW); X < cw && X * outW < (ox + 1) * cw; X++) {
+          const w = wy * overlap(ox, cw, X, outW);
+          const v = picture[Math.floor(Y / k) * width + Math.floor(X / k)];
+          sum[0] += w * (v >> 16); sum[1] += w * ((v >> 8) & 255); sum[2] += w * (v & 255);
+        }
+      }
+      out[oy * outW + ox] = sum.reduce((v, c) => (v << 8) | Math.floor((c + Math.floor(total / 2)) / total), 0);
+    }
+  }
+  return out;
+}
+
+// Runs in the page: the pixels of a PNG (a screenshot) as 0xRRGGBB.
+function decodePng(base64) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => {
+      const c = document.createElement('canvas');
+      c.width = image.naturalWidth;
+      c.height = image.naturalHeight;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const px = new Array(c.width * c.height);
+      for (let i = 0; i < px.length; i++) px[i] = (d[4 * i] << 16) | (d[4 * i + 1] << 8) | d[4 * i + 2];
+      resolve({width: c.width, height: c.height, pixels: px});
+    };
+    image.onerror = () => reject(new Error('the screenshot does not decode'));
+    image.src = 'data:image/png;base64,' + base64;
+  });
+}
+
+async function waitWelcome(page, what) {
+  await page.waitForFunction(() => document.body.dataset.state === 'running', {timeout: STEP_TIMEOUT})
+    .catch(() => { throw new Error(`${what}: the program never started`); });
+  await until(page, what, x => x.boxShown());
+  return settled(page, `${what} drawn`);
+}
+
+// A 560 x 420 window: the welcome box, scaled by 0.77, is the reference scaling
+// of the picture read exactly at 2 x, pixel for pixel, in a screenshot.
+async function scaledTextTest(browser, figures) {
+  step = 'the 560 x 420 page';
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await installHooks(page);
+    await page.setViewport({width: 1280, height: 960 + 28 + 24});
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box at 2 x');
+    const width = await page.evaluate(() => document.getElementById('screen').width);
+    check(width === 1280, `the canvas is ${width} pixels wide in a 1280 x 1012 window (a whole 2 x fills it)`);
+    const exact = await screen(page);
+    const picture = exact.pixels.map(i => PALETTE[i]);
+    await page.setViewport({width: 560, height: 420});
+    await page.waitForFunction(() => document.getElementById('screen').width < 600, {timeout: STEP_TIMEOUT});
+    await settled(page, 'the welcome box at 560 x 420');
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return {x: r.left, y: r.top, width: r.width, height: r.height, cw: c.width, ch: c.height,
+              areaW: document.getElementById('stage').clientWidth, areaH: document.getElementById('stage').clientHeight};
+    });
+    // The largest picture with the aspect kept in the area under the bar and above the status line.
+    const fitW = Math.min(box.areaW, Math.floor(box.areaH * 640 / 480)), fitH = Math.min(box.areaH, Math.floor(box.areaW * 480 / 640));
+    check(box.cw === fitW && box.ch === fitH, `the canvas is ${box.cw} x ${box.ch}, the area ${box.areaW} x ${box.areaH} takes ${fitW} x ${fitH}`);
+    const shot = await page.screenshot({encoding: 'base64', clip: {x: box.x, y: box.y, width: box.width, height: box.height}});
+    const seen = await page.evaluate(decodePng, shot);
+    check(seen.width === box.cw && seen.height === box.ch, `the screenshot is ${seen.width} x ${seen.height}`);
+    const expected = referenceScale(picture, 640, 480, box.cw, box.ch);
+    // The welcome box's text, and the whole picture.
+    const compare = (x0, y0, x1, y1) => {
+      let differ = 0, worst = 0;
+      for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) {
+        const a = seen.pixels[y * seen.width + x], b = expected[y * seen.width + x];
+        if (a !== b) differ++;
+        for (let s = 0; s < 24; s += 8) worst = Math.max(worst, Math.abs(((a >> s) & 255) - ((b >> s) & 255)));
+      }
+      return {differ, worst};
+    };
+    const k = box.cw / 640;
+    const text = compare(Math.floor(150 * k), Math.floor(185 * k), Math.ceil(490 * k), Math.ceil(255 * k));
+    const whole = compare(0, 0, box.cw, box.ch);
+    check(text.differ === 0, `the welcome text differs from the reference scaling in ${text.differ} pixels (by up to ${text.worst})`);
+    check(whole.differ === 0, `the picture differs from the reference scaling in ${whole.differ} pixels (by up to ${whole.worst})`);
+    figures.scaled560 = `${box.cw}x${box.ch}`;
+    log(`at 560 x 420 the picture is ${box.cw} x ${box.ch} (${k.toFixed(3)} x) and matches the reference scaling pixel for pixel`);
+
+    // What a whole new picture costs: from the window's new size to the canvas
+    // updated, the sharp scale of every pixel included (the median of five).
+    const costs = [];
+    for (let i = 0; i < 5; i++) {
+      for (const [w, h, cw] of [[1920, 1080 + 52, 1440], [1366, 768 + 52, 1024]]) {
+        await page.setViewport({width: w, height: h});
+        const ms = await page.waitForFunction(cw => {
+          const c = document.getElementById('screen');
+          const drawn = window.__presents.find(t => t >= window.__resizedAt);
+          return c.width === cw && drawn !== undefined ? drawn - window.__resizedAt : false;
+        }, {polling: 'raf', timeout: STEP_TIMEOUT}, cw);
+        if (cw === 1440) costs.push(await ms.jsonValue());
+      }
+    }
+    costs.sort((a, b) => a - b);
+    figures.wholePicture1440x1080Ms = Math.round(costs[2] * 10) / 10;
+    log(`a whole new 1440 x 1080 picture (2.25 x) reached the canvas ${figures.wholePicture1440x1080Ms} ms after the resize`);
+    // The pointer maps back through the same numbers (here at 1.6 x, in the
+    // 1366 x 768 area): the game's pointer comes where the mouse is (its
+    // top-left corner is the hot spot).
+    const client = await clientMap(page);
+    const still = await screen(page);
+    await page.mouse.move(...client(320, 100), {steps: 3});
+    const moved = await until(page, 'the game pointer under the mouse', x => !x.sameIn(still, 318, 98, 334, 114));
+    let minX = 999, minY = 999;
+    for (let y = 90; y < 125; y++) for (let x = 310; x < 345; x++) {
+      if (moved.at(x, y) !== still.at(x, y)) { minX = Math.min(minX, x); minY = Math.min(minY, y); }
+    }
+    check(Math.abs(minX - 320) <= 1 && Math.abs(minY - 100) <= 1,
+          `the mouse at screen pixel (320, 100) shows the game pointer from (${minX}, ${minY})`);
+  } finally {
+    await context.close();
+  }
+}
+
+// Touch play on a phone, portrait: the picture fills the width, the touch keys
+// come under it; the welcome box, "Ni~veaux", "M~inimum" answered with taps, the
+// 10 x 8 maze walked with swipes, the win box answered with a tap; then the
+// custom size typed through the hidden field, with the phone's numeric keyboard.
+async function phoneTest(browser, figures, phoneShot) {
+  step = 'the phone page';
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await installHooks(page);
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box on the phone');
+    const layout = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      const keys = [...document.querySelectorAll('#keys button')].map(b => {
+        const k = b.getBoundingClientRect();
+        return {label: b.textContent, width: k.width, height: k.height, top: k.top, shown: k.width > 0};
+      });
+      return {width: r.width, height: r.height, bottom: r.bottom, cw: c.width, ch: c.height, keys,
+              scrollable: document.scrollingElement.scrollHeight > innerHeight,
+              touchAction: [document.body, document.documentElement, c].map(e => getComputedStyle(e).touchAction).join(' ')};
+    });
+    check(Math.abs(layout.width - 390) < 0.5 && layout.cw === 1170,
+          `the picture is ${layout.width} CSS px (${layout.cw} device px) wide on a 390 px phone`);
+    const labels = layout.keys.map(k => k.label).join(' ');
+    check(labels === '← ↑ ↓ → Entrée Échap Tab Aide (F1)', `the touch keys read "${labels}"`);
+    for (const k of layout.keys) {
+      check(k.shown && k.width >= 44 && k.height >= 44 && k.top >= layout.bottom,
+            `the touch key "${k.label}" is ${k.width} x ${k.height} at ${k.top}, under the picture (${layout.bottom})`);
+    }
+    check(!layout.scrollable, 'the phone page scrolls');
+    // The browser's own gestures (double-tap zoom, scrolling) are off over the page.
+    check(layout.touchAction === 'none none none', `touch-action: ${layout.touchAction}`);
+    figures.phonePicture = `${layout.width}x${Math.round(layout.height)} CSS px`;
+    const client = await clientMap(page);
+    const tap = (x, y) => page.touchscreen.tap(...client(x, y));
+
+    step = 'the welcome box tapped';
+    await tap(250, 280);
+    let before = await until(page, 'the first maze after a tap on OK', x => !x.boxShown() && x.player() !== null);
+    before = await settled(page, 'the first maze');
+
+    step = '"Ni~veaux", "M~inimum" tapped';
+    await tap(155, 31);
+    await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > before.count(BLACK, 120, 45, 280, 200) + 50);
+    await tap(200, 58);
+    let s = await until(page, 'the 10 x 8 maze', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
+    });
+    s = await settled(page, 'the 10 x 8 maze drawn');
+    if (phoneShot) {
+      await page.screenshot({path: phoneShot});
+      log(`phone screenshot in ${phoneShot}`);
+    }
+
+    step = 'the maze walked with swipes';
+    const origin = mazeOrigin(s, CELLS_W, CELLS_H);
+    const grid = readGrid(s, origin, CELLS_W, CELLS_H);
+    const moves = pathToExit(grid, CELLS_W, CELLS_H);
+    const [sx, sy] = client(260, 250);
+    const offsets = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1]};
+    let at = {x: 2, y: 2};
+    for (let i = 0; i < moves.length; i++) {
+      const [dx, dy] = offsets[moves[i]];
+      at = {x: at.x + dx, y: at.y + dy};
+      await page.touchscreen.touchStart(sx, sy);
+      await page.touchscreen.touchMove(sx + dx * 20, sy + dy * 20);
+      await page.touchscreen.touchMove(sx + dx * 40, sy + dy * 40);
+      await page.touchscreen.touchEnd();
+      if (i === moves.length - 1) break;
+      const c = squareCentre(origin, at.x, at.y, CELLS_W, CELLS_H);
+      await until(page, `the player swiped to [${at.x}, ${at.y}]`, x => x.at(c.x, c.y) === YELLOW);
+    }
+    log(`the 10 x 8 maze walked with ${moves.length} swipes`);
+
+    step = 'the win box tapped';
+    s = await until(page, 'the win box', x => x.boxShown());
+    s = await settled(page, 'the win box drawn');
+    if (process.env.WEB_TEST_DEBUG) await page.screenshot({path: '/tmp/phone-win.png'});
+    // "~Oui", the default button, outlined in black.
+    check(s.at(222, 265) === BLACK && s.at(222, 273) === FLOOR && s.at(184, 273) === BLACK,
+          'no "Oui" button outlined at (184..., 265...) in the win box');
+    await tap(222, 273);
+    await until(page, 'the win box answered', x => !x.boxShown());
+    log('the win box answered with a tap');
+
+    step = 'the custom size typed on the phone';
+    before = await settled(page, 'after the win');
+    await tap(155, 31);
+    await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > before.count(BLACK, 120, 45, 280, 200) + 50);
+    await tap(200, 171);
+    await until(page, 'the custom size dialog', x => x.boxShown());
+    await settled(page, 'the custom size dialog drawn');
+    // Each line taken as the player would: tapped, the keyboard up, the old
+    // digits erased, the new ones typed, and what was typed shown in the line.
+    const line = y => [240, y - 12, 300, y + 12];
+    const typed = async (x, y, digits, activates) => {
+      const before = await settled(page, 'the dialog before the tap');
+      await tap(x, y);
+      if (activates) await until(page, `the line at (${x}, ${y}) made the edited one`, v => !v.sameIn(before, ...line(y)));
+      await page.waitForFunction(() => document.activeElement === document.getElementById('typing'), {timeout: STEP_TIMEOUT})
+        .catch(() => { throw new Error(`a tap on the input line at (${x}, ${y}) brought up no keyboard`); });
+      const mode = await page.evaluate(() => document.getElementById('typing').inputMode);
+      check(mode === 'numeric', `the hidden field asks for the "${mode}" keyboard`);
+      const tapped = await settled(page, 'the line tapped');
+      for (let i = 0; i < 3; i++) await page.keyboard.press('Backspace');
+      await page.keyboard.type(digits);
+      await until(page, `"${digits}" typed in the line at (${x}, ${y})`, v => !v.sameIn(tapped, ...line(y)));
+      await settled(page, `"${digits}" shown`);
+    };
+    await typed(278, 203, '12', false);
+    await typed(278, 243, '9', true);
+    await tap(319, 281);
+    // The 12 x 9 maze: its squares are narrower than the 10 x 8 maze's.
+    s = await until(page, 'the 12 x 9 maze', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 17, p.y + 17) === YELLOW && x.at(p.x + 23, p.y + 2) !== YELLOW;
+    });
+    const focused = await page.evaluate(() => document.activeElement === document.getElementById('screen'));
+    check(focused, 'the canvas did not get the keyboard back after the dialog closed');
+    log('the custom size 12 x 9 typed through the hidden field');
+
+    step = 'a swipe held and the touch keys';
+    // The way out starts with two squares one way (a passage, then a cell): a
+    // swipe held at its end walks both.
+    s = await settled(page, 'the 12 x 9 maze drawn');
+    const o12 = mazeOrigin(s, 12, 9);
+    const way = pathToExit(readGrid(s, o12, 12, 9), 12, 9);
+    const [hx, hy] = offsets[way[0]];
+    const twoOn = squareCentre(o12, 2 + 2 * hx, 2 + 2 * hy, 12, 9);
+    await page.touchscreen.touchStart(sx, sy);
+    await page.touchscreen.touchMove(sx + hx * 20, sy + hy * 20);
+    await page.touchscreen.touchMove(sx + hx * 40, sy + hy * 40);
+    await until(page, 'the player two squares on while the swipe is held', x => x.at(twoOn.x, twoOn.y) === YELLOW);
+    await page.touchscreen.touchEnd();
+    // The touch key of the next move: one step.
+    s = await settled(page, 'the held swipe ended');
+    const next = pathToExit(readGrid(s, o12, 12, 9), 12, 9, [2 + 2 * hx, 2 + 2 * hy])[0];
+    const [kx, ky] = offsets[next];
+    const stepped = squareCentre(o12, 2 + 2 * hx + kx, 2 + 2 * hy + ky, 12, 9);
+    const label = {ArrowLeft: '←', ArrowUp: '↑', ArrowDown: '↓', ArrowRight: '→'}[next];
+    const keyAt = await page.evaluate(text => {
+      const b = [...document.querySelectorAll('#keys button')].find(k => k.textContent === text);
+      const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    }, label);
+    await page.touchscreen.tap(...keyAt);
+    await until(page, `the player one step on after "${label}"`, x => x.at(stepped.x, stepped.y) === YELLOW);
+    check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+          'a touch key took the focus from the canvas');
+    log(`a swipe held walked two squares; the "${label}" touch key one`);
+
+    step = 'two fingers answer Esc';
+    s = await settled(page, 'before the menu');
+    await tap(155, 31);
+    await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > s.count(BLACK, 120, 45, 280, 200) + 50);
+    const session = await page.createCDPSession();
+    const [ax, ay] = client(300, 300), [bx, by] = client(360, 300);
+    await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 1}]});
+    await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 1}, {x: bx, y: by, id: 2}]});
+    await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [{x: ax, y: ay, id: 1}]});
+    await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    try {
+      await until(page, 'the menu closed by two fingers', x => x.sameIn(s, 0, 20, 290, 200), 3000);
+    } catch (e) {
+      await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 3}]});
+      await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: ax, y: ay, id: 3}, {x: bx, y: by, id: 4}]});
+      await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await until(page, 'the menu bar left after a second two-finger tap', x => x.sameIn(s, 0, 20, 290, 200));
+    }
+    log('a two-finger tap answered Esc');
+
+    step = 'the phone turned';
+    // Landscape: the picture fills the height; the touch keys have no room.
+    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await page.waitForFunction(() => document.getElementById('screen').height === document.getElementById('stage').clientHeight * 3,
+                               {timeout: STEP_TIMEOUT}).catch(() => { throw new Error('the picture does not fill the turned phone\'s height'); });
+    const turned = await page.evaluate(() => ({w: document.getElementById('screen').getBoundingClientRect().width,
+                                               h: document.getElementById('screen').getBoundingClientRect().height,
+                                               keys: document.getElementById('keys').hidden}));
+    check(turned.keys, 'the touch keys stay on the turned phone');
+    figures.phoneLandscape = `${Math.round(turned.w)}x${Math.round(turned.h)} CSS px`;
+    await until(page, 'the maze drawn again on the turned phone', x => x.player() !== null);
+    log(`turned, the picture is ${Math.round(turned.w)} x ${Math.round(turned.h)} CSS px`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   step = 'starting Chromium';
   const browser = await puppeteer.launch({
@@ -210,43 +632,28 @@ async function main() {
   const figures = {};
   let page;
   try {
+    if (only === 'phone' || only === 'scaled') {
+      await (only === 'phone' ? phoneTest(browser, figures, phoneShot) : scaledTextTest(browser, figures));
+      check(problems.length === 0, problems.join('\n'));
+      log('passed');
+      return;
+    }
     page = await browser.newPage();
     await page.setViewport({width: 1400, height: 1100});
-    const problems = [];
-    page.on('pageerror', e => problems.push(`page error: ${e.message}`));
-    page.on('console', m => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-    await page.evaluateOnNewDocument(palette => {
-      window.__palette = palette;
-      window.__presents = [];
-      window.__shown = [];  // the animation frame after each canvas update
-      window.__keys = [];
-      // Frequencies the page gives its oscillator (gains are below 1).
-      window.__tones = [];
-      const setValue = AudioParam.prototype.setValueAtTime;
-      AudioParam.prototype.setValueAtTime = function (value) {
-        if (value >= 1) window.__tones.push(value);
-        return setValue.apply(this, arguments);
-      };
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function () {
-        window.__presents.push(performance.now());
-        requestAnimationFrame(() => window.__shown.push(performance.now()));
-        return put.apply(this, arguments);
-      };
-      // Bubbling listener on the window: sees whether the page kept the key from the browser.
-      window.addEventListener('keydown', e => window.__keys.push(
-        {code: e.code, at: e.timeStamp, prevented: e.defaultPrevented}));
-    }, PALETTE);
+    await installHooks(page);
 
     step = 'loading the page';
-    const response = await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    const responses = new Map();
+    page.on('response', r => { if (r.url().startsWith(url)) responses.set(new URL(r.url()).pathname, r.headers()); });
+    const response = await page.goto(url + '?scale=whole', {waitUntil: 'load', timeout: STEP_TIMEOUT});
     check(response && response.ok(), `the page answered ${response && response.status()}`);
 
     step = 'the welcome box';
     const welcomeAt = await page.waitForFunction(() => {
       const canvas = document.getElementById('screen');
-      if (!canvas || canvas.width !== 640) return false;
-      const d = canvas.getContext('2d').getImageData(300, 180, 41, 1).data;
+      if (!canvas || document.body.dataset.state !== 'running') return false;
+      const k = canvas.width / 640;
+      const d = canvas.getContext('2d').getImageData(Math.floor(300 * k), Math.floor(180.5 * k), Math.ceil(41 * k), 1).data;
       for (let i = 0; i < d.length; i += 4) if (d[i] !== 0 || d[i + 1] !== 0 || d[i + 2] !== 0xAA) return false;
       return performance.now();
     }, {polling: 'raf', timeout: STEP_TIMEOUT});
@@ -265,6 +672,64 @@ async function main() {
     const scale = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width / 640);
     check(scale === 2, `the canvas is scaled ${scale}, expected 2 in a 1400 x 1100 window`);
     log(`welcome box after ${figures.welcomeMs} ms`);
+
+    step = 'the compressed transfer';
+    const transfer = await page.evaluate(() => {
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+      const mine = entries.filter(e => e.name.startsWith(location.origin) && !e.name.endsWith('sw.js'));
+      return {bytes: mine.reduce((n, e) => n + e.transferSize, 0), decoded: mine.reduce((n, e) => n + e.decodedBodySize, 0),
+              files: mine.map(e => `${new URL(e.name).pathname} ${e.transferSize}`),
+              received: Number(document.body.dataset.received), bar: document.getElementById('loading').hidden};
+    });
+    figures.transferBytes = transfer.bytes;
+    figures.uncompressedBytes = transfer.decoded;
+    check(transfer.bytes > 0 && transfer.bytes < 200 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
+    for (const [file, type] of [['/qzlaby.wasm', 'application/wasm'], ['/qzlaby.js', 'text/javascript'],
+                                ['/qzlaby.data', 'application/octet-stream'], ['/', 'text/html']]) {
+      const headers = responses.get(file);
+      check(headers, `no response for ${file}`);
+      check(headers['content-encoding'] === 'gzip', `${file} came with Content-Encoding ${headers['content-encoding']}`);
+      check((headers['content-type'] || '').startsWith(type), `${file} came as ${headers['content-type']}`);
+    }
+    const sizes = await page.evaluate(async () => {
+      const names = ['qzlaby.js', 'qzlaby.wasm', 'qzlaby.data'];
+      let n = 0;
+      for (const name of names) n += (await (await fetch(name)).arrayBuffer()).byteLength;
+      return n;
+    });
+    check(transfer.received === sizes && transfer.bar, `the loading bar counted ${transfer.received} of ${sizes} bytes`);
+    log(`the page came in ${transfer.bytes} bytes gzipped (${transfer.decoded} bytes unpacked); the loading bar counted ${transfer.received}`);
+
+    step = 'the manifest and the service worker';
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(manifest.errors.length === 0, `the manifest has errors: ${JSON.stringify(manifest.errors)}`);
+    const parsed = JSON.parse(manifest.data);
+    check(parsed.lang === 'fr' && parsed.name === 'Labyrinthe' && ['fullscreen', 'standalone'].includes(parsed.display) &&
+          parsed.orientation === 'landscape', `the manifest reads ${manifest.data}`);
+    for (const side of [192, 512]) {
+      const icon = parsed.icons.find(i => i.sizes === `${side}x${side}`);
+      check(icon, `the manifest has no ${side} px icon`);
+      const real = await page.evaluate(src => new Promise(resolve => {
+        const image = new Image();
+        image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
+        image.onerror = () => resolve('none');
+        image.src = src;
+      }), icon.src);
+      check(real === `${side}x${side}`, `the ${side} px icon ${icon.src} is ${real}`);
+    }
+    const worker = await page.evaluate(async () => {
+      const registration = await Promise.race([navigator.serviceWorker.ready, new Promise(r => setTimeout(r, 10000))]);
+      if (!registration) return null;
+      const names = await caches.keys();
+      const kept = names.length ? (await (await caches.open(names[0])).keys()).map(r => new URL(r.url).pathname) : [];
+      return {script: registration.active && registration.active.scriptURL, kept};
+    });
+    check(worker && /sw\.js$/.test(worker.script), `no active service worker (${JSON.stringify(worker)})`);
+    for (const file of ['/', '/index.html', '/qzlaby.js', '/qzlaby.wasm', '/qzlaby.data', '/manifest.webmanifest']) {
+      check(worker.kept.includes(file), `the service worker keeps no ${file} (${worker.kept.join(', ')})`);
+    }
+    log(`the manifest is valid; the service worker keeps ${worker.kept.length} files`);
 
     step = 'full screen';
     await key(page, 'Enter', 'Alt');
@@ -329,6 +794,22 @@ async function main() {
     log(`idle CPU of ${cpu1.renderers} renderer process(es) over ${wall.toFixed(1)} s: ${figures.idleCpuPercent} %` +
         ` of a core, ${figures.idlePresents} canvas updates`);
 
+    step = 'the status line while the maze is played';
+    // Under the picture: the level's size and the time played, once a second.
+    const during = await page.evaluate(() => window.__statuses.map(x => x.text));
+    const last = during[during.length - 1] || '';
+    check(/^Labyrinthe — 10 × 8 — \d+:\d\d$/.test(last), `the status line reads "${last}"`);
+    const seconds = text => text.split(' — ')[2].split(':').reduce((m, x) => 60 * m + Number(x), 0);
+    const idleTicks = await page.evaluate(ms => {
+      const now = performance.now();
+      return window.__statuses.filter(x => x.at >= now - ms).length;
+    }, wall * 1000);
+    check(idleTicks >= IDLE_SECONDS - 2 && idleTicks <= IDLE_SECONDS + 1,
+          `the status line changed ${idleTicks} times in ${IDLE_SECONDS} s of play`);
+    check(seconds(last) >= IDLE_SECONDS - 1, `after ${IDLE_SECONDS} s on the maze the status line reads "${last}"`);
+    figures.statusLine = last;
+    log(`the status line reads "${last}" and changed ${idleTicks} times in ${IDLE_SECONDS} s`);
+
     step = 'walking the maze';
     const origin = mazeOrigin(s, CELLS_W, CELLS_H);
     const grid = readGrid(s, origin, CELLS_W, CELLS_H);
@@ -363,6 +844,13 @@ async function main() {
 
     step = 'the win box';
     await until(page, 'the win box', x => x.boxShown());
+    // The clock stands at the win: the status line keeps its text while the box is open.
+    const won = await page.evaluate(() => ({at: performance.now(), text: document.getElementById('info').textContent}));
+    await page.waitForFunction(at => performance.now() - at > 1500, {timeout: STEP_TIMEOUT}, won.at);
+    const afterWin = await page.evaluate(at => window.__statuses.filter(x => x.at > at).map(x => x.text), won.at);
+    check(/^Labyrinthe — 10 × 8 — /.test(won.text) && afterWin.every(t => t === won.text),
+          `after the win the status line went from "${won.text}" to ${JSON.stringify(afterWin)}`);
+    log(`at the win the status line stands at "${won.text}"`);
     if (process.env.WEB_TEST_DEBUG) await page.screenshot({path: '/tmp/win.png'});
     await key(page, 'KeyN', 'Alt');
     const startSquare = squareCentre(origin, 2, 2, CELLS_W, CELLS_H);
@@ -387,6 +875,100 @@ async function main() {
     await until(page, 'the player two squares on', x => x.at(second.x, second.y) === YELLOW);
     await page.mouse.up();
     log(`holding the ${keys[0]} button moved the player twice`);
+
+    step = 'walking with a gamepad';
+    // The stub answers navigator.getGamepads; nothing polls before a gamepad connects.
+    const pollsBefore = await page.evaluate(() => window.__padPolls);
+    await until(page, 'a few frames', () => true);
+    await until(page, 'a few more frames', () => true);
+    check(await page.evaluate(() => window.__padPolls) === pollsBefore, 'the page polls gamepads with none connected');
+    await page.evaluate(() => {
+      window.__pad = {id: 'test', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                      axes: [0, 0, 0, 0], buttons: [...Array(17)].map(() => ({pressed: false, value: 0}))};
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.dispatchEvent(e);
+    });
+    const padButtons = {ArrowUp: 12, ArrowDown: 13, ArrowLeft: 14, ArrowRight: 15};
+    let walked = {x: 2 + 2 * dx, y: 2 + 2 * dy};
+    // The way on from where the panel arrow left the player, read afresh.
+    const padKeys = pathToExit(readGrid(await settled(page, 'the panel arrow released'), origin, CELLS_W, CELLS_H),
+                               CELLS_W, CELLS_H, [walked.x, walked.y]).slice(0, 3);
+    check(padKeys.length === 3, 'no three steps on from the panel arrow');
+    for (let i = 2; i < 5; i++) {
+      const k = padKeys[i - 2];
+      walked = {x: walked.x + (k === 'ArrowRight') - (k === 'ArrowLeft'), y: walked.y + (k === 'ArrowDown') - (k === 'ArrowUp')};
+      const c = squareCentre(origin, walked.x, walked.y, CELLS_W, CELLS_H);
+      // The d-pad for two steps, the left stick for the third: held for one poll
+      // of the page, so released before a repeat is due.
+      await page.evaluate((button, stick) => {
+        if (stick) window.__pad.axes = [button === 15 ? 1 : button === 14 ? -1 : 0, button === 13 ? 1 : button === 12 ? -1 : 0, 0, 0];
+        else window.__pad.buttons[button] = {pressed: true, value: 1};
+        const polls = window.__padPolls;
+        return new Promise(resolve => {
+          const seen = () => {
+            if (window.__padPolls > polls) {
+              window.__pad.axes = [0, 0, 0, 0];
+              window.__pad.buttons = window.__pad.buttons.map(() => ({pressed: false, value: 0}));
+              resolve();
+            } else {
+              requestAnimationFrame(seen);
+            }
+          };
+          requestAnimationFrame(seen);
+        });
+      }, padButtons[k], i === 4);
+      await until(page, `the gamepad's step to [${walked.x}, ${walked.y}]`, x => x.at(c.x, c.y) === YELLOW);
+      await settled(page, 'the step drawn', 150);
+      const still = squareCentre(origin, walked.x, walked.y, CELLS_W, CELLS_H);
+      check((await screen(page)).at(still.x, still.y) === YELLOW, 'the gamepad walked on after its release');
+    }
+    // Y is F1 (help), B is Esc.
+    const padPress = button => page.evaluate(b => {
+      window.__pad.buttons[b] = {pressed: true, value: 1};
+      const polls = window.__padPolls;
+      return new Promise(resolve => {
+        const seen = () => {
+          if (window.__padPolls > polls) {
+            window.__pad.buttons[b] = {pressed: false, value: 0};
+            resolve();
+          } else {
+            requestAnimationFrame(seen);
+          }
+        };
+        requestAnimationFrame(seen);
+      });
+    }, button);
+    await padPress(3);
+    await until(page, 'help opened by the gamepad\'s Y', x => x.boxShown() && x.count(YELLOW, 200, 55, 440, 80) > 20);
+    await settled(page, 'help drawn');
+    await padPress(1);
+    await until(page, 'help closed by the gamepad\'s B', x => !x.boxShown());
+    await page.evaluate(() => {
+      const e = new Event('gamepaddisconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.__pad = null;
+      window.dispatchEvent(e);
+    });
+    log(`a gamepad walked three steps (${padKeys.join(', ')}): the d-pad twice, the stick once; Y opened help, B closed it`);
+
+    step = 'the focus given back by a click';
+    await page.evaluate(() => document.getElementById('screen').blur());
+    const note = await page.evaluate(() => {
+      const n = document.getElementById('focus-note');
+      return n.hidden ? '' : n.textContent;
+    });
+    check(note === 'Cliquez sur le jeu pour jouer', `without the focus the page says "${note}"`);
+    // A click on the black margin beside the picture.
+    const margin = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return [r.left / 2, r.top + r.height / 2];
+    });
+    await page.mouse.click(...margin);
+    const back = await page.evaluate(() => ({focused: document.activeElement === document.getElementById('screen'),
+                                             note: document.getElementById('focus-note').hidden}));
+    check(back.focused && back.note, `after a click on the margin: focused ${back.focused}, note hidden ${back.note}`);
+    log('without the focus the page asked for a click; a click on the margin gave it back');
 
     step = 'the "Solution" panel button, clicked';
     check(s.at(600, 200) === FLOOR, 'no button face at (600, 200)');
@@ -446,6 +1028,19 @@ async function main() {
       log(`screenshot in ${screenshot}`);
     }
 
+    step = 'leaving a running game';
+    page.__keepOnUnload = true;
+    const asked = new Promise(resolve => page.once('dialog', d => {
+      resolve(d.type());
+      d.dismiss().catch(() => {});
+    }));
+    await page.evaluate(() => { setTimeout(() => location.reload(), 0); });
+    const question = await Promise.race([asked, new Promise(r => setTimeout(() => r('none'), STEP_TIMEOUT))]);
+    page.__keepOnUnload = false;
+    check(question === 'beforeunload', `a reload during the game asked ${question}`);
+    check(await page.evaluate(() => document.body.dataset.state) === 'running', 'the game went on after "stay"');
+    log('a reload during the game asked first; staying kept the game');
+
     step = 'quitting';
     await key(page, 'KeyX', 'Alt');
     await until(page, 'the quit box', x => x.boxShown());
@@ -454,6 +1049,13 @@ async function main() {
                                      !document.getElementById('end').hidden, {timeout: STEP_TIMEOUT});
     const endText = await page.evaluate(() => document.getElementById('end-text').textContent);
     check(/termin/.test(endText), `the end message reads "${endText}"`);
+    const cleared = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) return false;
+      return getComputedStyle(document.getElementById('end')).backgroundColor;
+    });
+    check(cleared === 'rgb(0, 0, 0)', `the end text stands over ${cleared === false ? 'the last picture' : cleared}`);
     log(`the page says: ${endText}`);
 
     step = 'starting again';
@@ -470,14 +1072,38 @@ async function main() {
     }));
     check(stored === 40, `the configuration file kept in IndexedDB has ${stored} bytes, expected 40`);
     log('after "Rejouer" the welcome box is back and the 40-byte configuration file is kept');
+
+    step = 'an offline reload';
+    // The browser offline for the page and for its service worker (which has a network of its own).
+    await page.setOfflineMode(true);
+    const workerTarget = await browser.waitForTarget(t => t.type() === 'service_worker' && t.url().startsWith(url),
+                                                     {timeout: STEP_TIMEOUT});
+    const workerSession = await workerTarget.createCDPSession();
+    await workerSession.send('Network.enable');
+    await workerSession.send('Network.emulateNetworkConditions',
+                             {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    const offline = await page.reload({waitUntil: 'load', timeout: STEP_TIMEOUT});
+    check(offline && offline.fromServiceWorker(), 'the offline page did not come from the service worker');
+    await waitWelcome(page, 'the welcome box offline');
+    const known = problems.length;  // the probe's own failure is expected
+    const network = await page.evaluate(() => fetch('never-kept-' + Date.now()).then(r => `answered ${r.status}`, () => 'none'));
+    check(network === 'none', `offline, a file the worker does not keep was ${network}: the network was still there`);
+    await until(page, 'the probe reported', () => true);
+    problems.splice(known, problems.length - known, ...problems.slice(known).filter(p => !/ERR_FAILED|ERR_INTERNET_DISCONNECTED/.test(p)));
+    await page.setOfflineMode(false);
+    await workerSession.send('Network.emulateNetworkConditions',
+                             {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    log('offline, a reload reached the welcome box from the service worker');
+    await scaledTextTest(browser, figures);
+    await phoneTest(browser, figures, phoneShot);
     check(problems.length === 0, problems.join('\n'));
     console.log(`web test: figures ${JSON.stringify(figures)}`);
     log('passed');
   } catch (error) {
     console.error(`web test: FAILED at ${step}: ${error.message}`);
-    if (page) {
+    if (current) {
       try {
-        await page.screenshot({path: failureShot});
+        await current.screenshot({path: failureShot});
         console.error(`web test: the page at the failure is in ${failureShot}`);
       } catch (e) { /* no picture */ }
     }

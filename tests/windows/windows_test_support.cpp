@@ -2,6 +2,7 @@
 
 #include "platform/display.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 
@@ -22,8 +23,8 @@ void WindowsTest::TearDown() {
 Event WindowsTest::NextLeftPress() {
   Event event;
   for (;;) {
-    if (GetMouseEvent(event) && (event.Condition & 0x02)) return event;
-    IdleWait();
+    if (!GetMouseEvent(event)) IdleWait();  // waits only with nothing pending
+    else if (event.Condition & mcLeftPressed) return event;
   }
 }
 

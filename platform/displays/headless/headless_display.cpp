@@ -67,6 +67,7 @@ void HeadlessDisplay::Reset() {
   mouse_x_ = mouse_y_ = 0;
   buttons_ = 0;
   presents_ = 0;
+  statuses_.clear();
   pacer_ = FramePacer{};
   if (open_) MouseDriverSetPointerPresent(true);
 }
@@ -119,6 +120,10 @@ void HeadlessDisplay::WaitForInput(int ms) {
       return;
     }
     wait = std::min(wait, due_at_ - now);
+  } else {
+    // Nothing will come: the run ends at the idle limit, not later.
+    const uint64_t end = std::max(idle_since_, due_at_) + idle_limit_ms_ + 1;
+    wait = std::min(wait, end > now ? end - now : 1);
   }
   if (VirtualClockActive()) {
     AdvanceVirtualClock(static_cast<uint32_t>(wait));

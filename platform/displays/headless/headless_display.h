@@ -6,6 +6,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/display.h"
 
@@ -25,6 +27,9 @@ class HeadlessDisplay : public Display {
   void WaitForInput(int ms) override;
   void Refresh() override;
   bool HasPointer() const override { return has_pointer_; }
+  // Keeps each status shown, in order (the window would show it as its title).
+  void SetStatus(std::string_view utf8) override { statuses_.emplace_back(utf8); }
+  const std::vector<std::string>& Statuses() const { return statuses_; }
 
   // Configuration (before InitGraph, or at any time for the pointer).
   void SetHasPointer(bool present);
@@ -80,6 +85,7 @@ class HeadlessDisplay : public Display {
   int mouse_x_ = 0, mouse_y_ = 0;
   uint16_t buttons_ = 0;
   int presents_ = 0;
+  std::vector<std::string> statuses_;
   FramePacer pacer_;  // presents from the drawing path, on the virtual clock
   bool open_ = false;
   bool delivering_ = false;

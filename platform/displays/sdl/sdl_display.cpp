@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -105,52 +107,9 @@ int SdlDisplay::MapPointer(void* self, SDL_Event* event) {
   // Window positions are in window units; on high-DPI outputs a unit is several pixels.
   const int out_x = win_w > 0 ? static_cast<int>(static_cast<int64_t>(*x) * out_w / win_w) : *x;
   const int out_y = win_h > 0 ? static_cast<int>(static_cast<int64_t>(*y) * out_h / win_h) : *y;
-  OutputToScreen(PlacePicture(out_w, out_h, display->width_, display->height_), display->width_, display->height_,
-                 out_x, out_y, *x, *y);
+  OutputToScreen(PlacePicture(out_w, out_h, display->width_, display->height_, display->mode_), display->width_,
+                 display->height_, out_x, out_y, *x, *y);
   return 1;
-}
-
-PictureRect FitPicture(int out_w, int out_h, int width, int height) {
-  if (out_w <= 0 || out_h <= 0 || width <= 0 || height <= 0) return {0, 0, 0, 0};
-  PictureRect r{};
-  // Compare out_w / out_h with width / height without rounding.
-  if (static_cast<int64_t>(out_w) * height <= static_cast<int64_t>(out_h) * width) {
-    r.w = out_w;
-    r.h = static_cast<int>(static_cast<int64_t>(out_w) * height / width);
-  } else {
-    r.h = out_h;
-    r.w = static_cast<int>(static_cast<int64_t>(out_h) * width / height);
-  }
-  r.w = std::max(r.w, 1);
-  r.h = std::max(r.h, 1);
-  r.x = (out_w - r.w) / 2;
-  r.y = (out_h - r.h) / 2;
-  return r;
-}
-
-int FittingScale(int area_w, int area_h, int width, int height) {
-  if (width <= 0 || height <= 0) return 1;
-  return std::max(1, std::min(area_w / width, area_h / height));
-}
-
-PictureRect PlacePicture(int out_w, int out_h, int width, int height) {
-  if (width <= 0 || height <= 0 || out_w < width || out_h < height) return FitPicture(out_w, out_h, width, height);
-  const int scale = FittingScale(out_w, out_h, width, height);
-  return {(out_w - width * scale) / 2, (out_h - height * scale) / 2, width * scale, height * scale};
-}
-
-void OutputToScreen(const PictureRect& picture, int width, int height, int out_x, int out_y, int& x, int& y) {
-  if (picture.w <= 0 || picture.h <= 0) {
-    x = y = 0;
-    return;
-  }
-  const int64_t dx = static_cast<int64_t>(out_x - picture.x) * width;
-  const int64_t dy = static_cast<int64_t>(out_y - picture.y) * height;
-  // Floor division, so that the letterbox left of or above the picture gives 0.
-  x = static_cast<int>(dx >= 0 ? dx / picture.w : -((-dx + picture.w - 1) / picture.w));
-  y = static_cast<int>(dy >= 0 ? dy / picture.h : -((-dy + picture.h - 1) / picture.h));
-  x = std::clamp(x, 0, width - 1);
-  y = std::clamp(y, 0, height - 1);
 }
 
 SdlDisplay::~SdlDisplay() { Close(); }
@@ -173,6 +132,7 @@ bool SdlDisplay::Open(int width, int height) {
   }
   width_ = width;
   height_ = height;
+  mode_ = ScaleModeFromEnvironment();
   SDL_Rect usable{0, 0, width, height};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const int scale = FittingScale(usable.w, usable.h, width, height);
@@ -206,6 +166,7 @@ bool SdlDisplay::Open(int width, int height) {
 
 void SdlDisplay::Close() {
   SDL_DelEventWatch(MapPointer, this);
+  if (!X11ConnectionLost()) pads_.Close();
   // After a lost X server any video call may wait forever on the dead connection.
   if (window_ != nullptr && !X11ConnectionLost()) {
     SDL_StopTextInput();
@@ -221,11 +182,29 @@ void SdlDisplay::Pump() {
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
+  const uint64_t now = NowMs();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (!pads_.Handle(event, now)) Handle(event);
+  }
+  pads_.Step(now);
   // A key's text comes with it or not at all.
   pending_key_ = 0;
   ignore_text_ = false;
   if (NeedsPresent() && MillisecondsToPresent() == 0) Present();
+  // Gamepads once the first picture is out: their start costs the start-up nothing.
+  if (!pads_.Started() && surface_w_ > 0) {
+    pads_.Start();
+    SDL_PumpEvents();  // the controllers already there arrive as added events
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      if (!pads_.Handle(event, now)) Handle(event);
+    }
+  }
+}
+
+void SdlDisplay::SetStatus(std::string_view utf8) {
+  if (window_ == nullptr || X11ConnectionLost()) return;
+  const std::string title = utf8.empty() ? std::string("Labyrinthe") : std::string(utf8);
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 // A window that lost its picture (shown, exposed, resized) gets one at once.
@@ -240,6 +219,7 @@ void SdlDisplay::WaitForInput(int ms) {
     return;
   }
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
+  if (const int64_t walk = pads_.ToNext(NowMs()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
     // to come arrives on the socket. Sleeping on it ourselves lets a signal end
@@ -249,8 +229,14 @@ void SdlDisplay::WaitForInput(int ms) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
       // input is there already
     } else if (fd >= 0) {
-      pollfd socket{fd, POLLIN, 0};
-      poll(&socket, 1, ms);
+      // The X socket, and whatever brings gamepad input or hot-plug news.
+      pollfd fds[16];
+      nfds_t count = 0;
+      fds[count++] = {fd, POLLIN, 0};
+      for (const int pad : pads_.WakeDescriptors()) {
+        if (count < std::size(fds)) fds[count++] = {pad, POLLIN, 0};
+      }
+      poll(fds, count, ms);
     } else {
       SDL_WaitEventTimeout(nullptr, ms);
     }
@@ -387,76 +373,33 @@ void SdlDisplay::OutputSize(int& w, int& h) const {
 
 namespace {
 
-
 // Whether 0xRRGGBB is the surface's own pixel value (the usual 24-bit visual).
 bool DirectFormat(const SDL_PixelFormat* format) {
   return format->BytesPerPixel == 4 &&
          (format->format == SDL_PIXELFORMAT_RGB888 || format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 
-void StorePixel(uint8_t* at, int bytes, uint32_t value) {
-  switch (bytes) {
-    case 4: std::memcpy(at, &value, 4); break;
-    case 2: {
-      const auto v = static_cast<uint16_t>(value);
-      std::memcpy(at, &v, 2);
-      break;
-    }
-    case 3:
-      at[0] = static_cast<uint8_t>(value);  // little-endian byte order
-      at[1] = static_cast<uint8_t>(value >> 8);
-      at[2] = static_cast<uint8_t>(value >> 16);
-      break;
-    default: *at = static_cast<uint8_t>(value); break;
-  }
-}
-
 }  // namespace
 
-void SdlDisplay::Scale(SDL_Surface* surface, const PictureRect& picture, const ScreenRect& a) {
+PictureRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
+  const PictureRect o = scaler_.OutputArea(a);
+  if (o.w <= 0 || o.h <= 0) return o;
   auto* base = static_cast<uint8_t*>(surface->pixels);
-  const int pitch = surface->pitch;
-  const int bytes = surface->format->BytesPerPixel;
-  const bool direct = DirectFormat(surface->format);
-  const int scale = picture.w / width_;
-  if (picture.w == width_ * scale && picture.h == height_ * scale && scale >= 1) {
-    const size_t out_bytes = static_cast<size_t>(a.x2 - a.x1 + 1) * scale * bytes;
-    for (int y = a.y1; y <= a.y2; ++y) {
-      const uint32_t* in = frame_.data() + static_cast<size_t>(y) * width_;
-      uint8_t* first = base + static_cast<size_t>(picture.y + y * scale) * pitch +
-                       static_cast<size_t>(picture.x + a.x1 * scale) * bytes;
-      if (direct) {
-        auto* out = reinterpret_cast<uint32_t*>(first);
-        if (scale == 1) {
-          std::memcpy(out, in + a.x1, out_bytes);
-        } else {
-          for (int x = a.x1; x <= a.x2; ++x)
-            for (int k = 0; k < scale; ++k) *out++ = in[x];
-        }
-      } else {
-        uint8_t* out = first;
-        for (int x = a.x1; x <= a.x2; ++x) {
-          const uint32_t v = SDL_MapRGB(surface->format, static_cast<uint8_t>(in[x] >> 16),
-                                        static_cast<uint8_t>(in[x] >> 8), static_cast<uint8_t>(in[x]));
-          for (int k = 0; k < scale; ++k, out += bytes) StorePixel(out, bytes, v);
-        }
-      }
-      for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<size_t>(k) * pitch, first, out_bytes);
-    }
-    return;
+  if (DirectFormat(surface->format)) {
+    scaler_.Scale(frame_.data(), a, base, static_cast<size_t>(surface->pitch), PixelOrder::kXrgb);
+    return o;
   }
-  // An output smaller than the picture: each output pixel shows the screen pixel under it.
-  for (int oy = 0; oy < picture.h; ++oy) {
-    const int y = static_cast<int>(static_cast<int64_t>(oy) * height_ / picture.h);
-    uint8_t* out = base + static_cast<size_t>(picture.y + oy) * pitch + static_cast<size_t>(picture.x) * bytes;
-    for (int ox = 0; ox < picture.w; ++ox, out += bytes) {
-      const uint32_t rgb = frame_[static_cast<size_t>(y) * width_ + static_cast<size_t>(ox) * width_ / picture.w];
-      StorePixel(out, bytes,
-                 direct ? rgb
-                        : SDL_MapRGB(surface->format, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                                     static_cast<uint8_t>(rgb)));
-    }
-  }
+  // Another format: scaled as 0xRRGGBB, then converted by SDL.
+  const size_t out_w = static_cast<size_t>(surface->w);
+  converted_.resize(out_w * static_cast<size_t>(surface->h));
+  scaler_.Scale(frame_.data(), a, reinterpret_cast<uint8_t*>(converted_.data()), out_w * 4, PixelOrder::kXrgb);
+  const size_t at = static_cast<size_t>(o.y) * out_w + static_cast<size_t>(o.x);
+  SDL_ConvertPixels(o.w, o.h, SDL_PIXELFORMAT_RGB888, converted_.data() + at, static_cast<int>(out_w * 4),
+                    surface->format->format,
+                    base + static_cast<size_t>(o.y) * surface->pitch +
+                        static_cast<size_t>(o.x) * surface->format->BytesPerPixel,
+                    surface->pitch);
+  return o;
 }
 
 void SdlDisplay::Present() {
@@ -471,24 +414,28 @@ void SdlDisplay::Present() {
     pacer_.Presented(NowMs());
     return;
   }
-  const PictureRect picture = PlacePicture(surface->w, surface->h, width_, height_);
-  const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_ || picture.w < width_;
+  const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_;
+  if (whole) {
+    const PictureRect place = PlacePicture(surface->w, surface->h, width_, height_, mode_);
+    const PictureRect& was = scaler_.Rect();
+    if (place.x != was.x || place.y != was.y || place.w != was.w || place.h != was.h) {
+      scaler_.Plan(width_, height_, place);
+    }
+  }
   ScreenRect areas[kMaxPresentAreas];
   const MouseCursorImage pointer = MouseDriverCursor();
   const int count = PrepareFrame(screen, whole, presented_, pointer, frame_.data(), areas);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the letterbox
   SDL_Rect sent[kMaxPresentAreas];
+  int sent_count = 0;
   for (int i = 0; i < count; ++i) {
-    Scale(surface, picture, areas[i]);
-    const ScreenRect& a = areas[i];
-    const int scale = std::max(1, picture.w / width_);
-    sent[i] = {picture.x + a.x1 * scale, picture.y + a.y1 * scale, (a.x2 - a.x1 + 1) * scale,
-               (a.y2 - a.y1 + 1) * scale};
+    const PictureRect o = Scale(surface, areas[i]);
+    if (o.w > 0 && o.h > 0) sent[sent_count++] = {o.x, o.y, o.w, o.h};
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) SDL_UpdateWindowSurface(window_);
-  else if (count > 0) SDL_UpdateWindowSurfaceRects(window_, sent, count);
+  else if (sent_count > 0) SDL_UpdateWindowSurfaceRects(window_, sent, sent_count);
   surface_w_ = surface->w;
   surface_h_ = surface->h;
   screen.ClearChanged();

@@ -2,24 +2,33 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <string>
 
-#include "platform/pc/bios_keyboard.h"
-#include "platform/graphics/cp437.h"
 #include "platform/displays/key_translation.h"
-#include "platform/pc/runtime.h"
 #include "platform/displays/present_frame.h"
+#include "platform/displays/text_entry.h"
+#include "platform/graphics/cp437.h"
 #include "platform/graphics/screen.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/runtime.h"
 
 // The JavaScript half (web_display.js).
 extern "C" {
 void web_open(int width, int height);
 void web_close();
 int web_next_event(WebEvent* event);
+// The area the page gives the picture, in device pixels.
+void web_area(int* width, int* height);
+// Makes the canvas w x h device pixels at (x, y) of that area.
+void web_place(int x, int y, int w, int h);
 // Copies the area (x, y, w, h) of a width x height picture to the canvas.
 void web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 // Returns to the browser for up to ms milliseconds, sooner when an event comes.
 void web_wait(int ms);
+// The status line under the picture (UTF-8).
+void web_status(const char* text);
+// The line the program edits, in screen pixels (w = 0: none).
+void web_text_entry(int x, int y, int w, int h, int digits);
 }
 
 namespace {
@@ -27,11 +36,6 @@ namespace {
 uint64_t NowMs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// 0xRRGGBB to the canvas's bytes R, G, B, A in memory order.
-uint32_t CanvasPixel(uint32_t rgb) {
-  return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
 }  // namespace
@@ -48,19 +52,28 @@ uint16_t WebKeyCode(const WebEvent& key) {
   return c > 0 ? KeyCodeForChar(static_cast<uint8_t>(c)) : 0;
 }
 
+const PadButton* WalkDirection(int index) {
+  // The gamepad map's d-pad rows: up, down, left, right.
+  static const int kRows[] = {12, 13, 14, 15};
+  return index >= 0 && index < 4 ? PadButtonForWeb(kRows[index]) : nullptr;
+}
+
 WebDisplay::~WebDisplay() { Close(); }
 
 bool WebDisplay::Open(int width, int height) {
   Close();
   width_ = width;
   height_ = height;
+  mode_ = ScaleModeFromEnvironment();
   web_open(width, height);
   open_ = true;
   frame_.assign(static_cast<size_t>(width) * height, 0);
-  canvas_.assign(frame_.size(), 0);
   MouseDriverSetPointerPresent(true);
   buttons_ = 0;
-  exposed_ = true;
+  touch_walk_ = PadWalk{};
+  entry_ = TextEntry{0, 0, 0, 0, false};
+  for (Pad& pad : pads_) pad = Pad{};
+  Place();
   presented_ = MouseDriverCursor();
   pacer_ = FramePacer{};
   last_yield_ = NowMs();
@@ -74,11 +87,36 @@ void WebDisplay::Close() {
   web_close();
 }
 
+void WebDisplay::SetStatus(std::string_view text) {
+  if (open_) web_status(std::string(text).c_str());
+}
+
+void WebDisplay::Place() {
+  int area_w = 0, area_h = 0;
+  web_area(&area_w, &area_h);
+  // At least one device pixel, so that the pointer always maps somewhere.
+  const PictureRect place = PlacePicture(std::max(area_w, 1), std::max(area_h, 1), width_, height_, mode_);
+  const PictureRect canvas{0, 0, std::max(place.w, 1), std::max(place.h, 1)};
+  if (canvas.w != scaler_.Rect().w || canvas.h != scaler_.Rect().h) {
+    scaler_.Plan(width_, height_, canvas);
+    canvas_.assign(static_cast<size_t>(canvas.w) * canvas.h, 0);
+  }
+  web_place(place.x, place.y, canvas.w, canvas.h);
+  exposed_ = true;
+}
+
 void WebDisplay::Pump() {
   CheckTerminationSignal();
   if (!open_) return;
   WebEvent event{};
   while (web_next_event(&event) != 0) Handle(event);
+  Walk();
+  const TextEntry& entry = CurrentTextEntry();
+  if (entry.x != entry_.x || entry.y != entry_.y || entry.w != entry_.w || entry.h != entry_.h ||
+      entry.digits != entry_.digits) {
+    entry_ = entry;
+    web_text_entry(entry.x, entry.y, entry.w, entry.h, entry.digits ? 1 : 0);
+  }
   if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
   ShowPresented();
 }
@@ -87,6 +125,8 @@ void WebDisplay::WaitForInput(int ms) {
   if (!open_) return;
   ms = std::max(ms, 0);
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
+  const int64_t step = ToNextStep();
+  if (step >= 0) ms = static_cast<int>(std::min<int64_t>(ms, step));
   Yield(ms);
   Pump();
 }
@@ -109,6 +149,25 @@ void WebDisplay::Yield(int ms) {
   unshown_ = false;
 }
 
+void WebDisplay::Walk() {
+  const uint64_t now = NowMs();
+  const auto type = [](uint16_t key) {
+    if (key != 0) BiosStoreKey(key);
+  };
+  type(touch_walk_.Due(now, BiosKeyCount() == 0));
+  for (Pad& pad : pads_) type(pad.walk.Due(now, BiosKeyCount() == 0));
+}
+
+int64_t WebDisplay::ToNextStep() const {
+  const uint64_t now = NowMs();
+  int64_t next = touch_walk_.ToNext(now);
+  for (const Pad& pad : pads_) {
+    const int64_t t = pad.walk.ToNext(now);
+    if (t >= 0 && (next < 0 || t < next)) next = t;
+  }
+  return next;
+}
+
 void WebDisplay::Handle(const WebEvent& event) {
   switch (event.kind) {
     case WebEvent::kKey: {
@@ -117,8 +176,7 @@ void WebDisplay::Handle(const WebEvent& event) {
       break;
     }
     case WebEvent::kPointer:
-      pointer_x_ = std::clamp(event.x, 0, width_ - 1);
-      pointer_y_ = std::clamp(event.y, 0, height_ - 1);
+      scaler_.ToPicture(event.x, event.y, pointer_x_, pointer_y_);
       buttons_ = static_cast<uint16_t>(event.buttons & 7);
       MouseDriverHostInput(pointer_x_, pointer_y_, buttons_);
       break;
@@ -127,10 +185,39 @@ void WebDisplay::Handle(const WebEvent& event) {
         buttons_ = 0;  // a release outside the page never comes
         MouseDriverHostInput(pointer_x_, pointer_y_, 0);
       }
+      touch_walk_.Hold(nullptr, NowMs());
+      for (Pad& pad : pads_) pad = Pad{};
       break;
     case WebEvent::kExpose:
       exposed_ = true;
       break;
+    case WebEvent::kResize:
+      Place();
+      break;
+    case WebEvent::kWalk:
+      touch_walk_.Hold(WalkDirection(event.index), NowMs());
+      break;
+    case WebEvent::kPadButton: {
+      if (event.index < 0 || event.index >= kPads) break;
+      Pad& pad = pads_[event.index];
+      const PadButton* button = PadButtonForWeb(event.usage);
+      if (button == nullptr) break;
+      if (button->walks) {
+        if (event.buttons != 0) pad.dpad = button;
+        else if (pad.dpad == button) pad.dpad = nullptr;
+        pad.walk.Hold(pad.dpad != nullptr ? pad.dpad : pad.stick, NowMs());
+      } else if (event.buttons != 0) {
+        BiosStoreKey(button->key);
+      }
+      break;
+    }
+    case WebEvent::kPadStick: {
+      if (event.index < 0 || event.index >= kPads) break;
+      Pad& pad = pads_[event.index];
+      pad.stick = StickDirection(event.x / 1000.0, event.y / 1000.0);
+      pad.walk.Hold(pad.dpad != nullptr ? pad.dpad : pad.stick, NowMs());
+      break;
+    }
     default:
       break;
   }
@@ -151,13 +238,12 @@ void WebDisplay::Present() {
   ScreenRect areas[kMaxPresentAreas];
   const MouseCursorImage pointer = MouseDriverCursor();
   const int count = PrepareFrame(screen, exposed_, presented_, pointer, frame_.data(), areas);
+  const PictureRect& canvas = scaler_.Rect();
+  auto* bytes = reinterpret_cast<uint8_t*>(canvas_.data());
   for (int i = 0; i < count; ++i) {
-    const ScreenRect& a = areas[i];
-    for (int y = a.y1; y <= a.y2; ++y) {
-      const size_t row = static_cast<size_t>(y) * width_;
-      for (int x = a.x1; x <= a.x2; ++x) canvas_[row + x] = CanvasPixel(frame_[row + x]);
-    }
-    web_present(canvas_.data(), width_, height_, a.x1, a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1);
+    scaler_.Scale(frame_.data(), areas[i], bytes, static_cast<size_t>(canvas.w) * 4, PixelOrder::kRgba);
+    const PictureRect o = scaler_.OutputArea(areas[i]);
+    if (o.w > 0 && o.h > 0) web_present(canvas_.data(), canvas.w, canvas.h, o.x, o.y, o.w, o.h);
   }
   screen.ClearChanged();
   presented_ = pointer;

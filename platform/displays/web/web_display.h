@@ -1,27 +1,39 @@
 #pragma once
-// The display of the web page: the screen on a canvas, the browser's keys and
-// pointer into the BIOS keyboard buffer and the mouse driver. The JavaScript half
-// (web_display.js) owns the canvas, scales it and queues the browser's events;
-// waiting yields to the browser, so the program's own loops stay as they are.
+// The display of the web page: the screen on a canvas, the browser's keys,
+// pointer, touches and gamepads into the BIOS keyboard buffer and the mouse
+// driver. The JavaScript half (web_display.js) owns the canvas, measures the
+// area it may fill, recognises taps, held presses and swipes, and queues the
+// browser's events; this half scales the picture to the canvas's device pixels
+// (the same routine as the window) and maps the pointer back. Waiting yields to
+// the browser, so the program's own loops stay as they are.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/displays/gamepad_map.h"
+#include "platform/displays/scaling.h"
+#include "platform/displays/text_entry.h"
 #include "platform/pc/mouse_driver.h"
 
 // One browser event as the JavaScript half queues it.
 struct WebEvent {
-  enum Kind : int32_t { kNone, kKey, kPointer, kExpose, kBlur };
+  enum Kind : int32_t { kNone, kKey, kPointer, kExpose, kBlur, kResize, kWalk, kPadButton, kPadStick };
   int32_t kind;
   int32_t usage;    // key: USB HID usage of the key's position
   int32_t text;     // key: the character the layout gives (Unicode), 0 if none
   int32_t mods;     // key: bit 0 Shift, bit 1 Ctrl, bit 2 Alt (not AltGr)
-  int32_t x, y;     // pointer: screen pixel under it
-  int32_t buttons;  // pointer: bit 0 left, bit 1 right, bit 2 middle
+  int32_t x, y;     // pointer: canvas device pixel under it; stick: axes in thousandths
+  int32_t buttons;  // pointer: bit 0 left, bit 1 right, bit 2 middle; pad button: 1 pressed
+  int32_t index;    // walk: 0 up, 1 down, 2 left, 3 right, -1 none; pad: the gamepad; pad button: its index
 };
 
 // The BIOS code of a browser key event (the rules of the window display).
 uint16_t WebKeyCode(const WebEvent& key);
+
+// The walking direction of a swipe or a touch arrow key (0 up, 1 down, 2 left,
+// 3 right), as the gamepad map's row; nullptr for any other index.
+const PadButton* WalkDirection(int index);
 
 class WebDisplay : public Display {
  public:
@@ -33,9 +45,24 @@ class WebDisplay : public Display {
   void WaitForInput(int ms) override;
   void Refresh() override;
   bool HasPointer() const override { return true; }
+  // The status line under the picture.
+  void SetStatus(std::string_view text) override;
 
  private:
+  static constexpr int kPads = 4;
+  struct Pad {
+    PadWalk walk;
+    const PadButton* dpad = nullptr;   // the d-pad's direction held
+    const PadButton* stick = nullptr;  // the left stick's
+  };
+
   void Handle(const WebEvent& event);
+  // Measures the area the page gives the picture and places the canvas in it.
+  void Place();
+  // Types the keys of the held walks that are due.
+  void Walk();
+  // Milliseconds to the next due walk step, or -1.
+  int64_t ToNextStep() const;
   bool NeedsPresent() const;
   void Present();
   // Gives the browser its turn when a picture has waited a frame for it.
@@ -44,8 +71,10 @@ class WebDisplay : public Display {
 
   bool open_ = false;
   int width_ = 0, height_ = 0;
+  ScaleMode mode_ = ScaleMode::kFill;
+  Scaler scaler_;
   std::vector<uint32_t> frame_;   // the picture as last presented, 0xRRGGBB
-  std::vector<uint32_t> canvas_;  // the same in the canvas's byte order
+  std::vector<uint32_t> canvas_;  // the canvas's device pixels, R, G, B, A in memory
   uint16_t buttons_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
   bool exposed_ = true;           // the canvas needs the whole picture
@@ -53,4 +82,7 @@ class WebDisplay : public Display {
   MouseCursorImage presented_{};  // the pointer as last shown
   FramePacer pacer_;
   uint64_t last_yield_ = 0;
+  PadWalk touch_walk_;            // a held swipe or touch arrow key
+  Pad pads_[kPads];
+  TextEntry entry_{0, 0, 0, 0, false};  // the edited line as the page knows it
 };

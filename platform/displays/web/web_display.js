@@ -1,7 +1,21 @@
-// The JavaScript half of the web display: the canvas, integer scaling, the
-// browser's keyboard and pointer events queued for the program, the wait that
-// returns to the browser, and the speaker's square wave through Web Audio.
-// The page (web/index.html) holds a <canvas id="screen"> inside <div id="stage">.
+// The JavaScript half of the web display: the canvas and the area it may fill,
+// the browser's keyboard, pointer, touch and gamepad events queued for the
+// program, the wait that returns to the browser, and the speaker's square wave
+// through Web Audio.
+//
+// The page (web/index.html) holds <canvas id="screen"> inside <div id="stage">,
+// the touch keys (#keys, buttons with data-usage or data-walk), the hidden text
+// field (#typing) and the line that asks for a click (#focus-note).
+//
+// Touch: a tap is a left click at its place; a touch held still for HOLD_MS is
+// a held left button that follows the finger; a touch that moves SWIPE_PX before
+// that is a swipe, which walks like a held arrow key in its direction (one step,
+// then one every repeat delay while the finger stays down; moving the other way
+// turns). Swipes are arrow keys wherever they start, so the maze view walks and a
+// dialog or the help text takes them as its arrows. Two fingers tapped together
+// answer Esc. The program tells where a line of text is edited (web_text_entry):
+// a tap there brings up the phone's keyboard through the hidden field, whose
+// input reaches the program as keys.
 
 mergeInto(LibraryManager.library, {
   $WebScreen: {
@@ -14,6 +28,17 @@ mergeInto(LibraryManager.library, {
     audio: null,      // {context, oscillator, gain} after the first gesture
     hertz: 0,         // the tone the program asks for
     listening: false,
+    touches: null,       // pointerId: the state of a finger on the stage (a Map, made by listen)
+    pair: null,          // a two-finger tap under way: {ids, start, moved}
+    touched: false,      // a touch has been seen: the touch keys may show
+    entry: null,         // the line being edited: {x, y, w, h, digits} in screen pixels
+    lastTap: null,       // {x, y, at} of the last tap, in screen pixels
+    pads: {},            // index: the buttons and axes last sent
+    polling: 0,          // the animation frame of the gamepad poll
+    HOLD_MS: 300,
+    SWIPE_PX: 24,
+    PAIR_MS: 400,
+    KEYS_PX: 150,        // the height the two rows of touch keys need (web/index.html)
 
     // KeyboardEvent.code to USB HID usage (the key's position).
     usages: (function () {
@@ -41,28 +66,52 @@ mergeInto(LibraryManager.library, {
       if (WebScreen.wake) WebScreen.wake();
     },
 
-    // The largest integer scale in device pixels that fits the area; fractional
-    // only when even one device pixel per screen pixel does not fit.
-    fit: function () {
-      var canvas = WebScreen.canvas;
-      if (!canvas) return;
+    key: function (usage) {
+      WebScreen.push({kind: 1, usage: usage, text: 0, mods: 0});
+    },
+
+    // The area the picture may fill, in CSS pixels, and the stage's height for
+    // it: where the picture at the full width leaves room under it (portrait
+    // phones) the touch keys come under the picture.
+    layout: function () {
       var stage = document.getElementById('stage');
+      if (!stage) return;
       var full = document.fullscreenElement === stage;
       var bar = document.getElementById('bar');
-      var areaW = full ? window.innerWidth : document.documentElement.clientWidth;
-      var areaH = full ? window.innerHeight : window.innerHeight - (bar ? bar.offsetHeight : 0);
-      var ratio = window.devicePixelRatio || 1;
-      var scale = Math.floor(Math.min(areaW * ratio / WebScreen.width, areaH * ratio / WebScreen.height));
-      if (scale < 1) scale = Math.min(areaW * ratio / WebScreen.width, areaH * ratio / WebScreen.height);
-      canvas.style.width = (WebScreen.width * scale / ratio) + 'px';
-      canvas.style.height = (WebScreen.height * scale / ratio) + 'px';
+      var info = document.getElementById('info');
+      var keys = document.getElementById('keys');
+      var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+      var areaW = document.documentElement.clientWidth;
+      var areaH = window.innerHeight - (bar ? bar.offsetHeight : 0) - (info ? info.offsetHeight : 0);
+      var showKeys = false;
+      if (keys && !full && (coarse || WebScreen.touched) && document.body.dataset.state !== 'ended') {
+        var pictureH = Math.ceil(areaW * WebScreen.height / WebScreen.width);
+        showKeys = areaH - pictureH >= WebScreen.KEYS_PX;
+        if (showKeys) areaH = pictureH;
+      }
+      if (keys) keys.hidden = !showKeys;
+      if (!full) stage.style.height = Math.max(areaH, 1) + 'px';
+      WebScreen.push({kind: 5});
     },
 
     toggleFullscreen: function () {
       var stage = document.getElementById('stage');
       if (document.fullscreenElement) document.exitFullscreen();
       else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
-      WebScreen.canvas.focus();
+      WebScreen.focus();
+    },
+
+    focus: function () {
+      if (WebScreen.canvas && document.activeElement !== WebScreen.canvas) WebScreen.canvas.focus({preventScroll: true});
+    },
+
+    // The line asking for a click shows while the game runs without the keyboard.
+    noteFocus: function () {
+      var note = document.getElementById('focus-note');
+      if (!note) return;
+      var active = document.activeElement;
+      var playing = document.body.dataset.state === 'running';
+      note.hidden = !playing || active === WebScreen.canvas || active === document.getElementById('typing');
     },
 
     // Browsers start audio only after a user gesture; the context sleeps while silent.
@@ -132,43 +181,328 @@ mergeInto(LibraryManager.library, {
       WebScreen.push({kind: 1, usage: usage, text: text, mods: mods});
     },
 
-    pointer: function (e) {
+    // A client position to the canvas's device pixel under it.
+    devicePoint: function (clientX, clientY) {
       var rect = WebScreen.canvas.getBoundingClientRect();
-      if (rect.width <= 0 || rect.height <= 0) return;
-      var x = Math.floor((e.clientX - rect.left) * WebScreen.width / rect.width);
-      var y = Math.floor((e.clientY - rect.top) * WebScreen.height / rect.height);
-      WebScreen.push({kind: 2, x: x, y: y, buttons: e.buttons & 7});
+      if (rect.width <= 0 || rect.height <= 0) return null;
+      return {x: Math.floor((clientX - rect.left) * WebScreen.canvas.width / rect.width),
+              y: Math.floor((clientY - rect.top) * WebScreen.canvas.height / rect.height)};
+    },
+
+    pointerTo: function (clientX, clientY, buttons) {
+      var p = WebScreen.devicePoint(clientX, clientY);
+      if (p) WebScreen.push({kind: 2, x: p.x, y: p.y, buttons: buttons});
+    },
+
+    // The screen pixel under a client position (for the edited line's place).
+    screenPoint: function (clientX, clientY) {
+      var rect = WebScreen.canvas.getBoundingClientRect();
+      if (rect.width <= 0 || rect.height <= 0) return null;
+      return {x: (clientX - rect.left) * WebScreen.width / rect.width,
+              y: (clientY - rect.top) * WebScreen.height / rect.height};
+    },
+
+    pointer: function (e) {
+      if (e.pointerType === 'touch') return;
+      WebScreen.pointerTo(e.clientX, e.clientY, e.buttons & 7);
+    },
+
+    // Touch ---------------------------------------------------------------
+
+    direction: function (dx, dy) {
+      // 0 up, 1 down, 2 left, 3 right (the display's walking directions).
+      if (Math.abs(dx) > Math.abs(dy)) return dx < 0 ? 2 : 3;
+      return dy < 0 ? 0 : 1;
+    },
+
+    walk: function (direction) {
+      WebScreen.push({kind: 6, index: direction});
+    },
+
+    onTouchDown: function (e) {
+      if (e.pointerType !== 'touch') return;
+      e.preventDefault();
+      WebScreen.startAudio();
+      if (!WebScreen.touched) {
+        WebScreen.touched = true;
+        WebScreen.layout();
+      }
+      if (document.activeElement !== document.getElementById('typing')) WebScreen.focus();
+      var touches = WebScreen.touches;
+      var now = performance.now();
+      // A second finger soon after a first one that has done nothing yet: the pair answers Esc.
+      if (touches.size === 1 && !WebScreen.pair) {
+        var first = touches.values().next().value;
+        if (first.mode === 'pending' && now - first.start < WebScreen.PAIR_MS) {
+          clearTimeout(first.timer);
+          first.mode = 'pair';
+          WebScreen.pair = {start: first.start, moved: false, left: 2};
+          touches.set(e.pointerId, {mode: 'pair', x0: e.clientX, y0: e.clientY, start: now});
+          return;
+        }
+      }
+      if (touches.size > 0) return;  // a further finger does nothing
+      var touch = {mode: 'pending', x0: e.clientX, y0: e.clientY, x: e.clientX, y: e.clientY, start: now,
+                   direction: -1, timer: 0};
+      touch.timer = setTimeout(function () {
+        if (touch.mode !== 'pending') return;
+        touch.mode = 'hold';  // held still: a held left button
+        WebScreen.pointerTo(touch.x, touch.y, 1);
+      }, WebScreen.HOLD_MS);
+      touches.set(e.pointerId, touch);
+      WebScreen.pointerTo(e.clientX, e.clientY, 0);
+    },
+
+    onTouchMove: function (e) {
+      var touch = WebScreen.touches.get(e.pointerId);
+      if (!touch) return;
+      e.preventDefault();
+      var dx = e.clientX - touch.x0, dy = e.clientY - touch.y0;
+      var far = Math.max(Math.abs(dx), Math.abs(dy)) >= WebScreen.SWIPE_PX;
+      touch.x = e.clientX;
+      touch.y = e.clientY;
+      if (touch.mode === 'pair') {
+        if (far) WebScreen.pair.moved = true;
+      } else if (touch.mode === 'hold') {
+        WebScreen.pointerTo(e.clientX, e.clientY, 1);
+      } else if (far && (touch.mode === 'pending' || WebScreen.direction(dx, dy) !== touch.direction)) {
+        clearTimeout(touch.timer);
+        touch.mode = 'swipe';
+        touch.direction = WebScreen.direction(dx, dy);
+        touch.x0 = e.clientX;
+        touch.y0 = e.clientY;
+        WebScreen.walk(touch.direction);
+      } else if (touch.mode === 'swipe' && WebScreen.direction(dx, dy) === touch.direction) {
+        touch.x0 = e.clientX;  // further the same way: a turn counts from here
+        touch.y0 = e.clientY;
+      }
+    },
+
+    onTouchUp: function (e) {
+      var touch = WebScreen.touches.get(e.pointerId);
+      if (!touch) return;
+      e.preventDefault();
+      WebScreen.touches.delete(e.pointerId);
+      clearTimeout(touch.timer);
+      var cancelled = e.type === 'pointercancel';
+      if (touch.mode === 'pair') {
+        var pair = WebScreen.pair;
+        if (pair && --pair.left === 0) {
+          WebScreen.pair = null;
+          if (!cancelled && !pair.moved && performance.now() - pair.start < 2 * WebScreen.PAIR_MS) WebScreen.key(41);
+        }
+      } else if (touch.mode === 'hold') {
+        WebScreen.pointerTo(e.clientX, e.clientY, 0);
+      } else if (touch.mode === 'swipe') {
+        WebScreen.walk(-1);
+      } else if (!cancelled) {
+        WebScreen.tap(touch.x0, touch.y0);
+      }
+    },
+
+    // A click at the place, its release a moment later so that it comes in a later turn.
+    tap: function (clientX, clientY) {
+      WebScreen.pointerTo(clientX, clientY, 1);
+      setTimeout(function () { WebScreen.pointerTo(clientX, clientY, 0); }, 30);
+      var p = WebScreen.screenPoint(clientX, clientY);
+      if (!p) return;
+      WebScreen.lastTap = {x: p.x, y: p.y, at: performance.now()};
+      if (WebScreen.inEntry(p)) WebScreen.startTyping();
+    },
+
+    inEntry: function (p) {
+      var r = WebScreen.entry;
+      return r !== null && p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+    },
+
+    // The phone's keyboard comes up for the hidden field, in the gesture's own handler.
+    startTyping: function () {
+      var field = document.getElementById('typing');
+      if (!field || !WebScreen.entry) return;
+      field.setAttribute('inputmode', WebScreen.entry.digits ? 'numeric' : 'text');
+      field.value = '';
+      if (document.activeElement !== field) field.focus({preventScroll: true});
+    },
+
+    stopTyping: function () {
+      var field = document.getElementById('typing');
+      if (field && document.activeElement === field) WebScreen.focus();
+    },
+
+    // Characters typed into the hidden field become keys; the field stays empty.
+    onTypingInput: function (e) {
+      var type = e.inputType || '';
+      if (type.indexOf('delete') === 0) {
+        WebScreen.key(type === 'deleteContentForward' ? 76 : 42);
+      } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
+        WebScreen.key(40);
+      } else if (e.data) {
+        for (var i = 0; i < e.data.length; ) {
+          var c = e.data.codePointAt(i);
+          i += c > 0xFFFF ? 2 : 1;
+          if (c >= 0x20) WebScreen.push({kind: 1, usage: 0, text: c, mods: 0});
+        }
+      }
+      e.preventDefault();
+    },
+
+    onTypingKey: function (e) {
+      // Keys with no character (Backspace, Enter, Esc, Tab, arrows) go as keys;
+      // characters come through beforeinput, as the phone's keyboard gives them.
+      var usage = WebScreen.usages[e.code] || 0;
+      var named = {Backspace: 42, Enter: 40, Escape: 41, Tab: 43, ArrowLeft: 80, ArrowRight: 79,
+                   ArrowUp: 82, ArrowDown: 81, Delete: 76, Home: 74, End: 77};
+      if (e.key in named) {
+        e.preventDefault();
+        WebScreen.key(usage || named[e.key]);
+      }
+    },
+
+    // Gamepads -----------------------------------------------------------
+
+    pollPads: function () {
+      WebScreen.polling = 0;
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      var any = false;
+      for (var i = 0; i < pads.length; i++) {
+        var pad = pads[i];
+        if (!pad || !pad.connected || pad.index > 3) continue;
+        any = true;
+        var last = WebScreen.pads[pad.index] || (WebScreen.pads[pad.index] = {buttons: [], x: 0, y: 0});
+        for (var b = 0; b < pad.buttons.length && b < 17; b++) {
+          var down = !!(pad.buttons[b] && pad.buttons[b].pressed);
+          if (down !== !!last.buttons[b]) {
+            last.buttons[b] = down;
+            WebScreen.startAudio();
+            WebScreen.push({kind: 7, usage: b, buttons: down ? 1 : 0, index: pad.index});
+          }
+        }
+        var x = Math.round((pad.axes[0] || 0) * 1000), y = Math.round((pad.axes[1] || 0) * 1000);
+        if (Math.abs(x - last.x) >= 20 || Math.abs(y - last.y) >= 20) {
+          last.x = x;
+          last.y = y;
+          WebScreen.push({kind: 8, x: x, y: y, index: pad.index});
+        }
+      }
+      if (any) WebScreen.polling = requestAnimationFrame(WebScreen.pollPads);
+    },
+
+    startPads: function () {
+      if (!WebScreen.polling) WebScreen.polling = requestAnimationFrame(WebScreen.pollPads);
+    },
+
+    onPadGone: function (e) {
+      var index = e.gamepad ? e.gamepad.index : -1;
+      var last = WebScreen.pads[index];
+      if (!last) return;
+      for (var b = 0; b < last.buttons.length; b++) {
+        if (last.buttons[b]) WebScreen.push({kind: 7, usage: b, buttons: 0, index: index});
+      }
+      if (last.x || last.y) WebScreen.push({kind: 8, x: 0, y: 0, index: index});
+      delete WebScreen.pads[index];
+    },
+
+    // The touch keys under the picture -----------------------------------
+
+    listenKeys: function () {
+      var keys = document.getElementById('keys');
+      if (!keys) return;
+      var buttons = keys.querySelectorAll('button');
+      for (var i = 0; i < buttons.length; i++) {
+        (function (button) {
+          var walk = button.dataset.walk !== undefined ? Number(button.dataset.walk) : -1;
+          var usage = Number(button.dataset.usage || 0);
+          var held = false;
+          button.addEventListener('pointerdown', function (e) {
+            e.preventDefault();  // the focus stays on the canvas (or the hidden field)
+            WebScreen.startAudio();
+            if (button.setPointerCapture) button.setPointerCapture(e.pointerId);
+            if (walk >= 0) {
+              held = true;
+              WebScreen.walk(walk);
+            } else if (usage) {
+              WebScreen.key(usage);
+            }
+          });
+          var release = function () {
+            if (!held) return;
+            held = false;
+            WebScreen.walk(-1);
+          };
+          button.addEventListener('pointerup', release);
+          button.addEventListener('pointercancel', release);
+          button.addEventListener('lostpointercapture', release);
+          button.addEventListener('mousedown', function (e) { e.preventDefault(); });
+          button.addEventListener('click', function (e) { e.preventDefault(); });
+        })(buttons[i]);
+      }
     },
 
     listen: function () {
       if (WebScreen.listening) return;
       WebScreen.listening = true;
+      WebScreen.touches = new Map();
       var canvas = WebScreen.canvas;
+      var stage = document.getElementById('stage');
       canvas.addEventListener('keydown', WebScreen.onKeyDown);
       canvas.addEventListener('keyup', function (e) { if (e.key === 'Alt') e.preventDefault(); });
       canvas.addEventListener('pointermove', WebScreen.pointer);
       canvas.addEventListener('pointerdown', function (e) {
+        if (e.pointerType === 'touch') return;
         WebScreen.startAudio();
-        canvas.focus();
+        WebScreen.focus();
         if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
         e.preventDefault();
         WebScreen.pointer(e);
       });
       canvas.addEventListener('pointerup', WebScreen.pointer);
       canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      stage.addEventListener('pointerdown', WebScreen.onTouchDown);
+      stage.addEventListener('pointermove', WebScreen.onTouchMove);
+      stage.addEventListener('pointerup', WebScreen.onTouchUp);
+      stage.addEventListener('pointercancel', WebScreen.onTouchUp);
+      // Any click or tap on the page gives the canvas the keyboard back; the
+      // page's own controls give it back once they are done.
+      document.addEventListener('mousedown', function (e) {
+        if (e.target.closest && e.target.closest('button, input')) return;
+        e.preventDefault();
+        WebScreen.focus();
+      }, true);
+      document.addEventListener('click', function (e) {
+        if (e.target.closest && e.target.closest('#typing, #restart')) return;
+        if (document.activeElement !== document.getElementById('typing')) WebScreen.focus();
+      });
+      canvas.addEventListener('focus', WebScreen.noteFocus);
+      canvas.addEventListener('blur', function () { setTimeout(WebScreen.noteFocus, 0); });
+      var field = document.getElementById('typing');
+      if (field) {
+        field.addEventListener('beforeinput', WebScreen.onTypingInput);
+        field.addEventListener('keydown', WebScreen.onTypingKey);
+        field.addEventListener('input', function () { field.value = ''; });
+        field.addEventListener('focus', WebScreen.noteFocus);
+        field.addEventListener('blur', function () { setTimeout(WebScreen.noteFocus, 0); });
+      }
       window.addEventListener('blur', function () { WebScreen.push({kind: 4}); });
       document.addEventListener('visibilitychange', function () { WebScreen.push({kind: 3}); });
-      window.addEventListener('resize', WebScreen.fit);
+      window.addEventListener('resize', WebScreen.layout);
       document.addEventListener('fullscreenchange', function () {
-        WebScreen.fit();
+        WebScreen.layout();
         WebScreen.push({kind: 3});
       });
+      window.addEventListener('gamepadconnected', WebScreen.startPads);
+      window.addEventListener('gamepaddisconnected', WebScreen.onPadGone);
       var button = document.getElementById('fullscreen');
       if (button) {
         button.addEventListener('click', function () {
           WebScreen.startAudio();
           WebScreen.toggleFullscreen();
         });
+      }
+      WebScreen.listenKeys();
+      // A gamepad already known to the page.
+      if (navigator.getGamepads) {
+        var known = navigator.getGamepads();
+        for (var i = 0; i < known.length; i++) if (known[i]) WebScreen.startPads();
       }
     }
   },
@@ -179,17 +513,39 @@ mergeInto(LibraryManager.library, {
     WebScreen.canvas = canvas;
     WebScreen.width = width;
     WebScreen.height = height;
-    canvas.width = width;
-    canvas.height = height;
     WebScreen.context = canvas.getContext('2d', {alpha: false});
     WebScreen.listen();
-    WebScreen.fit();
-    canvas.focus();
+    WebScreen.layout();
+    WebScreen.events = WebScreen.events.filter(function (e) { return e.kind !== 5; });  // measured at once
+    WebScreen.focus();
+    WebScreen.noteFocus();
   },
 
   web_close__deps: ['$WebScreen'],
   web_close: function () {
     WebScreen.tone(0);
+  },
+
+  web_area__deps: ['$WebScreen'],
+  web_area: function (width, height) {
+    var stage = document.getElementById('stage');
+    var ratio = window.devicePixelRatio || 1;
+    HEAP32[width >> 2] = Math.floor(stage.clientWidth * ratio);
+    HEAP32[height >> 2] = Math.floor(stage.clientHeight * ratio);
+  },
+
+  web_place__deps: ['$WebScreen'],
+  web_place: function (x, y, w, h) {
+    var canvas = WebScreen.canvas;
+    var ratio = window.devicePixelRatio || 1;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    canvas.style.left = (x / ratio) + 'px';
+    canvas.style.top = (y / ratio) + 'px';
+    canvas.style.width = (w / ratio) + 'px';
+    canvas.style.height = (h / ratio) + 'px';
   },
 
   web_next_event__deps: ['$WebScreen'],
@@ -204,6 +560,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[p + 4] = e.x || 0;
     HEAP32[p + 5] = e.y || 0;
     HEAP32[p + 6] = e.buttons || 0;
+    HEAP32[p + 7] = e.index === undefined ? 0 : e.index;
     return 1;
   },
 
@@ -241,6 +598,27 @@ mergeInto(LibraryManager.library, {
 #else
   web_wait: function (ms) {},
 #endif
+
+  // The line the program edits (screen pixels; w = 0: none), digits only or not.
+  web_text_entry__deps: ['$WebScreen'],
+  web_text_entry: function (x, y, w, h, digits) {
+    if (w <= 0 || h <= 0) {
+      WebScreen.entry = null;
+      WebScreen.stopTyping();
+      return;
+    }
+    WebScreen.entry = {x: x, y: y, w: w, h: h, digits: digits !== 0};
+    // A tap that made the line the edited one brings the keyboard up as well.
+    var tap = WebScreen.lastTap;
+    if (tap && performance.now() - tap.at < 1000 && WebScreen.inEntry(tap)) WebScreen.startTyping();
+  },
+
+  // The status line under the picture.
+  web_status__deps: ['$WebScreen'],
+  web_status: function (text) {
+    var line = document.getElementById('info');
+    if (line) line.textContent = UTF8ToString(text);
+  },
 
   web_tone__deps: ['$WebScreen'],
   web_tone: function (hertz) {

@@ -1,0 +1,29 @@
+#pragma once
+// The time played on the current maze, as the status line outside the picture
+// shows it ("Labyrinthe — 40 × 36 — 1:23"): it runs from the end of the maze's
+// generation, stands still from the win while the win box is open, and runs
+// on from the same start when the player plays the maze again.
+#include <cstdint>
+#include <string>
+
+class MazeClock {
+ public:
+  // Times are the seconds clock (Now()).
+  void Start(int32_t now);
+  void Stop(int32_t now);
+  void Resume() { stopped_at_ = -1; }
+  bool Running() const { return started_ && stopped_at_ < 0; }
+  bool Started() const { return started_; }
+  // Seconds played, counted across midnight.
+  int32_t Seconds(int32_t now) const;
+
+ private:
+  bool started_ = false;
+  int32_t start_ = 0;
+  int32_t stopped_at_ = -1;
+};
+
+// "1:23", "12:05", "1:02:03".
+std::string FormatClock(int32_t seconds);
+// "Labyrinthe — 40 × 36 — 1:23" (UTF-8).
+std::string MazeStatusText(int width, int height, int32_t seconds);
