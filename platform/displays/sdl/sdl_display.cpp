@@ -22,6 +22,7 @@
 #include "platform/displays/present_frame.h"
 #include "platform/graphics/screen.h"
 #include "platform/displays/sdl/x11_connection.h"
+#include "platform/displays/sdl/x11_present.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ void SdlDisplay::Close() {
   SDL_DelEventWatch(MapPointer, this);
   if (!X11ConnectionLost()) pads_.Close();
   // After a lost X server any video call may wait forever on the dead connection.
+  X11ForgetWindow(window_);
   if (window_ != nullptr && !X11ConnectionLost()) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
@@ -436,7 +438,8 @@ void SdlDisplay::Present() {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) SDL_UpdateWindowSurface(window_);
-  else if (sent_count > 0) SDL_UpdateWindowSurfaceRects(window_, sent, sent_count);
+  else if (sent_count > 0 && !X11SendRects(window_, surface, sent, sent_count))
+    SDL_UpdateWindowSurfaceRects(window_, sent, sent_count);
   surface_w_ = surface->w;
   surface_h_ = surface->h;
   screen.ClearChanged();

@@ -1,0 +1,118 @@
+#include "platform/displays/sdl/x11_present.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include "platform/displays/sdl/x11_connection.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+#include <X11/Xutil.h>
+
+namespace {
+
+// Xlib's calls, looked up at run time in the libX11 that SDL loaded.
+struct Xlib {
+  decltype(&XCreateImage) create_image = nullptr;
+  decltype(&XPutImage) put_image = nullptr;
+  decltype(&XCreateGC) create_gc = nullptr;
+  decltype(&XFreeGC) free_gc = nullptr;
+  decltype(&XFlush) flush = nullptr;
+  decltype(&XGetWindowAttributes) get_attributes = nullptr;
+  bool ok = false;
+};
+
+template <typename F>
+F Lookup(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+const Xlib& Calls() {
+  static const Xlib calls = [] {
+    Xlib x;
+    x.create_image = Lookup<decltype(&XCreateImage)>("XCreateImage");
+    x.put_image = Lookup<decltype(&XPutImage)>("XPutImage");
+    x.create_gc = Lookup<decltype(&XCreateGC)>("XCreateGC");
+    x.free_gc = Lookup<decltype(&XFreeGC)>("XFreeGC");
+    x.flush = Lookup<decltype(&XFlush)>("XFlush");
+    x.get_attributes = Lookup<decltype(&XGetWindowAttributes)>("XGetWindowAttributes");
+    x.ok = x.create_image && x.put_image && x.create_gc && x.free_gc && x.flush && x.get_attributes;
+    return x;
+  }();
+  return calls;
+}
+
+// What is kept of the one window the display has.
+struct Target {
+  SDL_Window* window = nullptr;
+  Display* display = nullptr;
+  Window xwindow = 0;
+  GC gc = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  bool usable = false;
+};
+Target target;
+
+bool Prepare(SDL_Window* window) {
+  if (target.window == window) return target.usable;
+  X11ForgetWindow(target.window);
+  target = Target{};
+  target.window = window;
+  const Xlib& x = Calls();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!x.ok || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowAttributes attributes;
+  if (x.get_attributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return false;
+  target.display = info.info.x11.display;
+  target.xwindow = info.info.x11.window;
+  target.visual = attributes.visual;
+  target.depth = attributes.depth;
+  target.gc = x.create_gc(target.display, target.xwindow, 0, nullptr);
+  target.usable = target.gc != nullptr && target.depth == 24;
+  return target.usable;
+}
+
+}  // namespace
+
+bool X11SendRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count) {
+  if (window == nullptr || surface == nullptr || X11ConnectionLost() || surface->format->BytesPerPixel != 4) {
+    return false;
+  }
+  if (!Prepare(window)) return false;
+  const Xlib& x = Calls();
+  // The surface's own memory, described to Xlib without a copy.
+  XImage* image = x.create_image(target.display, target.visual, static_cast<unsigned>(target.depth), ZPixmap, 0,
+                                 static_cast<char*>(surface->pixels), static_cast<unsigned>(surface->w),
+                                 static_cast<unsigned>(surface->h), 32, surface->pitch);
+  if (image == nullptr) return false;
+  if (image->bits_per_pixel != 32) {
+    image->data = nullptr;
+    XDestroyImage(image);
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& r = rects[i];
+    x.put_image(target.display, target.xwindow, target.gc, image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                static_cast<unsigned>(r.h));
+  }
+  x.flush(target.display);
+  image->data = nullptr;  // the surface's, not Xlib's to free
+  XDestroyImage(image);
+  return true;
+}
+
+void X11ForgetWindow(SDL_Window* window) {
+  if (window == nullptr || target.window != window) return;
+  if (target.gc != nullptr && !X11ConnectionLost()) Calls().free_gc(target.display, target.gc);
+  target = Target{};
+}
+
+#else
+
+bool X11SendRects(SDL_Window*, SDL_Surface*, const SDL_Rect*, int) { return false; }
+void X11ForgetWindow(SDL_Window*) {}
+
+#endif
