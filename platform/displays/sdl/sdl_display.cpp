@@ -207,7 +207,7 @@ void SdlDisplay::Pump() {
 void SdlDisplay::SetStatus(std::string_view utf8) {
   if (window_ == nullptr || X11ConnectionLost()) return;
   const std::string title = utf8.empty() ? std::string("Labyrinthe") : std::string(utf8);
-  SDL_SetWindowTitle(window_, title.c_str());
+  X11SetTitle(window_, title.c_str());
 }
 
 // A window that lost its picture (shown, exposed, resized) gets one at once.

@@ -20,6 +20,7 @@ struct Xlib {
   decltype(&XFreeGC) free_gc = nullptr;
   decltype(&XFlush) flush = nullptr;
   decltype(&XGetWindowAttributes) get_attributes = nullptr;
+  decltype(&XSelectInput) select_input = nullptr;
   bool ok = false;
 };
 
@@ -37,7 +38,9 @@ const Xlib& Calls() {
     x.free_gc = Lookup<decltype(&XFreeGC)>("XFreeGC");
     x.flush = Lookup<decltype(&XFlush)>("XFlush");
     x.get_attributes = Lookup<decltype(&XGetWindowAttributes)>("XGetWindowAttributes");
-    x.ok = x.create_image && x.put_image && x.create_gc && x.free_gc && x.flush && x.get_attributes;
+    x.select_input = Lookup<decltype(&XSelectInput)>("XSelectInput");
+    x.ok = x.create_image && x.put_image && x.create_gc && x.free_gc && x.flush && x.get_attributes &&
+           x.select_input;
     return x;
   }();
   return calls;
@@ -51,12 +54,15 @@ struct Target {
   GC gc = nullptr;
   Visual* visual = nullptr;
   int depth = 0;
-  bool usable = false;
+  long events = 0;  // the window's event mask, as SDL chose it
+  bool known = false;  // display, window and mask found
+  bool usable = false;  // for image data too
 };
 Target target;
 
+// Looks the window up once (one round trip); whether it is an X11 window.
 bool Prepare(SDL_Window* window) {
-  if (target.window == window) return target.usable;
+  if (target.window == window) return target.known;
   X11ForgetWindow(target.window);
   target = Target{};
   target.window = window;
@@ -70,9 +76,11 @@ bool Prepare(SDL_Window* window) {
   target.xwindow = info.info.x11.window;
   target.visual = attributes.visual;
   target.depth = attributes.depth;
+  target.events = attributes.your_event_mask;
+  target.known = true;
   target.gc = x.create_gc(target.display, target.xwindow, 0, nullptr);
   target.usable = target.gc != nullptr && target.depth == 24;
-  return target.usable;
+  return true;
 }
 
 }  // namespace
@@ -81,7 +89,7 @@ bool X11SendRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rect
   if (window == nullptr || surface == nullptr || X11ConnectionLost() || surface->format->BytesPerPixel != 4) {
     return false;
   }
-  if (!Prepare(window)) return false;
+  if (!Prepare(window) || !target.usable) return false;
   const Xlib& x = Calls();
   // The surface's own memory, described to Xlib without a copy.
   XImage* image = x.create_image(target.display, target.visual, static_cast<unsigned>(target.depth), ZPixmap, 0,
@@ -104,6 +112,22 @@ bool X11SendRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rect
   return true;
 }
 
+void X11SetTitle(SDL_Window* window, const char* utf8) {
+  if (window == nullptr || X11ConnectionLost()) return;
+  if (!Prepare(window) || (target.events & PropertyChangeMask) == 0) {
+    SDL_SetWindowTitle(window, utf8);
+    return;
+  }
+  // The server sends no notice for a change made while the window does not
+  // ask for them; requests are taken in order, so no other notice is lost
+  // but one that would come in the same instant.
+  const Xlib& x = Calls();
+  x.select_input(target.display, target.xwindow, target.events & ~PropertyChangeMask);
+  SDL_SetWindowTitle(window, utf8);
+  x.select_input(target.display, target.xwindow, target.events);
+  x.flush(target.display);
+}
+
 void X11ForgetWindow(SDL_Window* window) {
   if (window == nullptr || target.window != window) return;
   if (target.gc != nullptr && !X11ConnectionLost()) Calls().free_gc(target.display, target.gc);
@@ -113,6 +137,7 @@ void X11ForgetWindow(SDL_Window* window) {
 #else
 
 bool X11SendRects(SDL_Window*, SDL_Surface*, const SDL_Rect*, int) { return false; }
+void X11SetTitle(SDL_Window* window, const char* utf8) { SDL_SetWindowTitle(window, utf8); }
 void X11ForgetWindow(SDL_Window*) {}
 
 #endif

@@ -11,5 +11,9 @@ struct SDL_Rect;
 // False when it cannot (not X11, an unusual surface format, the connection
 // lost): the caller then uses SDL's update.
 bool X11SendRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
+// Sets the window's title (UTF-8) without the server's notice of the changed
+// property coming back: a title that changes every second then wakes the
+// program once a second, not twice. Falls back to SDL's call alone.
+void X11SetTitle(SDL_Window* window, const char* utf8);
 // Forgets what it kept of a window that goes away.
 void X11ForgetWindow(SDL_Window* window);
