@@ -194,13 +194,17 @@ void SdlDisplay::Pump() {
   pending_key_ = 0;
   ignore_text_ = false;
   if (NeedsPresent() && MillisecondsToPresent() == 0) Present();
-  // Gamepads once the first picture is out: their start costs the start-up nothing.
-  if (!pads_.Started() && surface_w_ > 0) {
-    pads_.Start();
-    SDL_PumpEvents();  // the controllers already there arrive as added events
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      if (!pads_.Handle(event, now)) Handle(event);
-    }
+}
+
+// Gamepads from the first wait for input on: the picture is complete by then,
+// and their start costs the start-up nothing.
+void SdlDisplay::StartGamepads() {
+  pads_.Start();
+  SDL_PumpEvents();  // the controllers already there arrive as added events
+  SDL_Event event;
+  const uint64_t now = NowMs();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (!pads_.Handle(event, now)) Handle(event);
   }
 }
 
@@ -221,6 +225,7 @@ void SdlDisplay::WaitForInput(int ms) {
     Pump();
     return;
   }
+  if (!pads_.Started()) StartGamepads();
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
   if (const int64_t walk = pads_.ToNext(NowMs()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
   if (ms > 0) {

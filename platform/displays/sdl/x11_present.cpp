@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <cstddef>
+
 #include "platform/displays/sdl/x11_connection.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -45,6 +47,9 @@ const Xlib& Calls() {
   }();
   return calls;
 }
+
+// The most image data sent in the request stream at one present.
+constexpr size_t kMaxStreamBytes = 128 * 1024;
 
 // What is kept of the one window the display has.
 struct Target {
@@ -90,6 +95,11 @@ bool X11SendRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rect
     return false;
   }
   if (!Prepare(window) || !target.usable) return false;
+  // Much data fills the socket, and the writes would wait on the server: then
+  // SDL's shared memory costs less, its one round trip included.
+  size_t bytes = 0;
+  for (int i = 0; i < count; ++i) bytes += static_cast<size_t>(rects[i].w) * static_cast<size_t>(rects[i].h) * 4;
+  if (bytes > kMaxStreamBytes) return false;
   const Xlib& x = Calls();
   // The surface's own memory, described to Xlib without a copy.
   XImage* image = x.create_image(target.display, target.visual, static_cast<unsigned>(target.depth), ZPixmap, 0,

@@ -9,7 +9,8 @@ struct SDL_Surface;
 struct SDL_Rect;
 
 // False when it cannot (not X11, an unusual surface format, the connection
-// lost): the caller then uses SDL's update.
+// lost) or should not (more data than the socket takes at once): the caller
+// then uses SDL's update.
 bool X11SendRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
 // Sets the window's title (UTF-8) without the server's notice of the changed
 // property coming back: a title that changes every second then wakes the
