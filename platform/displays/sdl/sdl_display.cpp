@@ -27,6 +27,8 @@
 namespace {
 
 constexpr uint16_t kAltX = 0x2D00;  // what closing the window types
+// The longest sleep in SDL's own wait, between looks for a termination signal.
+constexpr int kLongestSdlWaitMs = 1000;
 // SDL scancodes of the keypad's 1..9, 0 and decimal point.
 constexpr int kKeypadFirst = SDL_SCANCODE_KP_1;
 constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
@@ -246,7 +248,8 @@ void SdlDisplay::WaitForInput(int ms) {
       }
       poll(fds, count, ms);
     } else {
-      SDL_WaitEventTimeout(nullptr, ms);
+      // Not X11: SDL's own wait, which a signal may not end, so never long.
+      SDL_WaitEventTimeout(nullptr, std::min(ms, kLongestSdlWaitMs));
     }
   }
   Pump();
