@@ -248,13 +248,24 @@ void Scaler::ScalePacked(const uint32_t* picture, const PictureRect& o, uint8_t*
     return h;
   };
   const uint8_t* divide = divide_.data();
+  const uint32_t* inside_row = nullptr;  // the last output row inside one picture row
+  int inside_of = -1;                   // and that picture row
   for (int oy = o.y - rect_.y; oy < o.y - rect_.y + o.h; ++oy) {
     const Taps& t = rows_[static_cast<size_t>(oy)];
+    auto* p = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(rect_.y + oy) * pitch) + o.x;
+    if (t.count == 1) {
+      // Output rows inside the same picture row are the same.
+      if (inside_of == t.first) {
+        std::memcpy(p, inside_row, static_cast<size_t>(o.w) * 4);
+        continue;
+      }
+      inside_of = t.first;
+      inside_row = p;
+    }
     const uint32_t* wy = weights_.data() + t.weight;
     const uint64_t* h[8];
     const int count = std::min(t.count, 8);
     for (int j = 0; j < count; ++j) h[j] = sums_of(t.first + j);
-    auto* p = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(rect_.y + oy) * pitch) + o.x;
     // Flat areas give runs of the same sum: the last one's pixel is kept.
     uint64_t last_sum = ~uint64_t{0};
     uint32_t last_pixel = 0;

@@ -23,7 +23,7 @@ class SdlGamepadTest : public SdlWindowTest {
     SdlWindowTest::SetUp();
     if (window_ == nullptr) return;
     static_cast<SdlDisplay*>(CurrentDisplay())->PresentNow();
-    PumpDisplay();  // the first picture is out: gamepads start
+    CurrentDisplay()->WaitForInput(1);  // the first wait for input: gamepads start
     ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, kButtons, 0);
     ASSERT_GE(index_, 0) << SDL_GetError();

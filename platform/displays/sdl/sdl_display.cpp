@@ -22,9 +22,12 @@
 #include "platform/displays/present_frame.h"
 #include "platform/graphics/screen.h"
 #include "platform/displays/sdl/x11_connection.h"
+#include "platform/displays/sdl/x11_present.h"
 
 namespace {
 
+// The longest sleep in SDL's own wait, between looks for a termination signal.
+constexpr int kLongestSdlWaitMs = 1000;
 // SDL scancodes of the keypad's 1..9, 0 and decimal point.
 constexpr int kKeypadFirst = SDL_SCANCODE_KP_1;
 constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
@@ -168,6 +171,7 @@ void SdlDisplay::Close() {
   SDL_DelEventWatch(MapPointer, this);
   if (!X11ConnectionLost()) pads_.Close();
   // After a lost X server any video call may wait forever on the dead connection.
+  X11ForgetWindow(window_);
   if (window_ != nullptr && !X11ConnectionLost()) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
@@ -191,20 +195,24 @@ void SdlDisplay::Pump() {
   pending_key_ = 0;
   ignore_text_ = false;
   if (NeedsPresent() && MillisecondsToPresent() == 0) Present();
-  // Gamepads once the first picture is out: their start costs the start-up nothing.
-  if (!pads_.Started() && surface_w_ > 0) {
-    pads_.Start();
-    SDL_PumpEvents();  // the controllers already there arrive as added events
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      if (!pads_.Handle(event, now)) Handle(event);
-    }
+}
+
+// Gamepads from the first wait for input on: the picture is complete by then,
+// and their start costs the start-up nothing.
+void SdlDisplay::StartGamepads() {
+  pads_.Start();
+  SDL_PumpEvents();  // the controllers already there arrive as added events
+  SDL_Event event;
+  const uint64_t now = NowMs();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (!pads_.Handle(event, now)) Handle(event);
   }
 }
 
 void SdlDisplay::SetStatus(std::string_view utf8) {
   if (window_ == nullptr || X11ConnectionLost()) return;
   const std::string title = utf8.empty() ? std::string("Labyrinthe") : std::string(utf8);
-  SDL_SetWindowTitle(window_, title.c_str());
+  X11SetTitle(window_, title.c_str());
 }
 
 // A window that lost its picture (shown, exposed, resized) gets one at once.
@@ -218,6 +226,7 @@ void SdlDisplay::WaitForInput(int ms) {
     Pump();
     return;
   }
+  if (!pads_.Started()) StartGamepads();
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
   if (const int64_t walk = pads_.ToNext(NowMs()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
   if (ms > 0) {
@@ -238,7 +247,8 @@ void SdlDisplay::WaitForInput(int ms) {
       }
       poll(fds, count, ms);
     } else {
-      SDL_WaitEventTimeout(nullptr, ms);
+      // Not X11: SDL's own wait, which a signal may not end, so never long.
+      SDL_WaitEventTimeout(nullptr, std::min(ms, kLongestSdlWaitMs));
     }
   }
   Pump();
@@ -435,7 +445,8 @@ void SdlDisplay::Present() {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) SDL_UpdateWindowSurface(window_);
-  else if (sent_count > 0) SDL_UpdateWindowSurfaceRects(window_, sent, sent_count);
+  else if (sent_count > 0 && !X11SendRects(window_, surface, sent, sent_count))
+    SDL_UpdateWindowSurfaceRects(window_, sent, sent_count);
   surface_w_ = surface->w;
   surface_h_ = surface->h;
   screen.ClearChanged();

@@ -34,6 +34,7 @@ class SdlDisplay : public Display {
 
  private:
   void Handle(const SDL_Event& event);
+  void StartGamepads();
   void KeyDown(const SDL_Event& event);
   void TextInput(const char* utf8);
   // Takes a pointer position already mapped to screen pixels by MapPointer.

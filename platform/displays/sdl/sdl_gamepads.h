@@ -13,9 +13,9 @@ struct _SDL_GameController;
 class SdlGamepads {
  public:
   ~SdlGamepads();
-  // Starts SDL's game controller support (once; after the first picture, so
-  // that it costs the start-up nothing). Controllers already there arrive as
-  // added events.
+  // Starts SDL's game controller support (once; at the first wait for input,
+  // so that it costs the start-up nothing). Controllers already there arrive
+  // as added events.
   void Start();
   bool Started() const { return started_; }
   // Takes a controller event; false for any other event.
