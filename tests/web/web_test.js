@@ -178,6 +178,18 @@ function readGrid(s, origin, w, h) {
 }
 
 // The arrow keys from [2, 2] to the exit [2W+1, 2H], by breadth-first search.
+// The square the player stands on, read from the canvas.
+function playerSquare(s, origin, w, h) {
+  for (let X = 1; X <= 2 * w + 1; X++) {
+    for (let Y = 1; Y <= 2 * h + 1; Y++) {
+      const c = squareCentre(origin, X, Y, w, h);
+      if (s.at(c.x, c.y) === YELLOW) return [X, Y];
+    }
+  }
+  check(false, 'no player square on the screen');
+  return null;
+}
+
 function pathToExit(grid, w, h, start = [2, 2]) {
   const goal = `${2 * w + 1},${2 * h}`;
   const moves = [['ArrowRight', 1, 0], ['ArrowLeft', -1, 0], ['ArrowDown', 0, 1], ['ArrowUp', 0, -1]];
@@ -567,11 +579,13 @@ async function phoneTest(browser, figures, phoneShot) {
     await page.touchscreen.touchMove(sx + hx * 40, sy + hy * 40);
     await until(page, 'the player two squares on while the swipe is held', x => x.at(twoOn.x, twoOn.y) === YELLOW);
     await page.touchscreen.touchEnd();
-    // The touch key of the next move: one step.
+    // The touch key of the next move: one step. The swipe may have walked on before
+    // it ended, so the player's square is read from the screen.
     s = await settled(page, 'the held swipe ended');
-    const next = pathToExit(readGrid(s, o12, 12, 9), 12, 9, [2 + 2 * hx, 2 + 2 * hy])[0];
+    const [px, py] = playerSquare(s, o12, 12, 9);
+    const next = pathToExit(readGrid(s, o12, 12, 9), 12, 9, [px, py])[0];
     const [kx, ky] = offsets[next];
-    const stepped = squareCentre(o12, 2 + 2 * hx + kx, 2 + 2 * hy + ky, 12, 9);
+    const stepped = squareCentre(o12, px + kx, py + ky, 12, 9);
     const label = {ArrowLeft: '←', ArrowUp: '↑', ArrowDown: '↓', ArrowRight: '→'}[next];
     const keyAt = await page.evaluate(text => {
       const b = [...document.querySelectorAll('#keys button')].find(k => k.textContent === text);
@@ -582,7 +596,7 @@ async function phoneTest(browser, figures, phoneShot) {
     await until(page, `the player one step on after "${label}"`, x => x.at(stepped.x, stepped.y) === YELLOW);
     check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
           'a touch key took the focus from the canvas');
-    log(`a swipe held walked two squares; the "${label}" touch key one`);
+    log(`a swipe held walked on; the "${label}" touch key one step`);
 
     step = 'two fingers answer Esc';
     s = await settled(page, 'before the menu');
