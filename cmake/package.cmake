@@ -21,9 +21,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The first line is the synopsis; the rest, English then French, the long text.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "maze game for one player, with French texts
-Labyrinthe is a maze game for one player. Pick a level, from 10 x 8 cells up
+# The synopsis, then the long text in English and in French.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "maze game for one player, with French texts")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Labyrinthe is a maze game for one player. Pick a level, from 10 x 8 cells up
 to 100 x 90 or a size of your own, watch the maze being built, then walk from
 the top left corner to the opening in the right border with the arrow keys or
 the mouse. The game keeps the look of a 16-colour EGA/VGA program for DOS:
