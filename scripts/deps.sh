@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev l
 for option in "$@"; do
   case $option in
     --with-x) packages+=(xvfb xdotool) ;;
-    --with-clang) packages+=("$("$here/clang.sh" --package)") ;;
+    --with-clang) read -ra clang <<< "$("$here/clang.sh" --package)"; packages+=("${clang[@]}") ;;
     # cpack's DEB generator runs file and dpkg-shlibdeps (dpkg-dev); the data
     # files are checked with appstreamcli and man, the installed game with strace.
     --package) packages+=(dpkg-dev file lintian appstream man-db strace) ;;
