@@ -8,7 +8,7 @@
 # (GAME_DIR and LAUNCHER_DIR under the prefix, METAINFO the metadata's file name)
 set -euo pipefail
 build=$1 cmake=$2 probe=$3 game_dir=$4 launcher_dir=$5 metainfo=$6
-launcher_link=$(realpath -m --relative-to="/$launcher_dir" "/$game_dir/qzlaby")
+launcher_link=$(realpath -m -s --relative-to="/$launcher_dir" "/$game_dir/qzlaby")
 ulimit -c 0
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/qzlaby-install.XXXXXX")
 tmp=$(cd "$tmp" && pwd -P)
