@@ -40,10 +40,13 @@ run fr_FR.UTF-8 --bogus
 [ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby : option inconnue « --bogus »"$'\n'* ]] ||
   fail "--bogus in French: exit $code, out '$out', err '$err'"
 
-# Without arguments the game starts as before: here it finds no display.
-run fr_FR.UTF-8
-[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r\n' ] ||
-  fail "no arguments: exit $code, out '$out', err '$err'"
+# Without arguments the game starts as before: here on the headless display, in
+# a mode it lacks, so that it ends at once with the start-up failure.
+(cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$program" > "$tmp/out" 2> "$tmp/err")
+code=$?
+out=$(cat "$tmp/out")
+[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] && [ ! -s "$tmp/err" ] ||
+  fail "no arguments: exit $code, out '$out', err '$(cat "$tmp/err")'"
 
 [ -z "$(ls -A "$tmp" | grep -vx -e out -e err)" ] || fail "files left: $(ls -A "$tmp")"
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
