@@ -18,3 +18,11 @@ add_custom_target(app_icon ALL DEPENDS ${app_icon_dir}/app_icon_table.cpp ${app_
 # The window display's icon table (platform/displays/sdl/window_icon.h).
 target_sources(platform PRIVATE ${app_icon_dir}/app_icon_table.cpp)
 add_dependencies(platform app_icon)
+
+# The AppStream metadata, named after the component id: reverse-DNS under the
+# reserved top-level domain "invalid", as the game has no domain of its own.
+set(APPSTREAM_ID "invalid.qzlaby.labyrinthe")
+set(LABYRINTHE_SCREENSHOT_URL "" CACHE STRING
+    "Address where the source tree is published, ending in \"/\"; the metadata names the screenshots in docs/ under it")
+set(METAINFO_FILE ${CMAKE_BINARY_DIR}/${APPSTREAM_ID}.metainfo.xml)
+include(${CMAKE_SOURCE_DIR}/cmake/metainfo.cmake)

@@ -324,7 +324,6 @@ void CheckLayout(const std::string& image, const std::map<int, Topic>& topics, u
     if (topic->RefCount != source.links.size())
       throw SourceError{source.line, "the topic does not read back"};
     // Source line of each display line: walk the paragraphs alongside.
-    int32_t number = 0;
     for (size_t p = 0; p < source.paragraphs.size(); ++p) {
       const Paragraph& paragraph = source.paragraphs[p];
       HelpParagraph* stored = topic->First;
@@ -338,7 +337,6 @@ void CheckLayout(const std::string& image, const std::map<int, Topic>& topics, u
         const uint8_t* text = stored->Text();
         const bool cut = paragraph.wrap && line.size() == width && offset < stored->Length &&
                          line.back() != ' ' && text[offset] != ' ' && text[offset] != 13;
-        ++number;
         const int at = paragraph.LineAt(start);
         while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
         const size_t columns = !paragraph.wrap && !line.empty() && line[0] == '%' ? line.size() - 1 : line.size();

@@ -40,7 +40,7 @@ TEST_F(TextTest, EveryCharacterTheSystemShowsHasAGlyph) {
     for (int row = 0; row < 8; ++row) bits |= glyph[row];
     EXPECT_NE(bits, 0) << "character " << static_cast<int>(static_cast<uint8_t>(c));
   }
-  for (int row = 0; row < 8; ++row) EXPECT_EQ(Font8x8[' '][row], 0);
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(Font8x8[static_cast<uint8_t>(' ')][row], 0);
 }
 
 TEST_F(TextTest, GlyphsAreDrawnInTheCurrentColourOnlyWhereTheirBitsAreSet) {

@@ -490,7 +490,7 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
     maze->Draw();
   });
   const int right_x = 583 + 20, right_y = 340 + 20;
-  auto expect_player_at = [this](int x) {
+  auto expect_player_at = [](int x) {
     Check([x] {
       EXPECT_EQ(TheMaze()->PlayerX, x);
       EXPECT_EQ(TheMaze()->PlayerY, 2);
@@ -535,10 +535,10 @@ TEST_F(GameSession, ATapOnAnArrowButtonMovesOnce) {
     for (int x = 2; x <= 2 * maze->MazeWidth; ++x) maze->Square(x, 2) = sqOpen;
     maze->Draw();
   });
-  const int right_x = 583 + 20, right_y = 340 + 20;
-  auto tap = [&d, right_x, right_y] {
+  constexpr int right_x = 583 + 20, right_y = 340 + 20;
+  auto tap = [&d] {
     d.MouseMove(right_x, right_y);
-    d.Call([right_x, right_y] {
+    d.Call([] {
       MouseDriverHostInput(right_x, right_y, 1);
       MouseDriverHostInput(right_x, right_y, 0);
     });
@@ -710,7 +710,7 @@ TEST_F(GameSession, AfterRandomPlayEscAltXAndOStillQuit) {
     std::mt19937 random(seed);
     d.Key(kbEnter);
     for (int i = 0; i < 40; ++i) d.Key(keys[random() % std::size(keys)]);
-    CloseEverything(d, 8, [this, &d] {
+    CloseEverything(d, 8, [&d] {
       Check([] {
         EXPECT_EQ(ModalStack, nullptr);
         EXPECT_EQ(TheMenuBar()->State & stActive, 0);

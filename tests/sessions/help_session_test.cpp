@@ -83,7 +83,7 @@ class HelpSession : public ::testing::Test {
 };
 
 TEST_F(HelpSession, F1OnTheMainScreenShowsTheGeneralPageAndEscClosesIt) {
-  Play([this](HeadlessDisplay& d) {
+  Play([](HeadlessDisplay& d) {
     d.Key(kbF1);
     Check([] {
       ExpectPageNow(2);
@@ -106,7 +106,7 @@ TEST_F(HelpSession, F1OnTheMainScreenShowsTheGeneralPageAndEscClosesIt) {
 
 TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourComesBack) {
   const LinkPoint quit = IndexLinkTo(7);
-  Play([this, &quit](HeadlessDisplay& d) {
+  Play([&quit](HeadlessDisplay& d) {
     d.Key(kbF1);
     d.Key(Alt('I'));  // the "Index" button
     Check([] {
@@ -146,7 +146,7 @@ TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourCome
 }
 
 TEST_F(HelpSession, F1InTheCustomSizeDialogShowsItsPage) {
-  Play([this](HeadlessDisplay& d) {
+  Play([](HeadlessDisplay& d) {
     d.Keys({Alt('V'), Plain('p')});
     d.Key(kbF1);
     Check([] {
@@ -191,7 +191,7 @@ TEST_F(HelpSession, AideInTheWinBoxShowsItsPage) {
 }
 
 TEST_F(HelpSession, ThePanelButtonAndEachMenuEntryOpenTheirPages) {
-  Play([this](HeadlessDisplay& d) {
+  Play([](HeadlessDisplay& d) {
     // The panel's "Aide" button, by mouse: its top left corner is at (541, 32).
     constexpr int x = 541 + 20, y = 32 + 20;
     Check([] {
@@ -244,7 +244,7 @@ TEST_F(HelpSession, TheWelcomeQuitAndAboutBoxesAskForTheirPages) {
 }
 
 TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {
-  Play([this](HeadlessDisplay& d) {
+  Play([](HeadlessDisplay& d) {
     d.Keys({Alt('L'), Plain('c')});  // "~Configurer..."
     d.Key(kbF1);
     Check([] { ExpectPageNow(9); });
@@ -271,7 +271,7 @@ TEST_F(HelpSession, AMissingHelpFileShowsTheErrorBoxAndTheGameGoesOn) {
   const std::string saved_path = path != nullptr ? path : "";
   setenv("PATH", dir.c_str(), 1);
   SetProgramPath((dir / "qzlaby").string());
-  Play([this](HeadlessDisplay& d) {
+  Play([](HeadlessDisplay& d) {
     Check([] { EXPECT_TRUE(TheApplication->HelpFileName.empty()); });
     for (int time = 0; time < 2; ++time) {
       d.Key(kbF1);

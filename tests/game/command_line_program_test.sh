@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The built program's options, started as a user types them: answers on the
+# right stream with the right exit code, and no display opened (none is there:
+# a start of the game would end with the graphics error and code 1).
+#   command_line_program_test.sh QZLABY VERSION
+set -uo pipefail
+program=$1 version=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/qzlaby-options.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+# run LANG ARGUMENTS...: sets code, out and err.
+run() {
+  local lang=$1; shift
+  (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u BGIDRIV -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES \
+    LANG="$lang" "$program" "$@" > "$tmp/out" 2> "$tmp/err")
+  code=$?
+  out=$(cat "$tmp/out"; echo x); out=${out%x}
+  err=$(cat "$tmp/err"; echo x); err=${err%x}
+}
+
+run fr_FR.UTF-8 --version
+[ "$code" = 0 ] && [ "$out" = "qzlaby (Labyrinthe) $version"$'\n' ] && [ -z "$err" ] ||
+  fail "--version: exit $code, out '$out', err '$err'"
+
+run fr_FR.UTF-8 --help
+[ "$code" = 0 ] && [[ "$out" == "Utilisation : qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ] ||
+  fail "--help in French: exit $code, out '$out', err '$err'"
+[[ "$out" == *"Erreur"* ]] && fail "--help started the graphics"
+
+run en_US.UTF-8 --help
+[ "$code" = 0 ] && [[ "$out" == "Usage: qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ] ||
+  fail "--help in English: exit $code, out '$out', err '$err'"
+
+run C --bogus
+[ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby: unknown option '--bogus'"$'\n'* ]] ||
+  fail "--bogus: exit $code, out '$out', err '$err'"
+run fr_FR.UTF-8 --bogus
+[ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby : option inconnue « --bogus »"$'\n'* ]] ||
+  fail "--bogus in French: exit $code, out '$out', err '$err'"
+
+# Without arguments the game starts as before: here on the headless display, in
+# a mode it lacks, so that it ends at once with the start-up failure.
+(cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$program" > "$tmp/out" 2> "$tmp/err")
+code=$?
+out=$(cat "$tmp/out")
+[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] && [ ! -s "$tmp/err" ] ||
+  fail "no arguments: exit $code, out '$out', err '$(cat "$tmp/err")'"
+
+[ -z "$(ls -A "$tmp" | grep -vx -e out -e err)" ] || fail "files left: $(ls -A "$tmp")"
+[ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "options checked"

@@ -1,0 +1,99 @@
+#include "game/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "support/scoped_env.h"
+
+namespace {
+
+struct Answer {
+  int code;
+  std::string out, err;
+};
+
+Answer Ask(std::vector<const char*> arguments, const char* lang = "fr_FR.UTF-8") {
+  ScopedEnv lc_all("LC_ALL", nullptr), lc_messages("LC_MESSAGES", nullptr), lang_env("LANG", lang);
+  arguments.insert(arguments.begin(), "qzlaby");
+  std::ostringstream out, err;
+  const int code = RunCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(CommandLineTest, NoArgumentsPlays) {
+  const Answer a = Ask({});
+  EXPECT_EQ(a.code, kPlay);
+  EXPECT_EQ(a.out, "");
+  EXPECT_EQ(a.err, "");
+}
+
+TEST(CommandLineTest, VersionIsOneLineWithTheProjectVersion) {
+  const Answer a = Ask({"--version"});
+  EXPECT_EQ(a.code, 0);
+  EXPECT_EQ(a.out, "qzlaby (Labyrinthe) " QZLABY_TEST_VERSION "\n");
+  EXPECT_EQ(a.err, "");
+}
+
+TEST(CommandLineTest, HelpFollowsTheMessagesLocale) {
+  const Answer french = Ask({"--help"}, "fr_CA.UTF-8");
+  EXPECT_EQ(french.code, 0);
+  EXPECT_EQ(french.out.rfind("Utilisation : qzlaby [--help | --version]\n", 0), 0u) << french.out;
+  EXPECT_NE(french.out.find("--version  affiche le nom et la version"), std::string::npos);
+  const Answer english = Ask({"--help"}, "en_GB.UTF-8");
+  EXPECT_EQ(english.code, 0);
+  EXPECT_EQ(english.out.rfind("Usage: qzlaby [--help | --version]\n", 0), 0u) << english.out;
+  EXPECT_EQ(english.err, "");
+}
+
+TEST(CommandLineTest, HelpWinsOverVersion) {
+  EXPECT_EQ(Ask({"--version", "--help"}).out.rfind("Utilisation", 0), 0u);
+}
+
+TEST(CommandLineTest, UnknownArgumentsEndWithCodeTwoOnStandardError) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* lang;
+    const char* err;
+  } cases[] = {
+      {{"--vresion"}, "fr_FR.UTF-8",
+       "qzlaby : option inconnue « --vresion »\nEssayez « qzlaby --help » pour en savoir plus.\n"},
+      {{"-h"}, "C.UTF-8", "qzlaby: unknown option '-h'\nTry 'qzlaby --help' for more information.\n"},
+      {{"maze.txt"}, "fr", "qzlaby : argument inattendu « maze.txt »\nEssayez « qzlaby --help » pour en savoir plus.\n"},
+      {{"-"}, "en_US", "qzlaby: unexpected argument '-'\nTry 'qzlaby --help' for more information.\n"},
+      // An unknown argument wins over a good one, wherever it stands.
+      {{"--help", "--x"}, "C", "qzlaby: unknown option '--x'\nTry 'qzlaby --help' for more information.\n"},
+  };
+  for (const auto& c : cases) {
+    const Answer a = Ask(c.arguments, c.lang);
+    EXPECT_EQ(a.code, 2) << c.err;
+    EXPECT_EQ(a.out, "") << c.err;
+    EXPECT_EQ(a.err, c.err);
+  }
+}
+
+TEST(CommandLineTest, FrenchLocaleTakesTheFirstSetVariable) {
+  const struct {
+    const char *lc_all, *lc_messages, *lang;
+    bool french;
+  } cases[] = {
+      {"", "", "fr_FR.UTF-8", true},
+      {"", "", "fr", true},
+      {"", "", "fr@euro", true},
+      {"", "", "fr_BE.ISO-8859-1", true},
+      {"", "", "", false},
+      {"", "", "C.UTF-8", false},
+      {"", "", "fry_NL", false},  // Frisian
+      {"", "", "en_US.UTF-8", false},
+      {"", "en_US.UTF-8", "fr_FR.UTF-8", false},
+      {"", "fr_FR.UTF-8", "en_US.UTF-8", true},
+      {"C", "fr_FR.UTF-8", "fr_FR.UTF-8", false},
+      {"fr_CH.UTF-8", "en_US.UTF-8", "", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrenchLocale(c.lc_all, c.lc_messages, c.lang), c.french)
+        << c.lc_all << " / " << c.lc_messages << " / " << c.lang;
+}
