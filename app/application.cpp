@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/locate_file.h"
+#include "app/poll_event.h"
 #include "app/screen_saver.h"
 #include "platform/display.h"
 #include "platform/displays/gamepad_map.h"
@@ -80,12 +81,7 @@ void Application::Run() {
       PutCommand(event, cmdQuit);
       input = true;
     } else {
-      input = GetKeyEvent(event) || GetMouseEvent(event);
-    }
-    if (input) {
-      LastActivity = Now();
-    } else if (SaverDue()) {
-      RedrawAll();  // the application's Draw and Activate, its windows' copies taken again
+      input = PollEvent(event);
     }
     HandleEvent(event);
     if (event.Kind == evCommand && event.Command == cmdQuit && Valid(cmdQuit)) return;

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/screen_saver.h"
+#include "app/poll_event.h"
 #include "platform/display.h"
 #include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
@@ -66,12 +66,7 @@ uint16_t RunModal(View* view, void* data) {
       event.KeyCode = kbEsc;
       input = true;
     } else {
-      input = GetKeyEvent(event) || GetMouseEvent(event);
-    }
-    if (input) {
-      LastActivity = Now();
-    } else if (SaverDue()) {
-      RedrawAll();
+      input = PollEvent(event);
     }
     view->HandleEvent(event);
     if (event.Kind == evKey && event.KeyCode == kbF1) PutCommand(event, cmdHelp);
