@@ -117,7 +117,7 @@ HelpTopic* LoadTopic(HelpFile& file, int32_t context) {
     medium.Read(&wrap, 1);
     at += 3;
     const auto kept = static_cast<uint32_t>(std::min<int64_t>(length, BytesFrom(file, at)));
-    if (sizeof(HelpParagraph) + kept > MaxAvail()) return topic;
+    if (ParagraphBlockSize(kept) > MaxAvail()) return topic;
     HelpParagraph* paragraph = topic->AddParagraph(wrap != 0, static_cast<uint16_t>(kept));
     ReadBytes(medium, paragraph->Text(), kept);
     at += kept;

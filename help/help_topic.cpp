@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "platform/graphics/cp437.h"
 #include "platform/pc/heap.h"
@@ -35,15 +34,16 @@ void WalkLines(const HelpTopic& topic, Step step) {
 HelpTopic::~HelpTopic() {
   while (First != nullptr) {
     HelpParagraph* next = First->Next;
-    FreeMem(First, static_cast<uint32_t>(sizeof(HelpParagraph) + First->Length));
+    FreeMem(First->Block, ParagraphBlockSize(First->Length));
+    delete First;
     First = next;
   }
   FreeMem(Refs, static_cast<uint32_t>(RefCount) * CrossRefSize);
 }
 
 HelpParagraph* HelpTopic::AddParagraph(bool wrap, uint16_t length) {
-  void* block = GetMem(static_cast<uint32_t>(sizeof(HelpParagraph) + length));
-  auto* paragraph = new (block) HelpParagraph{nullptr, uint8_t(wrap ? 1 : 0), length};
+  auto* block = static_cast<uint8_t*>(GetMem(ParagraphBlockSize(length)));
+  auto* paragraph = new HelpParagraph{nullptr, uint8_t(wrap ? 1 : 0), length, block};
   (Last != nullptr ? Last->Next : First) = paragraph;
   Last = paragraph;
   return paragraph;

@@ -84,6 +84,37 @@ TEST_F(HelpTest, DestroyingTheFileReleasesStorageAndIndex) {
   EXPECT_EQ(HeapUsed(), before);
 }
 
+// Each paragraph counts its length + 7 bytes (link, flag, length, text), the
+// references 5 bytes each.
+TEST_F(HelpTest, ATopicCountsItsParagraphsAsLengthPlusSeven) {
+  HelpFile file(new MemoryStorage(BuildHelpFile(SmallTopics()), false));
+  const uint32_t before = HeapUsed();
+  {
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 1));  // 4 and 13 bytes, 2 references
+    EXPECT_EQ(HeapUsed() - before, (4 + 7) + (13 + 7) + 2 * 5);
+  }
+  {
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 2));  // "deux"
+    EXPECT_EQ(HeapUsed() - before, 4u + 7);
+  }
+  {
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 0));  // the no-help topic
+    EXPECT_EQ(HeapUsed() - before, 49u + 7);
+  }
+  EXPECT_EQ(HeapUsed(), before);
+}
+
+// A paragraph is loaded only when the heap holds its length + 7 bytes.
+TEST_F(HelpTest, AParagraphLoadsWhenTheHeapHoldsItsLengthPlusSeven) {
+  HelpFile file(new MemoryStorage(BuildHelpFile({{}, {{{false, "deux"}}, {}}}), false));
+  for (const uint32_t room : {10u, 11u}) {
+    SetHeapSize(HeapUsed() + room);
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 1));
+    EXPECT_EQ(topic->First != nullptr, room >= 11) << room;
+  }
+  SetHeapSize(DefaultHeapSize);
+}
+
 // Files that do not start with the signature, or are too short to.
 TEST_F(HelpTest, AFileWithoutTheSignatureIsEmptyAndMarkedNew) {
   for (const Bytes& bytes : {Bytes{}, Bytes{0x4F, 0x47, 0x48, 0x43}, Bytes{'O', 'G', 'H', 'X', 0, 0},
