@@ -140,7 +140,8 @@ RefPlace RefPosition(HelpTopic& topic, uint16_t i) {
 }
 
 HelpTopic* NoHelpTopic() {
-  static const std::string text = "\r" + "Désolé. Aucune aide disponible dans ce contexte."_cp;
+  // An empty first line, then the message (a carriage return converts as itself).
+  static const std::string text = "\rDésolé. Aucune aide disponible dans ce contexte."_cp;
   auto* topic = new HelpTopic;
   HelpParagraph* paragraph = topic->AddParagraph(false, static_cast<uint16_t>(text.size()));
   std::memcpy(paragraph->Text(), text.data(), text.size());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "help/help_topic.h"
@@ -39,7 +40,8 @@ using Layout = std::vector<std::string>;
 
 struct LayoutCase {
   const char* name;
-  ParagraphData paragraph;
+  bool wrap;
+  std::string_view text;
   uint16_t width;
   Layout lines;
 };
@@ -48,7 +50,7 @@ class LineLayout : public HelpTest, public ::testing::WithParamInterface<LayoutC
 
 TEST_P(LineLayout, BreaksAsTheWrapFlagAndWidthSay) {
   const LayoutCase& c = GetParam();
-  auto topic = TopicOf({c.paragraph}, c.width);
+  auto topic = TopicOf({{c.wrap, std::string(c.text)}}, c.width);
   EXPECT_EQ(Lines(*topic), c.lines);
   EXPECT_EQ(LineCount(*topic), int32_t(c.lines.size()));
 }
@@ -58,19 +60,19 @@ const std::string Eighty(80, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineLayout,
     ::testing::Values(
-        LayoutCase{"ThreeWordsAtSeven", {true, "ab cdef ghijk"}, 7, {"ab cdef ", "ghijk"}},
-        LayoutCase{"ThreeWordsAtFive", {true, "ab cdef ghijk"}, 5, {"ab ", "cdef ", "ghijk"}},
-        LayoutCase{"LongWordCut", {true, "abcdefghij"}, 4, {"abcd", "efgh", "ij"}},
-        LayoutCase{"UnwrappedStaysWhole", {false, Eighty}, 10, {Eighty}},
-        LayoutCase{"CarriageReturnsEndLines", {false, "ab\rcd\r\ref"}, 64, {"ab", "cd", "", "ef"}},
-        LayoutCase{"ReturnAtTheWidthStaysOnItsLine", {true, "abcdefg\rhi"}, 7, {"abcdefg", "hi"}},
+        LayoutCase{"ThreeWordsAtSeven", true, "ab cdef ghijk", 7, {"ab cdef ", "ghijk"}},
+        LayoutCase{"ThreeWordsAtFive", true, "ab cdef ghijk", 5, {"ab ", "cdef ", "ghijk"}},
+        LayoutCase{"LongWordCut", true, "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        LayoutCase{"UnwrappedStaysWhole", false, Eighty, 10, {Eighty}},
+        LayoutCase{"CarriageReturnsEndLines", false, "ab\rcd\r\ref", 64, {"ab", "cd", "", "ef"}},
+        LayoutCase{"ReturnAtTheWidthStaysOnItsLine", true, "abcdefg\rhi", 7, {"abcdefg", "hi"}},
         // A line one short of the width already ends at its return: what follows
         // the return is the next line's, even a separator.
-        LayoutCase{"ReturnBeforeTheWidthKeepsAnEmptyLine", {true, "abcdef\r\rgh"}, 7, {"abcdef", "", "gh"}},
-        LayoutCase{"ReturnBeforeTheWidthKeepsALeadingSpace", {true, "abcdef\r gh"}, 7, {"abcdef", " gh"}},
-        LayoutCase{"LineFeedSeparates", {true, "abc\ndefgh"}, 5, {"abc\n", "defgh"}},
-        LayoutCase{"WidthZeroWrapsNothing", {true, "ab cdef ghijk"}, 0, {"ab cdef ghijk"}},
-        LayoutCase{"EmptyParagraphNoLine", {true, ""}, 8, {}}),
+        LayoutCase{"ReturnBeforeTheWidthKeepsAnEmptyLine", true, "abcdef\r\rgh", 7, {"abcdef", "", "gh"}},
+        LayoutCase{"ReturnBeforeTheWidthKeepsALeadingSpace", true, "abcdef\r gh", 7, {"abcdef", " gh"}},
+        LayoutCase{"LineFeedSeparates", true, "abc\ndefgh", 5, {"abc\n", "defgh"}},
+        LayoutCase{"WidthZeroWrapsNothing", true, "ab cdef ghijk", 0, {"ab cdef ghijk"}},
+        LayoutCase{"EmptyParagraphNoLine", true, "", 8, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpTest, ALineWithoutReturnBeyond255CharactersIsCutAndGoesOn) {
@@ -156,7 +158,7 @@ TEST_F(HelpTest, DestroyingATopicGivesEveryBlockBack) {
   {
     auto topic = TopicOf({{false, "abc"}, {true, std::string(1000, 'x')}}, 64);
     SetRefs(*topic, {{1, 1, 1}, {2, 2, 1}});
-    EXPECT_GE(HeapUsed(), before + 1003 + 10);
+    EXPECT_EQ(HeapUsed(), before + (3 + 7) + (1000 + 7) + 2 * 5);
   }
   EXPECT_EQ(HeapUsed(), before);
 }

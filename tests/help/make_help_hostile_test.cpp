@@ -122,7 +122,7 @@ TEST_F(MakeHelpHostile, OddSourcesCompileOrNameTheirLine) {
 TEST_F(MakeHelpHostile, ThreeThousandTopicsInARingCompile) {
   std::string source;
   for (int i = 1; i <= 3000; ++i)
-    source += "@" + std::to_string(i) + "\n{suivant|" + std::to_string(i % 3000 + 1) + "}\n";
+    source.append("@").append(std::to_string(i)).append("\n{suivant|").append(std::to_string(i % 3000 + 1)).append("}\n");
   EXPECT_EQ(Compile(source), 0) << Error;
   EXPECT_TRUE(fs::exists(Output()));
 }
