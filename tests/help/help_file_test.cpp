@@ -104,6 +104,20 @@ TEST_F(HelpTest, ATopicCountsItsParagraphsAsLengthPlusSeven) {
   EXPECT_EQ(HeapUsed(), before);
 }
 
+// A paragraph longer than one read of the storage comes in pieces, whole.
+TEST_F(HelpTest, AParagraphLongerThanOneReadIsReadWhole) {
+  std::string text;
+  for (int n = 0; text.size() < 65535 - 8; ++n) text += std::to_string(n % 10000000) + "\r";
+  text.resize(65535, 'z');
+  auto* storage = new MemoryStorage(BuildHelpFile({{}, {{{false, text}}, {}}}), false);
+  HelpFile file(storage);
+  std::unique_ptr<HelpTopic> topic(LoadTopic(file, 1));
+  ASSERT_NE(topic->First, nullptr);
+  ASSERT_EQ(topic->First->Length, 65535);
+  EXPECT_EQ(std::memcmp(topic->First->Text(), text.data(), text.size()), 0);
+  EXPECT_EQ(storage->Status, errNone);
+}
+
 // A paragraph is loaded only when the heap holds its length + 7 bytes.
 TEST_F(HelpTest, AParagraphLoadsWhenTheHeapHoldsItsLengthPlusSeven) {
   HelpFile file(new MemoryStorage(BuildHelpFile({{}, {{{false, "deux"}}, {}}}), false));
