@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the heap counts for a paragraph: a block of its link, flag and length
 // (7 bytes) followed by its text.
@@ -59,6 +60,12 @@ class HelpTopic {
   const HelpParagraph* CachedParagraph = nullptr;
   uint32_t CachedOffset = 0;
   int32_t CachedLine = 32767;  // 32767: empty
+  // Where every cross-reference lies, found in one walk over the lines when the
+  // first is asked for; built again when the width, a paragraph or the
+  // references change.
+  std::vector<RefPlace> Places;
+  const uint8_t* PlacesRefs = nullptr;
+  uint16_t PlacesWidth = 0;
 };
 
 // Sets the wrap width and empties the line cache.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "help/help_file.h"
 #include "help/help_topic.h"
@@ -21,7 +22,13 @@ std::string ExerciseHelpFile(const uint8_t* data, size_t size, uint16_t width) {
     const bool opened = storage->Status == errNone;
     if (!opened && file->Index->Count != 0) return "a failed open kept index entries";
     const int32_t count = file->Index->Count;
+    // Contexts that share a topic record give the same topic: each record once, so
+    // that an index of thousands of entries into one long text stays quick.
+    std::set<int32_t> records;
     for (int32_t context = -1; opened && context <= count + 1; ++context) {
+      if (context >= 0 && context < count && file->Index->Offsets[context] > 0 &&
+          !records.insert(file->Index->Offsets[context]).second)
+        continue;
       std::unique_ptr<HelpTopic> topic(LoadTopic(*file, context));
       if (HeapUsed() - before > 2 * justified + 256) return "a topic takes more than the file justifies";
       if (storage->Status != errNone) return "a read went past the end of the file";

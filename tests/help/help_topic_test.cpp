@@ -133,6 +133,47 @@ TEST_F(HelpTest, RefPositionGivesLineColumnLengthAndTarget) {
   EXPECT_EQ(RefPosition(*topic, 8).Target, -1);
 }
 
+// The place of a reference found the long way: walk the lines from the start.
+RefPlace WalkedPlace(const HelpTopic& topic, uint16_t i) {
+  const CrossRef ref = topic.Ref(i);
+  int32_t count = 0;
+  uint32_t start = 0, before = 0;
+  for (const HelpParagraph* p = topic.First; p != nullptr; before += p->Length, p = p->Next)
+    for (uint32_t offset = 0; offset < p->Length && before + offset < ref.Position;) {
+      start = before + offset;
+      ++count;
+      NextLine(*p, offset, topic.Width);
+    }
+  return {count, int32_t(ref.Position) - int32_t(start) - 1, ref.Length, ref.Target};
+}
+
+// References in any order, asked in any order, after the width or the text or
+// the references change: each where the walk from the start puts it.
+TEST_F(HelpTest, RefPositionsInAnyOrderFollowTheWidthTextAndReferences) {
+  auto topic = TopicOf({{false, "%Index\r"}, {true, "ab cdef ghijk lmno pq"}, {false, "\rxy"}}, 7);
+  SetRefs(*topic, {{9, 30, 2}, {8, 0, 1}, {7, 16, 4}, {6, 1, 6}, {5, 11, 4}, {4, 8, 2}, {3, 900, 3}, {2, 11, 1}});
+  auto check = [&](const char* when) {
+    for (uint16_t i : {3, 1, 8, 2, 7, 4, 6, 5, 0, 9}) {
+      const RefPlace place = RefPosition(*topic, i), walked = WalkedPlace(*topic, i);
+      EXPECT_EQ(place.Line, walked.Line) << when << " #" << i;
+      EXPECT_EQ(place.Column, walked.Column) << when << " #" << i;
+      EXPECT_EQ(place.Length, walked.Length) << when << " #" << i;
+      EXPECT_EQ(place.Target, walked.Target) << when << " #" << i;
+    }
+  };
+  check("at width 7");
+  EXPECT_EQ(RefPosition(*topic, 3).Line, 3);  // "ghij", on "ghijk " after "ab cdef "
+  SetWidth(*topic, 64);
+  check("at width 64");
+  EXPECT_EQ(RefPosition(*topic, 3).Line, 2);
+  std::memcpy(topic->AddParagraph(false, 3)->Text(), "\rzz", 3);
+  check("with a paragraph more");
+  FreeMem(topic->Refs, topic->RefCount * CrossRefSize);
+  SetRefs(*topic, {{1, 33, 2}, {2, 31, 2}});
+  check("with other references");
+  EXPECT_EQ(RefPosition(*topic, 1).Line, 6);  // "zz", after the paragraph's return
+}
+
 TEST_F(HelpTest, RefAtTheFirstCharacterAfterTheFirstReturnIsOnLineTwo) {
   auto topic = TopicOf({{false, "ab\rcd"}}, 64);
   SetRefs(*topic, {{2, 1, 2}, {3, 4, 2}});
