@@ -53,10 +53,18 @@ HelpFile::HelpFile(Storage* storage) : Medium(storage), Index(new HelpIndex) {
   uint8_t signature[4] = {};
   if (Size > 4) Medium->Read(signature, 4);
   if (Medium->Status == errNone && Size > 4 && std::memcmp(signature, HelpSignature, 4) == 0) {
-    if (Size < 12) return;  // the header itself is cut short
+    // A header cut short, or an index the file cannot hold, is a failed read: the
+    // status tells the viewer that the file cannot be opened.
+    if (Size < 12) {
+      Medium->Error(errRead, 0);
+      return;
+    }
     Medium->Seek(8);
     IndexOffset = ReadInt32(*Medium);
-    if (IndexOffset < 0 || BytesFrom(*this, IndexOffset) < 2) return;
+    if (IndexOffset < 0 || BytesFrom(*this, IndexOffset) < 2) {
+      Medium->Error(errRead, 0);
+      return;
+    }
     Medium->Seek(IndexOffset);
     // Only the entries that the file holds.
     const auto count = static_cast<uint16_t>(std::min<int64_t>(
@@ -109,7 +117,7 @@ HelpTopic* LoadTopic(HelpFile& file, int32_t context) {
     medium.Read(&wrap, 1);
     at += 3;
     const auto kept = static_cast<uint32_t>(std::min<int64_t>(length, BytesFrom(file, at)));
-    if (sizeof(HelpParagraph) + kept > MaxAvail()) return topic;
+    if (ParagraphBlockSize(kept) > MaxAvail()) return topic;
     HelpParagraph* paragraph = topic->AddParagraph(wrap != 0, static_cast<uint16_t>(kept));
     ReadBytes(medium, paragraph->Text(), kept);
     at += kept;

@@ -17,8 +17,10 @@ struct HelpIndex {
 
 class HelpFile {
  public:
-  // Never fails: a file without the signature, or whose index the file cannot
-  // hold, has an empty index and every context gives the no-help topic.
+  // Never fails: a file without the signature, or whose index holds fewer entries
+  // than it counts, has the entries it holds (none without the signature); every
+  // other context gives the no-help topic. A signed file whose header or index
+  // lies past its end leaves the storage's Status set, as a failed read does.
   explicit HelpFile(Storage* storage);
   // A file without the signature gets a fresh header and index written before
   // the storage is released (writes that fail, on a file opened for reading,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "platform/graphics/cp437.h"
 #include "platform/pc/heap.h"
@@ -35,17 +34,19 @@ void WalkLines(const HelpTopic& topic, Step step) {
 HelpTopic::~HelpTopic() {
   while (First != nullptr) {
     HelpParagraph* next = First->Next;
-    FreeMem(First, static_cast<uint32_t>(sizeof(HelpParagraph) + First->Length));
+    FreeMem(First->Block, ParagraphBlockSize(First->Length));
+    delete First;
     First = next;
   }
   FreeMem(Refs, static_cast<uint32_t>(RefCount) * CrossRefSize);
 }
 
 HelpParagraph* HelpTopic::AddParagraph(bool wrap, uint16_t length) {
-  void* block = GetMem(static_cast<uint32_t>(sizeof(HelpParagraph) + length));
-  auto* paragraph = new (block) HelpParagraph{nullptr, uint8_t(wrap ? 1 : 0), length};
+  auto* block = static_cast<uint8_t*>(GetMem(ParagraphBlockSize(length)));
+  auto* paragraph = new HelpParagraph{nullptr, uint8_t(wrap ? 1 : 0), length, block};
   (Last != nullptr ? Last->Next : First) = paragraph;
   Last = paragraph;
+  Places.clear();
   return paragraph;
 }
 
@@ -125,22 +126,55 @@ std::string GetLine(HelpTopic& topic, int32_t n) {
   return {};
 }
 
-RefPlace RefPosition(HelpTopic& topic, uint16_t i) {
-  const CrossRef ref = topic.Ref(i);
-  int32_t count = 0;
-  uint32_t start = 0;
-  WalkLines(topic, [&](std::string_view, uint32_t line_start) {
-    if (line_start >= ref.Position) return false;
-    start = line_start;
-    ++count;
-    return true;
-  });
+namespace {
+
+// A reference at this position lies on line count (the lines that start before
+// it), the last of them starting at start.
+RefPlace PlaceOf(const CrossRef& ref, int32_t count, uint32_t start) {
   return {count, static_cast<int32_t>(ref.Position) - static_cast<int32_t>(start) - 1, ref.Length,
           ref.Target};
 }
 
+// Every reference's place in one walk: the references in order of position, each
+// placed when the first line that starts at or after it is reached. Thousands of
+// references over a long text then cost one walk, not one each.
+void FindPlaces(HelpTopic& topic) {
+  std::vector<CrossRef> refs;
+  std::vector<uint16_t> order;
+  for (uint16_t i = 1; i <= topic.RefCount; ++i) {
+    refs.push_back(topic.Ref(i));
+    order.push_back(uint16_t(i - 1));
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&refs](uint16_t a, uint16_t b) { return refs[a].Position < refs[b].Position; });
+  topic.Places.assign(refs.size(), RefPlace{});
+  size_t next = 0;
+  int32_t count = 0;
+  uint32_t start = 0;
+  WalkLines(topic, [&](std::string_view, uint32_t line_start) {
+    for (; next < order.size() && refs[order[next]].Position <= line_start; ++next)
+      topic.Places[order[next]] = PlaceOf(refs[order[next]], count, start);
+    start = line_start;
+    ++count;
+    return next < order.size();
+  });
+  for (; next < order.size(); ++next) topic.Places[order[next]] = PlaceOf(refs[order[next]], count, start);
+  topic.PlacesRefs = topic.Refs;
+  topic.PlacesWidth = topic.Width;
+}
+
+}  // namespace
+
+RefPlace RefPosition(HelpTopic& topic, uint16_t i) {
+  if (i < 1 || i > topic.RefCount) return PlaceOf(topic.Ref(i), 0, 0);
+  if (topic.Places.size() != topic.RefCount || topic.PlacesRefs != topic.Refs || topic.PlacesWidth != topic.Width)
+    FindPlaces(topic);
+  return topic.Places[i - 1];
+}
+
 HelpTopic* NoHelpTopic() {
-  static const std::string text = "\r" + "Désolé. Aucune aide disponible dans ce contexte."_cp;
+  // An empty first line, then the message (a carriage return converts as itself).
+  static const std::string text = "\rDésolé. Aucune aide disponible dans ce contexte."_cp;
   auto* topic = new HelpTopic;
   HelpParagraph* paragraph = topic->AddParagraph(false, static_cast<uint16_t>(text.size()));
   std::memcpy(paragraph->Text(), text.data(), text.size());

@@ -4,14 +4,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// One block of sizeof(HelpParagraph) + Length bytes on the heap, text after the header.
+// What the heap counts for a paragraph: a block of its link, flag and length
+// (7 bytes) followed by its text.
+constexpr uint32_t ParagraphHeaderSize = 7;
+constexpr uint32_t ParagraphBlockSize(uint32_t length) { return ParagraphHeaderSize + length; }
+
+// A paragraph of a topic. The link and fields stand here, in a host object like
+// a view; the counted heap block of ParagraphBlockSize(Length) bytes holds the
+// text, so the count is the block's and the text never reaches past it.
 struct HelpParagraph {
   HelpParagraph* Next;
   uint8_t Wrap;  // not 0: long lines are word-wrapped to the width
   uint16_t Length;
-  uint8_t* Text() { return reinterpret_cast<uint8_t*>(this + 1); }
-  const uint8_t* Text() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+  uint8_t* Block;  // from GetMem; the text at its start
+  uint8_t* Text() { return Block; }
+  const uint8_t* Text() const { return Block; }
 };
 
 // A cross-reference as stored: target (signed 16), 1-based position over the
@@ -51,6 +60,12 @@ class HelpTopic {
   const HelpParagraph* CachedParagraph = nullptr;
   uint32_t CachedOffset = 0;
   int32_t CachedLine = 32767;  // 32767: empty
+  // Where every cross-reference lies, found in one walk over the lines when the
+  // first is asked for; built again when the width, a paragraph or the
+  // references change.
+  std::vector<RefPlace> Places;
+  const uint8_t* PlacesRefs = nullptr;
+  uint16_t PlacesWidth = 0;
 };
 
 // Sets the wrap width and empties the line cache.

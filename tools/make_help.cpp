@@ -4,7 +4,8 @@
 //
 // The source is UTF-8 text, one topic after another:
 //   # ...          a comment line, dropped
-//   @N title       starts the topic of context N (0..32767); the title is a note
+//   @N title       starts the topic of context N (0..32767, digits only, then the
+//                  end of the line or a blank); the title is a note
 //   %Heading       a heading line: shown in the heading colour, percent sign dropped
 //   |text          a line kept as it stands (the "|" is dropped)
 //   (empty line)   an empty line
@@ -22,6 +23,7 @@
 // or a link to a context without a topic. Every error names the source file and
 // line; no output is left behind then. The file image is read back through the
 // help reader to check the layout before it is written.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +34,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "help/help_file.h"
@@ -72,6 +75,22 @@ struct Topic {
   std::vector<Link> links;
   uint32_t size = 0;  // bytes of text so far
 };
+
+// A whole decimal number from least to most: an optional minus sign, then digits
+// only; nothing else, not even a blank.
+std::optional<int> Number(std::string_view text, int least, int most) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
 
 // UTF-8 to code page 437, character by character; control characters are errors.
 std::string ToPage(const std::string& utf8, int line) {
@@ -136,16 +155,9 @@ void AddText(Topic& topic, Paragraph& paragraph, const std::string& utf8, int li
     int16_t target = -1;
     if (bar != std::string::npos) {
       const std::string number = inside.substr(bar + 1);
-      size_t used = 0;
-      int value = 0;
-      try {
-        value = std::stoi(number, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used == 0 || used != number.size() || value < -32768 || value > 32767)
-        throw SourceError{line, "link target \"" + number + "\" is not a context number"};
-      target = int16_t(value);
+      const std::optional<int> value = Number(number, -32768, 32767);
+      if (!value) throw SourceError{line, "link target \"" + number + "\" is not a context number"};
+      target = int16_t(*value);
     }
     if (words.empty() || words.find('{') != std::string::npos)
       throw SourceError{line, "link without words"};
@@ -176,15 +188,11 @@ std::map<int, Topic> Parse(std::istream& in) {
     if (!raw.empty() && raw[0] == '#') continue;
     if (raw.find_first_not_of(' ') == std::string::npos) raw.clear();
     if (!raw.empty() && raw[0] == '@') {
-      size_t used = 0;
-      int context = -1;
-      try {
-        context = std::stoi(raw.substr(1), &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used == 0 || context < 0 || context > 32767)
-        throw SourceError{line, "\"@\" without a context number from 0 to 32767"};
+      // The number, then the end of the line or a blank before the title.
+      const size_t end = std::min(raw.find(' '), raw.size());
+      const std::optional<int> number = Number(std::string_view(raw).substr(1, end - 1), 0, 32767);
+      if (!number) throw SourceError{line, "\"@\" without a context number from 0 to 32767"};
+      const int context = *number;
       if (topics.count(context) != 0)
         throw SourceError{line, "context " + std::to_string(context) + " has a topic already (line " +
                                     std::to_string(topics[context].line) + ")"};
@@ -370,9 +378,12 @@ int main(int argc, char** argv) {
   const std::string source = argv[1], output = argv[2];
   int width = 64;
   if (argc == 4) {
-    width = std::atoi(argv[3]);
-    if (width < 1 || width > 255) return Fail("WIDTH must lie between 1 and 255");
+    const std::optional<int> number = Number(argv[3], 1, 255);
+    if (!number) return Fail("WIDTH must lie between 1 and 255");
+    width = *number;
   }
+  std::error_code ignored;
+  if (std::filesystem::is_directory(source, ignored)) return Fail(source + ": is a directory, not a file");
   std::ifstream in(source, std::ios::binary);
   if (!in) return Fail(source + ": cannot be read");
   const std::string temporary = output + ".tmp";

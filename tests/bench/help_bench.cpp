@@ -3,13 +3,16 @@
 // drawing of the pane.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/application.h"
 #include "help/help_file.h"
 #include "help/help_topic.h"
 #include "help/help_window.h"
+#include "platform/pc/heap.h"
 #include "platform/pc/dos.h"
 #include "storage/file_storage.h"
 #include "support/headless_fixture.h"
@@ -32,6 +35,33 @@ void BM_LoadTopicAndPlaceItsLinks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadTopicAndPlaceItsLinks)->Unit(benchmark::kMicrosecond);
+
+// A hostile topic: 60,000 bytes in 6,000 lines and 10,000 references over them,
+// every one placed, as the window does when it shows the topic.
+void BM_PlaceTenThousandLinks(benchmark::State& state) {
+  ResetPlatform();
+  std::string text;
+  while (text.size() < 60000) text += "123456789\r";
+  text.resize(60000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto topic = std::make_unique<HelpTopic>();
+    HelpParagraph* paragraph = topic->AddParagraph(false, uint16_t(text.size()));
+    std::copy(text.begin(), text.end(), paragraph->Text());
+    SetWidth(*topic, 64);
+    topic->RefCount = 10000;
+    topic->Refs = static_cast<uint8_t*>(GetMem(10000 * CrossRefSize));
+    for (uint32_t i = 0; i < 10000; ++i) {
+      uint8_t* record = topic->Refs + i * CrossRefSize;
+      const uint32_t position = 1 + (i * 7919) % 60000;  // out of text order
+      const uint8_t bytes[CrossRefSize] = {1, 0, uint8_t(position), uint8_t(position >> 8), 1};
+      std::copy(bytes, bytes + CrossRefSize, record);
+    }
+    state.ResumeTiming();
+    for (uint16_t i = 1; i <= topic->RefCount; ++i) benchmark::DoNotOptimize(RefPosition(*topic, i));
+  }
+}
+BENCHMARK(BM_PlaceTenThousandLinks)->Unit(benchmark::kMillisecond);
 
 // The 29 rows of the pane scrolled to the end of the longest page; with the cache
 // each row continues from the one before, without it every row starts again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "help/help_file.h"
 #include "help/help_topic.h"
@@ -17,8 +18,17 @@ std::string ExerciseHelpFile(const uint8_t* data, size_t size, uint16_t width) {
   {
     auto file = std::make_unique<HelpFile>(storage);
     if (HeapUsed() - before > justified) return "the index takes more than the file justifies";
+    // A file that could not be opened: the viewer shows its message and reads no topic.
+    const bool opened = storage->Status == errNone;
+    if (!opened && file->Index->Count != 0) return "a failed open kept index entries";
     const int32_t count = file->Index->Count;
-    for (int32_t context = -1; context <= count + 1; ++context) {
+    // Contexts that share a topic record give the same topic: each record once, so
+    // that an index of thousands of entries into one long text stays quick.
+    std::set<int32_t> records;
+    for (int32_t context = -1; opened && context <= count + 1; ++context) {
+      if (context >= 0 && context < count && file->Index->Offsets[context] > 0 &&
+          !records.insert(file->Index->Offsets[context]).second)
+        continue;
       std::unique_ptr<HelpTopic> topic(LoadTopic(*file, context));
       if (HeapUsed() - before > 2 * justified + 256) return "a topic takes more than the file justifies";
       if (storage->Status != errNone) return "a read went past the end of the file";

@@ -84,6 +84,51 @@ TEST_F(HelpTest, DestroyingTheFileReleasesStorageAndIndex) {
   EXPECT_EQ(HeapUsed(), before);
 }
 
+// Each paragraph counts its length + 7 bytes (link, flag, length, text), the
+// references 5 bytes each.
+TEST_F(HelpTest, ATopicCountsItsParagraphsAsLengthPlusSeven) {
+  HelpFile file(new MemoryStorage(BuildHelpFile(SmallTopics()), false));
+  const uint32_t before = HeapUsed();
+  {
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 1));  // 4 and 13 bytes, 2 references
+    EXPECT_EQ(HeapUsed() - before, (4 + 7) + (13 + 7) + 2 * 5);
+  }
+  {
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 2));  // "deux"
+    EXPECT_EQ(HeapUsed() - before, 4u + 7);
+  }
+  {
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 0));  // the no-help topic
+    EXPECT_EQ(HeapUsed() - before, 49u + 7);
+  }
+  EXPECT_EQ(HeapUsed(), before);
+}
+
+// A paragraph longer than one read of the storage comes in pieces, whole.
+TEST_F(HelpTest, AParagraphLongerThanOneReadIsReadWhole) {
+  std::string text;
+  for (int n = 0; text.size() < 65535 - 8; ++n) text += std::to_string(n % 10000000) + "\r";
+  text.resize(65535, 'z');
+  auto* storage = new MemoryStorage(BuildHelpFile({{}, {{{false, text}}, {}}}), false);
+  HelpFile file(storage);
+  std::unique_ptr<HelpTopic> topic(LoadTopic(file, 1));
+  ASSERT_NE(topic->First, nullptr);
+  ASSERT_EQ(topic->First->Length, 65535);
+  EXPECT_EQ(std::memcmp(topic->First->Text(), text.data(), text.size()), 0);
+  EXPECT_EQ(storage->Status, errNone);
+}
+
+// A paragraph is loaded only when the heap holds its length + 7 bytes.
+TEST_F(HelpTest, AParagraphLoadsWhenTheHeapHoldsItsLengthPlusSeven) {
+  HelpFile file(new MemoryStorage(BuildHelpFile({{}, {{{false, "deux"}}, {}}}), false));
+  for (const uint32_t room : {10u, 11u}) {
+    SetHeapSize(HeapUsed() + room);
+    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 1));
+    EXPECT_EQ(topic->First != nullptr, room >= 11) << room;
+  }
+  SetHeapSize(DefaultHeapSize);
+}
+
 // Files that do not start with the signature, or are too short to.
 TEST_F(HelpTest, AFileWithoutTheSignatureIsEmptyAndMarkedNew) {
   for (const Bytes& bytes : {Bytes{}, Bytes{0x4F, 0x47, 0x48, 0x43}, Bytes{'O', 'G', 'H', 'X', 0, 0},
@@ -151,16 +196,21 @@ TEST_F(HelpTest, CloseChangesNothingOnAnUnsignedFileOpenedForReading) {
 TEST_F(HelpTest, TruncatedFilesKeepWhatTheyHold) {
   const Bytes whole = BuildHelpFile(SmallTopics());
   const int32_t topic = TopicOffset(whole, 1);
-  // Cut inside topic 1, keeping the header's index offset (now past the end).
+  // Cut anywhere, keeping the header's index offset.
+  const size_t index = size_t(whole.size()) - 14;
   for (size_t size = 0; size < whole.size(); ++size) {
     auto* storage = new MemoryStorage(Bytes(whole.begin(), whole.begin() + long(size)), false);
     HelpFile file(storage);
     // An index cut short keeps the entries it holds.
-    const size_t index = size_t(whole.size()) - 14;
     const int held = size < index + 2 ? 0 : std::min(3, int(size - index - 2) / 4);
     EXPECT_EQ(file.Index->Count, held) << size;
+    if (size > 4 && size < index + 2) {
+      // The signature, but the header or the index's count past the end: a failed read.
+      EXPECT_EQ(storage->Status, errRead) << size;
+      continue;
+    }
     EXPECT_EQ(IsNoHelp(file, 1), held < 2) << size;
-    EXPECT_NE(storage->Status, errRead) << size;
+    EXPECT_EQ(storage->Status, errNone) << size;
   }
   // The index whole but the topic cut: the topic keeps what the file holds.
   Bytes cut = whole;
@@ -177,6 +227,42 @@ TEST_F(HelpTest, TruncatedFilesKeepWhatTheyHold) {
   EXPECT_EQ(shortened->RefCount, 0);
   EXPECT_EQ(storage->Status, errNone);
 }
+
+// A signed file whose index the file cannot hold cannot be opened: the storage's
+// status says so (the viewer then shows its message), the index stays empty, and
+// the object still gives the no-help topic and returns all it took.
+struct UnreadableCase {
+  const char* name;
+  std::function<void(Bytes&)> damage;
+};
+
+class UnreadableIndex : public HelpTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableIndex, IsAFailedRead) {
+  Bytes bytes = BuildHelpFile(SmallTopics());
+  GetParam().damage(bytes);
+  const uint32_t before = HeapUsed();
+  {
+    auto* storage = new MemoryStorage(bytes, false);
+    HelpFile file(storage);
+    EXPECT_FALSE(file.NewFile);
+    EXPECT_NE(storage->Status, errNone);
+    EXPECT_EQ(file.Index->Count, 0);
+    EXPECT_TRUE(IsNoHelp(file, 1));
+  }
+  EXPECT_EQ(HeapUsed(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableIndex,
+    ::testing::Values(UnreadableCase{"IndexOffsetPastTheEnd", [](Bytes& b) { PokeInt32(b, 8, 1 << 30); }},
+                      UnreadableCase{"IndexOffsetJustPastTheEnd",
+                                     [](Bytes& b) { PokeInt32(b, 8, int32_t(b.size()) + 1); }},
+                      UnreadableCase{"IndexOffsetNegative", [](Bytes& b) { PokeInt32(b, 8, -4); }},
+                      UnreadableCase{"IndexOffsetAtTheLastByte",
+                                     [](Bytes& b) { PokeInt32(b, 8, int32_t(b.size()) - 1); }},
+                      UnreadableCase{"HeaderCutInTheIndexOffset", [](Bytes& b) { b.resize(10); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Offsets in topic 1 of SmallTopics: paragraph count, then "%Un\r" (length at 2),
 // then "premier sujet" (length at 9), the reference count at 25, references at 27.
@@ -224,12 +310,6 @@ TEST_P(HostileFile, GivesAClearOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileFile,
     ::testing::Values(
-        HostileCase{"IndexOffsetPastTheEnd", [](Bytes& b, size_t, size_t) { PokeInt32(b, 8, 1 << 30); },
-                    ShowsNoHelp},
-        HostileCase{"IndexOffsetNegative", [](Bytes& b, size_t, size_t) { PokeInt32(b, 8, -4); },
-                    ShowsNoHelp},
-        HostileCase{"IndexOffsetAtTheLastByte",
-                    [](Bytes& b, size_t, size_t) { PokeInt32(b, 8, int32_t(b.size()) - 1); }, ShowsNoHelp},
         HostileCase{"IndexCountLargerThanTheFile",
                     [](Bytes& b, size_t, size_t index) { PokeInt16(b, index, 0xFFFF); },
                     ShowsLines({"%Un", "premier sujet"}, 2)},

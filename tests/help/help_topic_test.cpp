@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "help/help_topic.h"
@@ -39,7 +40,8 @@ using Layout = std::vector<std::string>;
 
 struct LayoutCase {
   const char* name;
-  ParagraphData paragraph;
+  bool wrap;
+  std::string_view text;
   uint16_t width;
   Layout lines;
 };
@@ -48,7 +50,7 @@ class LineLayout : public HelpTest, public ::testing::WithParamInterface<LayoutC
 
 TEST_P(LineLayout, BreaksAsTheWrapFlagAndWidthSay) {
   const LayoutCase& c = GetParam();
-  auto topic = TopicOf({c.paragraph}, c.width);
+  auto topic = TopicOf({{c.wrap, std::string(c.text)}}, c.width);
   EXPECT_EQ(Lines(*topic), c.lines);
   EXPECT_EQ(LineCount(*topic), int32_t(c.lines.size()));
 }
@@ -58,19 +60,19 @@ const std::string Eighty(80, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineLayout,
     ::testing::Values(
-        LayoutCase{"ThreeWordsAtSeven", {true, "ab cdef ghijk"}, 7, {"ab cdef ", "ghijk"}},
-        LayoutCase{"ThreeWordsAtFive", {true, "ab cdef ghijk"}, 5, {"ab ", "cdef ", "ghijk"}},
-        LayoutCase{"LongWordCut", {true, "abcdefghij"}, 4, {"abcd", "efgh", "ij"}},
-        LayoutCase{"UnwrappedStaysWhole", {false, Eighty}, 10, {Eighty}},
-        LayoutCase{"CarriageReturnsEndLines", {false, "ab\rcd\r\ref"}, 64, {"ab", "cd", "", "ef"}},
-        LayoutCase{"ReturnAtTheWidthStaysOnItsLine", {true, "abcdefg\rhi"}, 7, {"abcdefg", "hi"}},
+        LayoutCase{"ThreeWordsAtSeven", true, "ab cdef ghijk", 7, {"ab cdef ", "ghijk"}},
+        LayoutCase{"ThreeWordsAtFive", true, "ab cdef ghijk", 5, {"ab ", "cdef ", "ghijk"}},
+        LayoutCase{"LongWordCut", true, "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        LayoutCase{"UnwrappedStaysWhole", false, Eighty, 10, {Eighty}},
+        LayoutCase{"CarriageReturnsEndLines", false, "ab\rcd\r\ref", 64, {"ab", "cd", "", "ef"}},
+        LayoutCase{"ReturnAtTheWidthStaysOnItsLine", true, "abcdefg\rhi", 7, {"abcdefg", "hi"}},
         // A line one short of the width already ends at its return: what follows
         // the return is the next line's, even a separator.
-        LayoutCase{"ReturnBeforeTheWidthKeepsAnEmptyLine", {true, "abcdef\r\rgh"}, 7, {"abcdef", "", "gh"}},
-        LayoutCase{"ReturnBeforeTheWidthKeepsALeadingSpace", {true, "abcdef\r gh"}, 7, {"abcdef", " gh"}},
-        LayoutCase{"LineFeedSeparates", {true, "abc\ndefgh"}, 5, {"abc\n", "defgh"}},
-        LayoutCase{"WidthZeroWrapsNothing", {true, "ab cdef ghijk"}, 0, {"ab cdef ghijk"}},
-        LayoutCase{"EmptyParagraphNoLine", {true, ""}, 8, {}}),
+        LayoutCase{"ReturnBeforeTheWidthKeepsAnEmptyLine", true, "abcdef\r\rgh", 7, {"abcdef", "", "gh"}},
+        LayoutCase{"ReturnBeforeTheWidthKeepsALeadingSpace", true, "abcdef\r gh", 7, {"abcdef", " gh"}},
+        LayoutCase{"LineFeedSeparates", true, "abc\ndefgh", 5, {"abc\n", "defgh"}},
+        LayoutCase{"WidthZeroWrapsNothing", true, "ab cdef ghijk", 0, {"ab cdef ghijk"}},
+        LayoutCase{"EmptyParagraphNoLine", true, "", 8, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpTest, ALineWithoutReturnBeyond255CharactersIsCutAndGoesOn) {
@@ -131,6 +133,47 @@ TEST_F(HelpTest, RefPositionGivesLineColumnLengthAndTarget) {
   EXPECT_EQ(RefPosition(*topic, 8).Target, -1);
 }
 
+// The place of a reference found the long way: walk the lines from the start.
+RefPlace WalkedPlace(const HelpTopic& topic, uint16_t i) {
+  const CrossRef ref = topic.Ref(i);
+  int32_t count = 0;
+  uint32_t start = 0, before = 0;
+  for (const HelpParagraph* p = topic.First; p != nullptr; before += p->Length, p = p->Next)
+    for (uint32_t offset = 0; offset < p->Length && before + offset < ref.Position;) {
+      start = before + offset;
+      ++count;
+      NextLine(*p, offset, topic.Width);
+    }
+  return {count, int32_t(ref.Position) - int32_t(start) - 1, ref.Length, ref.Target};
+}
+
+// References in any order, asked in any order, after the width or the text or
+// the references change: each where the walk from the start puts it.
+TEST_F(HelpTest, RefPositionsInAnyOrderFollowTheWidthTextAndReferences) {
+  auto topic = TopicOf({{false, "%Index\r"}, {true, "ab cdef ghijk lmno pq"}, {false, "\rxy"}}, 7);
+  SetRefs(*topic, {{9, 30, 2}, {8, 0, 1}, {7, 16, 4}, {6, 1, 6}, {5, 11, 4}, {4, 8, 2}, {3, 900, 3}, {2, 11, 1}});
+  auto check = [&](const char* when) {
+    for (uint16_t i : {3, 1, 8, 2, 7, 4, 6, 5, 0, 9}) {
+      const RefPlace place = RefPosition(*topic, i), walked = WalkedPlace(*topic, i);
+      EXPECT_EQ(place.Line, walked.Line) << when << " #" << i;
+      EXPECT_EQ(place.Column, walked.Column) << when << " #" << i;
+      EXPECT_EQ(place.Length, walked.Length) << when << " #" << i;
+      EXPECT_EQ(place.Target, walked.Target) << when << " #" << i;
+    }
+  };
+  check("at width 7");
+  EXPECT_EQ(RefPosition(*topic, 3).Line, 3);  // "ghij", on "ghijk " after "ab cdef "
+  SetWidth(*topic, 64);
+  check("at width 64");
+  EXPECT_EQ(RefPosition(*topic, 3).Line, 2);
+  std::memcpy(topic->AddParagraph(false, 3)->Text(), "\rzz", 3);
+  check("with a paragraph more");
+  FreeMem(topic->Refs, topic->RefCount * CrossRefSize);
+  SetRefs(*topic, {{1, 33, 2}, {2, 31, 2}});
+  check("with other references");
+  EXPECT_EQ(RefPosition(*topic, 1).Line, 6);  // "zz", after the paragraph's return
+}
+
 TEST_F(HelpTest, RefAtTheFirstCharacterAfterTheFirstReturnIsOnLineTwo) {
   auto topic = TopicOf({{false, "ab\rcd"}}, 64);
   SetRefs(*topic, {{2, 1, 2}, {3, 4, 2}});
@@ -156,7 +199,7 @@ TEST_F(HelpTest, DestroyingATopicGivesEveryBlockBack) {
   {
     auto topic = TopicOf({{false, "abc"}, {true, std::string(1000, 'x')}}, 64);
     SetRefs(*topic, {{1, 1, 1}, {2, 2, 1}});
-    EXPECT_GE(HeapUsed(), before + 1003 + 10);
+    EXPECT_EQ(HeapUsed(), before + (3 + 7) + (1000 + 7) + 2 * 5);
   }
   EXPECT_EQ(HeapUsed(), before);
 }

@@ -79,6 +79,14 @@ TEST_F(MakeHelpHostile, OddSourcesCompileOrNameTheirLine) {
       {"a topic linking itself", "@1\n{moi|1}\n", 0, ""},
       {"\"@\" alone", "@\nx\n", 1, "\"@\" without a context number from 0 to 32767"},
       {"a negative context", "@-1\nx\n", 1, "\"@\" without a context number from 0 to 32767"},
+      {"a context with a letter after it", "@1x\nx\n", 1, "\"@\" without a context number from 0 to 32767"},
+      {"a context with a sign", "@+1\nx\n", 1, "\"@\" without a context number from 0 to 32767"},
+      {"a blank before the context", "@ 1\nx\n", 1, "\"@\" without a context number from 0 to 32767"},
+      {"a context past 16 bits", "@99999999999\nx\n", 1, "\"@\" without a context number from 0 to 32767"},
+      {"a context and its title", "@1 Titre 2\nx\n", 0, ""},
+      {"a target with a letter after it", "@1\n{x|1x}\n", 2, "link target \"1x\" is not a context number"},
+      {"a target after a blank", "@1\n{x| 1}\n", 2, "link target \" 1\" is not a context number"},
+      {"a target leading nowhere", "@1\n{x|-7}\n", 0, ""},
       {"overlong UTF-8", "@1\n\xC0\xAF\n", 2, "invalid UTF-8"},
       {"overlong three-byte UTF-8", "@1\n\xE0\x80\xAF\n", 2, "invalid UTF-8"},
       {"a UTF-8 surrogate", "@1\n\xED\xA0\x80\n", 2, "invalid UTF-8"},
@@ -114,7 +122,7 @@ TEST_F(MakeHelpHostile, OddSourcesCompileOrNameTheirLine) {
 TEST_F(MakeHelpHostile, ThreeThousandTopicsInARingCompile) {
   std::string source;
   for (int i = 1; i <= 3000; ++i)
-    source += "@" + std::to_string(i) + "\n{suivant|" + std::to_string(i % 3000 + 1) + "}\n";
+    source.append("@").append(std::to_string(i)).append("\n{suivant|").append(std::to_string(i % 3000 + 1)).append("}\n");
   EXPECT_EQ(Compile(source), 0) << Error;
   EXPECT_TRUE(fs::exists(Output()));
 }
@@ -136,6 +144,10 @@ TEST_F(MakeHelpHostile, OddArgumentsGiveAClearMessage) {
       {"width 0", Source() + " " + Output() + " 0", "make_help: WIDTH must lie between 1 and 255\n"},
       {"width 256", Source() + " " + Output() + " 256", "make_help: WIDTH must lie between 1 and 255\n"},
       {"a huge width", Source() + " " + Output() + " 99999999999", "make_help: WIDTH must lie between 1 and 255\n"},
+      {"a width with a letter after it", Source() + " " + Output() + " 12x",
+       "make_help: WIDTH must lie between 1 and 255\n"},
+      {"a directory for a source", dir_.string() + " " + Output(),
+       "make_help: " + dir_.string() + ": is a directory, not a file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,10 +155,6 @@ TEST_F(MakeHelpHostile, OddArgumentsGiveAClearMessage) {
     EXPECT_EQ(Error, c.message);
     EXPECT_FALSE(OutputLeft());
   }
-  // A directory for a source reads as nothing.
-  EXPECT_EQ(Run(dir_.string() + " " + Output()), 1);
-  EXPECT_NE(Error.find("no topic"), std::string::npos) << Error;
-  EXPECT_FALSE(OutputLeft());
 }
 
 }  // namespace

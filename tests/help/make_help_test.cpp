@@ -199,6 +199,45 @@ TEST_F(GameHelpFile, EveryLinkLiesOnOneLineAndLeadsToAPage) {
   }
 }
 
+// Each index entry reads as the heading of the page it leads to.
+TEST_F(GameHelpFile, TheIndexNamesEachPageByItsHeading) {
+  std::unique_ptr<HelpTopic> index(LoadTopic(File(), 3));
+  SetWidth(*index, 64);
+  int entries = 0;
+  for (uint16_t i = 1; i <= index->RefCount; ++i) {
+    const RefPlace place = RefPosition(*index, i);
+    if (place.Target < 0) continue;
+    std::string entry = GetLine(*index, place.Line).substr(size_t(place.Column), place.Length);
+    for (char& c : entry)
+      if (c == char(0xFF)) c = ' ';  // the no-break spaces of a link in running text
+    std::unique_ptr<HelpTopic> page(LoadTopic(File(), place.Target));
+    SetWidth(*page, 64);
+    EXPECT_EQ(FromCp437("%" + entry), FromCp437(GetLine(*page, 1))) << place.Target;
+    ++entries;
+  }
+  EXPECT_EQ(entries, int(GameContexts.size()) - 1);
+}
+
+// The general page names every key of the game and every gamepad button, each
+// shown in the mark colour.
+TEST_F(GameHelpFile, TheGeneralPageMarksEveryKeyAndGamepadButton) {
+  std::unique_ptr<HelpTopic> page(LoadTopic(File(), 2));
+  SetWidth(*page, 64);
+  std::set<std::string> marked;
+  for (uint16_t i = 1; i <= page->RefCount; ++i) {
+    const RefPlace place = RefPosition(*page, i);
+    if (place.Target != -1) continue;
+    std::string span = GetLine(*page, place.Line).substr(size_t(place.Column), place.Length);
+    for (char& c : span)
+      if (c == char(0xFF)) c = ' ';
+    marked.insert(FromCp437(span));
+  }
+  for (const char* key : {"F1", "F10", "Alt", "Alt+X", "Tab", "Maj+Tab", "Entrée", "Échap", "Alt+Entrée",
+                          "Ctrl+F5", "Ctrl+Retour arrière", "Retour arrière", "Croix", "stick gauche", "A", "B",
+                          "X", "Y", "Start", "Back", "Select"})
+    EXPECT_EQ(marked.count(key), 1u) << key;
+}
+
 TEST_F(GameHelpFile, TheIndexLinksEveryOtherPage) {
   std::unique_ptr<HelpTopic> topic(LoadTopic(File(), 3));
   SetWidth(*topic, 64);

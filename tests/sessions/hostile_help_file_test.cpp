@@ -42,7 +42,8 @@ void Write(const fs::path& path, const Bytes& bytes) {
 }
 
 // What help shows with the file: the help window on the no-help topic (a file
-// that opens but holds no usable page), or the error box (no file to open).
+// that opens but holds no usable page), or the error box (no file to open, or a
+// signed file whose index lies outside it).
 enum Shows { kNoHelpTopic, kErrorBox };
 
 struct OddHelp {
@@ -69,15 +70,15 @@ std::vector<OddHelp> OddHelpFiles() {
       {"the real file cut in half",
        [](const fs::path& p) {
          Bytes bytes = RealHelpFile();
-         bytes.resize(bytes.size() / 2);
+         bytes.resize(bytes.size() / 2);  // the index, at the end, is gone
          Write(p, bytes);
-       }, kNoHelpTopic},
+       }, kErrorBox},
       {"the real file with its index offset damaged",
        [](const fs::path& p) {
          Bytes bytes = RealHelpFile();
          for (size_t i = 8; i < 12 && i < bytes.size(); ++i) bytes[i] = 0xFF;
          Write(p, bytes);
-       }, kNoHelpTopic},
+       }, kErrorBox},
       {"the real file with every topic offset past the end",
        [](const fs::path& p) {
          Bytes bytes = RealHelpFile();
