@@ -19,9 +19,7 @@ namespace {
 
 constexpr int16_t kMostCharacters = 255;  // the length byte's range
 
-int16_t Clamp(int16_t value, int16_t low, int16_t high) {
-  return value < low ? low : value > high ? high : value;
-}
+int16_t Clamp(int16_t value, int16_t low, int16_t high) { return Max(low, Min(value, high)); }
 
 void CharacterAt(int x, int y, uint8_t character) {
   const char text[1] = {static_cast<char>(character)};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 #include "windows/relief.h"
@@ -92,6 +93,6 @@ void FramedGroup::Deactivate() {
 void FramedGroup::HandleEvent(Event& event) {
   Group::HandleEvent(event);
   // Clicks never fall through a framed group to what lies behind it.
-  if (event.Kind == evMouse && (event.Condition & 0x02) && ContainsPoint(event.X, event.Y))
+  if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y))
     ClearEvent(event);
 }
