@@ -13,7 +13,8 @@ inline std::string LongPath(const std::string& base, size_t length, bool make = 
     const size_t left = length - path.size() - 1;  // after the "/"
     // Never leave one character over: it would be a last "/" with no name.
     const size_t name = left > 200 ? (left - 200 == 1 ? 190 : 200) : left;
-    path += "/" + std::string(name, 'd');
+    path += '/';
+    path.append(name, 'd');
   }
   if (make) std::filesystem::create_directories(path);
   return path;
