@@ -40,23 +40,8 @@ void ExpectTheQuitQuestionAlone() {
   EXPECT_FALSE(CloseRequested()) << "taken by the main loop";
 }
 
-class CloseRequestSession : public ::testing::Test {
+class CloseRequestSession : public ProgramDirSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-    char pattern[] = "/tmp/qzlaby-close-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    SetProgramPath((dir_ / "qzlaby").string());
-  }
-  void TearDown() override {
-    SetProgramPath("");
-    unsetenv("BGIDRIV");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    ResetPlatform();
-  }
-  HeadlessDisplay& Display() { return *Headless(); }
   void OpenSettings() {
     Display().Key(kbEnter);
     Display().Wait(500);
@@ -68,12 +53,6 @@ class CloseRequestSession : public ::testing::Test {
     Display().RequestClose();
     Check(ExpectTheQuitQuestionAlone);
   }
-  int Run() {
-    const int code = RunForTest(MazeMainBody);
-    EXPECT_TRUE(Display().ScriptDone());
-    return code;
-  }
-  fs::path dir_;
 };
 
 TEST_F(CloseRequestSession, OverTheWelcomeBoxThenOui) {

@@ -58,26 +58,17 @@ void ExpectTopWithoutACopy() {
   EXPECT_FALSE(window->SaveUnder->Holds()) << TopTitle();
 }
 
-class ScreenCopySession : public ::testing::Test {
+class ScreenCopySession : public ProgramDirSession {
  protected:
   void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-    char pattern[] = "/tmp/qzlaby-copies-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    ProgramDirSession::SetUp();
     fs::create_directory(Temp());
     setenv("TEMP", Temp().c_str(), 1);
-    SetProgramPath((dir_ / "qzlaby").string());
   }
   void TearDown() override {
-    SetProgramPath("");
-    unsetenv("BGIDRIV");
     unsetenv("TEMP");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    ResetPlatform();
+    ProgramDirSession::TearDown();
   }
-  HeadlessDisplay& Display() { return *Headless(); }
   fs::path Temp() const { return dir_ / "temp"; }
   // No EMS or XMS driver: the heap kind is too small for a dialog's copy, so
   // only a temporary file can hold it.
@@ -112,11 +103,8 @@ class ScreenCopySession : public ::testing::Test {
   int RunToTheEnd() {
     Display().Key(kbAltX);
     Display().Key(Plain('o'));
-    const int code = RunForTest(MazeMainBody);
-    EXPECT_TRUE(Display().ScriptDone());
-    return code;
+    return Run();
   }
-  fs::path dir_;
 };
 
 // The player clears the three kinds of memory and saves: the game's boxes go on

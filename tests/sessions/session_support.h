@@ -19,12 +19,14 @@
 #include "controls/menu.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
+#include "game/main_body.h"
 #include "help/help_file.h"
 #include "help/help_topic.h"
 #include "help/help_window.h"
 #include "platform/displays/headless/headless_display.h"
 #include "support/headless_fixture.h"
 #include "platform/pc/dos.h"
+#include "platform/pc/runtime.h"
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
 #include "storage/file_storage.h"
@@ -196,6 +198,32 @@ class HeadlessSession : public ::testing::Test {
     ResetPlatform();
   }
   HeadlessDisplay& Display() { return *Headless(); }
+};
+
+// A session of the real game whose program, and so its configuration file, lives
+// in a directory of its own, removed afterwards.
+class ProgramDirSession : public HeadlessSession {
+ protected:
+  void SetUp() override {
+    HeadlessSession::SetUp();
+    char pattern[] = "/tmp/qzlaby-session-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    SetProgramPath((dir_ / "qzlaby").string());
+  }
+  void TearDown() override {
+    SetProgramPath("");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    HeadlessSession::TearDown();
+  }
+  // The game's main body over the script, which it must use up; its exit code.
+  int Run() {
+    const int code = RunForTest(MazeMainBody);
+    EXPECT_TRUE(Display().ScriptDone());
+    return code;
+  }
+  std::filesystem::path dir_;
 };
 
 }  // namespace session

@@ -47,25 +47,16 @@ Bytes ReadBytes(const fs::path& path) {
 
 SystemDialog* Dialog() { return ModalStack != nullptr ? dynamic_cast<SystemDialog*>(ModalStack->Executed) : nullptr; }
 
-class SettingsSession : public ::testing::Test {
+class SettingsSession : public ProgramDirSession {
  protected:
   void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-    char pattern[] = "/tmp/qzlaby-session-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    SetProgramPath((dir_ / "qzlaby").string());
+    ProgramDirSession::SetUp();
     BeforeConfigReplace = nullptr;
   }
   void TearDown() override {
     BeforeConfigReplace = nullptr;
-    SetProgramPath("");
-    unsetenv("BGIDRIV");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    ResetPlatform();
+    ProgramDirSession::TearDown();
   }
-  HeadlessDisplay& Display() { return *Headless(); }
   fs::path ConfigFile() const { return dir_ / "qzlaby.CFG"; }
   // Past the welcome box, then "~Configurer..." from the game's menu.
   void OpenSettings() {
@@ -91,12 +82,6 @@ class SettingsSession : public ::testing::Test {
     Display().Key(kbAltX);
     Display().Key(Plain('o'));
   }
-  int Run() {
-    const int code = RunForTest(MazeMainBody);
-    EXPECT_TRUE(Display().ScriptDone());
-    return code;
-  }
-  fs::path dir_;
 };
 
 TEST_F(SettingsSession, OpenAndCancelChangesNothingAndRepaintsNothing) {
