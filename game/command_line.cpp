@@ -44,7 +44,7 @@ bool FrenchLocale(std::string_view lc_all, std::string_view lc_messages, std::st
 
 std::string_view VersionLine() { return "qzlaby (Labyrinthe) " QZLABY_VERSION "\n"; }
 
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunCommandLine(int argc, const char* const* argv, std::string& out, std::string& err) {
   bool help = false;
   bool version = false;
   for (int i = 1; i < argc; ++i) {
@@ -56,23 +56,23 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     } else {
       const bool option = argument.size() > 1 && argument[0] == '-';
       if (French()) {
-        err << "qzlaby : " << (option ? "option inconnue" : "argument inattendu") << " « " << argument
-            << " »\nEssayez « qzlaby --help » pour en savoir plus.\n";
+        err += std::string("qzlaby : ") + (option ? "option inconnue" : "argument inattendu") + " « ";
+        err.append(argument);
+        err += " »\nEssayez « qzlaby --help » pour en savoir plus.\n";
       } else {
-        err << "qzlaby: " << (option ? "unknown option" : "unexpected argument") << " '" << argument
-            << "'\nTry 'qzlaby --help' for more information.\n";
+        err += std::string("qzlaby: ") + (option ? "unknown option" : "unexpected argument") + " '";
+        err.append(argument);
+        err += "'\nTry 'qzlaby --help' for more information.\n";
       }
-      err.flush();
       return 2;
     }
   }
   if (help) {
-    out << (French() ? kFrenchUsage : kEnglishUsage);
+    out += French() ? kFrenchUsage : kEnglishUsage;
   } else if (version) {
-    out << VersionLine();
+    out += VersionLine();
   } else {
     return kPlay;
   }
-  out.flush();
-  return out ? 0 : 1;
+  return 0;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The program's options: --help and --version answer and end the program before
 // anything is shown; a start without arguments plays.
-#include <ostream>
+#include <string>
 #include <string_view>
 
 // What the arguments ask for. Returns the exit code when they end the program
-// (0 after --help or --version, 2 for an unknown argument, told on `err`), or
-// kPlay when the game is to start.
+// (0 after --help or --version, 2 for an unknown argument, told in `err`), or
+// kPlay when the game is to start; `out` and `err` get what goes to standard
+// output and standard error.
 constexpr int kPlay = -1;
-int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+int RunCommandLine(int argc, const char* const* argv, std::string& out, std::string& err);
 
 // Whether messages are to be French: the first set of LC_ALL, LC_MESSAGES and
 // LANG names a French locale ("fr", "fr_CA.UTF-8", "fr_FR@euro", ...).

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "support/scoped_env.h"
@@ -17,9 +17,9 @@ struct Answer {
 Answer Ask(std::vector<const char*> arguments, const char* lang = "fr_FR.UTF-8") {
   ScopedEnv lc_all("LC_ALL", nullptr), lc_messages("LC_MESSAGES", nullptr), lang_env("LANG", lang);
   arguments.insert(arguments.begin(), "qzlaby");
-  std::ostringstream out, err;
+  std::string out, err;
   const int code = RunCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err);
-  return {code, out.str(), err.str()};
+  return {code, out, err};
 }
 
 }  // namespace
