@@ -428,8 +428,16 @@ async function scaledTextTest(browser, figures) {
     // top-left corner is the hot spot).
     const client = await clientMap(page);
     const still = await screen(page);
-    await page.mouse.move(...client(320, 100), {steps: 3});
-    const moved = await until(page, 'the game pointer under the mouse', x => !x.sameIn(still, 318, 98, 334, 114));
+    // The first move after the page's resizes may come before the page has taken
+    // the new size: the move is made again (from aside) until the pointer shows.
+    let moved = null;
+    for (let attempt = 1; moved === null; attempt++) {
+      if (attempt > 1) await page.mouse.move(...client(200, 60), {steps: 2});
+      await page.mouse.move(...client(320, 100), {steps: 3});
+      const last = attempt === 3;
+      moved = await until(page, 'the game pointer under the mouse', x => !x.sameIn(still, 318, 98, 334, 114),
+                          last ? STEP_TIMEOUT : 3000).catch(e => { if (last) throw e; return null; });
+    }
     let minX = 999, minY = 999;
     for (let y = 90; y < 125; y++) for (let x = 310; x < 345; x++) {
       if (moved.at(x, y) !== still.at(x, y)) { minX = Math.min(minX, x); minY = Math.min(minY, y); }
