@@ -1,8 +1,5 @@
 #include "controls/input_line.h"
 
-#include "controls/numeric_line.h"
-#include "controls/read_only_line.h"
-
 #include <cstring>
 #include <string_view>
 
@@ -24,14 +21,6 @@ int16_t Clamp(int16_t value, int16_t low, int16_t high) { return Max(low, Min(va
 void CharacterAt(int x, int y, uint8_t character) {
   const char text[1] = {static_cast<char>(character)};
   OutTextXY(x, y, std::string_view(text, 1));
-}
-
-// Tells the display where text is edited now (a phone's page brings up its
-// keyboard when that place is tapped); a read-only line edits nothing.
-void ShowTextEntry(InputLine* line) {
-  if (dynamic_cast<ReadOnlyLine*>(line) != nullptr) return;
-  SetTextEntry(line, TextEntry{line->OriginX, line->OriginY, line->Width, line->Height,
-                               dynamic_cast<NumericLine*>(line) != nullptr});
 }
 
 }  // namespace
@@ -101,7 +90,10 @@ void InputLine::DrawCursor(uint8_t color) {
 
 void InputLine::Activate() {
   View::Activate();
-  ShowTextEntry(this);
+  // Where text is edited now: a phone's page brings up its keyboard when that
+  // place is tapped.
+  if (Typed != Typing::kNothing)
+    SetTextEntry(this, TextEntry{OriginX, OriginY, Width, Height, Typed == Typing::kDigits});
   if (State & stExposed) {
     DrawFocusMark(this, Settings.FieldTextColor);
     DrawCursor(static_cast<uint8_t>(Settings.FieldTextColor));

@@ -27,6 +27,10 @@ class InputLine : public View {
   bool InsertMode = true;
 
  protected:
+  // What the line lets the user type, for a display that brings up a keyboard.
+  enum class Typing { kText, kDigits, kNothing };
+  Typing Typed = Typing::kText;
+
   // The cursor column with the characters hidden on the left.
   struct Place {
     int16_t Column;

@@ -17,7 +17,9 @@ constexpr uint16_t kRangeIcon = 37;
 
 NumericLine::NumericLine(int16_t x, int16_t y, int16_t columns, int32_t largest,
                          uint16_t help_context)
-    : InputLine(x, y, columns, columns, help_context), Largest(largest) {}
+    : InputLine(x, y, columns, columns, help_context), Largest(largest) {
+  Typed = Typing::kDigits;
+}
 
 void NumericLine::SetRange(int32_t minimum, int32_t maximum) {
   Minimum = minimum;

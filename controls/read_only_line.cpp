@@ -4,7 +4,9 @@
 
 ReadOnlyLine::ReadOnlyLine(int16_t x, int16_t y, int16_t columns, int16_t max_length,
                            uint16_t help_context)
-    : InputLine(x, y, columns, max_length, help_context) {}
+    : InputLine(x, y, columns, max_length, help_context) {
+  Typed = Typing::kNothing;
+}
 
 void ReadOnlyLine::DrawCursor(uint8_t) {}
 

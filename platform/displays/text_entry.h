@@ -7,6 +7,7 @@
 struct TextEntry {
   int x, y, w, h;  // screen pixels; w == 0: no line is being edited
   bool digits;     // the line takes digits only
+  bool operator==(const TextEntry&) const = default;
 };
 
 // The edited line of owner (any pointer naming it) at that place.

@@ -112,8 +112,7 @@ void WebDisplay::Pump() {
   while (web_next_event(&event) != 0) Handle(event);
   Walk();
   const TextEntry& entry = CurrentTextEntry();
-  if (entry.x != entry_.x || entry.y != entry_.y || entry.w != entry_.w || entry.h != entry_.h ||
-      entry.digits != entry_.digits) {
+  if (entry != entry_) {
     entry_ = entry;
     web_text_entry(entry.x, entry.y, entry.w, entry.h, entry.digits ? 1 : 0);
   }
