@@ -60,14 +60,8 @@ LinkPoint IndexLinkTo(int context) {
   return {0, 0, 0};
 }
 
-class HelpSession : public ::testing::Test {
+class HelpSession : public HeadlessSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-  }
-  void TearDown() override { unsetenv("BGIDRIV"); }
-  HeadlessDisplay& Display() { return *Headless(); }
   // Past the welcome box, then the script, then a confirmed quit.
   void Play(std::function<void(HeadlessDisplay&)> script) {
     HeadlessDisplay& d = Display();

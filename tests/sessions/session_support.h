@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -199,6 +201,12 @@ class HeadlessSession : public ::testing::Test {
   }
   HeadlessDisplay& Display() { return *Headless(); }
 };
+
+// A file's bytes (none when it cannot be read).
+inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // A session of the real game whose program, and so its configuration file, lives
 // in a directory of its own, removed afterwards.

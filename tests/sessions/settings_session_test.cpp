@@ -40,11 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 SystemDialog* Dialog() { return ModalStack != nullptr ? dynamic_cast<SystemDialog*>(ModalStack->Executed) : nullptr; }
 
 class SettingsSession : public ProgramDirSession {

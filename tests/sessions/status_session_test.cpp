@@ -17,14 +17,8 @@ namespace {
 
 using namespace session;
 
-class StatusSession : public ::testing::Test {
+class StatusSession : public HeadlessSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-  }
-  void TearDown() override { unsetenv("BGIDRIV"); }
-  HeadlessDisplay& Display() { return *Headless(); }
   static size_t Shown() { return Headless()->Statuses().size(); }
   static std::vector<uint8_t> ScreenPixels() {
     const Screen& s = TheScreen();
