@@ -5,6 +5,13 @@
 
 namespace {
 
+// Unchanged pixels a run of one row spans rather than being cut in two.
+constexpr int kJoin = 8;
+// A run joins the area above it while the area stays at most twice its
+// changed pixels (and a few more): thin slanted lines give chains of small
+// areas, blocks and text give one.
+constexpr int64_t kSlack = 8;
+
 // The 16 x 16 pointer's place, clipped to the screen; false when hidden.
 bool PointerArea(const MouseCursorImage& image, int width, int height, ScreenRect& r) {
   if (!image.visible) return false;
@@ -13,7 +20,23 @@ bool PointerArea(const MouseCursorImage& image, int width, int height, ScreenRec
   return r.x1 <= r.x2 && r.y1 <= r.y2;
 }
 
+uint64_t Word(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 }  // namespace
+
+// Takes b into a when the union stays at most twice their changed pixels.
+bool PresentFrame::Join(Growing& a, const Growing& b) {
+  const ScreenRect u{std::min(a.r.x1, b.r.x1), std::min(a.r.y1, b.r.y1), std::max(a.r.x2, b.r.x2),
+                     std::max(a.r.y2, b.r.y2)};
+  const int64_t filled = a.filled + b.filled;
+  if (u.Area() > 2 * filled + kSlack) return false;
+  a = {u, filled};
+  return true;
+}
 
 bool PointerChanged(const MouseCursorImage& presented) {
   const MouseCursorImage now = MouseDriverCursor();
@@ -23,18 +46,100 @@ bool PointerChanged(const MouseCursorImage& presented) {
          now.hot_y != presented.hot_y || std::memcmp(now.masks, presented.masks, sizeof now.masks) != 0;
 }
 
-int PrepareFrame(const Screen& screen, bool whole, const MouseCursorImage& before, const MouseCursorImage& now,
-                 uint32_t* rgb, ScreenRect (&areas)[kMaxPresentAreas]) {
-  const int width = screen.Width(), height = screen.Height();
-  int count = 0;
+void PresentFrame::Resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  const size_t count = static_cast<size_t>(width_) * height_;
+  shown_.assign(count, 0);
+  rgb_.assign(count, 0);
+}
+
+std::span<const ScreenRect> PresentFrame::Prepare(const Screen& screen, bool whole, const MouseCursorImage& before,
+                                                  const MouseCursorImage& now) {
+  areas_.clear();
   if (whole) {
-    areas[count++] = {0, 0, width - 1, height - 1};
+    std::memcpy(shown_.data(), screen.Data(), shown_.size());
+    areas_.push_back({0, 0, width_ - 1, height_ - 1});
   } else {
-    for (const ScreenRect& r : screen.ChangedRects()) areas[count++] = r;
-    if (PointerArea(before, width, height, areas[count])) ++count;
-    if (PointerArea(now, width, height, areas[count])) ++count;
+    if (!narrow_ || !Narrow(screen)) {
+      for (const ScreenRect& r : screen.ChangedRects()) areas_.push_back(r);
+    }
+    ScreenRect r;
+    if (PointerArea(before, width_, height_, r)) areas_.push_back(r);
+    if (PointerArea(now, width_, height_, r)) areas_.push_back(r);
   }
-  for (int i = 0; i < count; ++i) ScreenRectToRgb(screen, areas[i], rgb);
-  DrawMouseCursor(rgb, width, height);
-  return count;
+  for (const ScreenRect& r : areas_) ScreenRectToRgb(screen, r, rgb_.data());
+  DrawMouseCursor(rgb_.data(), width_, height_);
+  return areas_;
+}
+
+bool PresentFrame::Narrow(const Screen& screen) {
+  runs_.clear();
+  const uint8_t* pixels = screen.Data();
+  for (const ScreenRect& r : screen.ChangedRects()) {
+    for (int y = r.y1; y <= r.y2; ++y) {
+      const size_t row = static_cast<size_t>(y) * width_;
+      const uint8_t* now = pixels + row;
+      uint8_t* was = shown_.data() + row;
+      int x = r.x1;
+      while (x <= r.x2) {
+        while (x + 8 <= r.x2 + 1 && Word(now + x) == Word(was + x)) x += 8;
+        while (x <= r.x2 && now[x] == was[x]) ++x;
+        if (x > r.x2) break;
+        const int first = x;
+        int last = x;
+        for (++x; x <= r.x2 && x - last <= kJoin; ++x) {
+          if (now[x] != was[x]) last = x;
+        }
+        // Copied at once: where marked areas overlap, the second finds nothing.
+        std::memcpy(was + first, now + first, static_cast<size_t>(last - first + 1));
+        runs_.push_back({y, first, last});
+        x = last + 1;
+      }
+    }
+  }
+  std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.x1 < b.x1; });
+  // Rows from the top: each run grows an area that ends on the row above (or
+  // on this row) and lies within kJoin of it, or starts one.
+  open_.clear();
+  done_.clear();
+  int row = -1;
+  for (const Run& run : runs_) {
+    if (run.y != row) {
+      // Areas that end above the row before grow no more.
+      row = run.y;
+      std::erase_if(open_, [&](const Growing& g) {
+        if (g.r.y2 >= row - 1) return false;
+        done_.push_back(g);
+        return true;
+      });
+    }
+    const Growing piece{{run.x1, run.y, run.x2, run.y}, run.x2 - run.x1 + 1};
+    bool joined = false;
+    for (Growing& g : open_) {
+      if (g.r.x1 - kJoin > run.x2 || run.x1 > g.r.x2 + kJoin) continue;
+      joined = Join(g, piece);
+      if (joined) break;
+    }
+    if (!joined) open_.push_back(piece);
+    if (done_.size() + open_.size() > kMaxNarrowed) return false;
+  }
+  done_.insert(done_.end(), open_.begin(), open_.end());
+  // Pieces of one shape (the letters of a line, an outline's rows) that grew
+  // apart: each area takes in those starting beside it or below it.
+  std::sort(done_.begin(), done_.end(), [](const Growing& a, const Growing& b) { return a.r.y1 < b.r.y1; });
+  for (size_t i = 0; i < done_.size(); ++i) {
+    if (done_[i].filled == 0) continue;
+    for (bool grew = true; grew;) {  // a grown area may now take in those it passed
+      grew = false;
+      for (size_t j = i + 1; j < done_.size() && done_[j].r.y1 <= done_[i].r.y2 + 1; ++j) {
+        if (done_[j].filled != 0 && Join(done_[i], done_[j])) {
+          done_[j].filled = 0;
+          grew = true;
+        }
+      }
+    }
+    areas_.push_back(done_[i].r);
+  }
+  return true;
 }

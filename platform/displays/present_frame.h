@@ -1,6 +1,8 @@
 #pragma once
 // What a display sends at a present, worked out once for every backend.
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/pc/mouse_driver.h"
 #include "platform/graphics/screen.h"
@@ -8,11 +10,49 @@
 // Whether the pointer looks or stands otherwise than when it was last presented.
 bool PointerChanged(const MouseCursorImage& presented);
 
-constexpr int kMaxPresentAreas = Screen::kMaxChangedRects + 2;
+// The picture as last presented, and the areas of the screen to send next.
+class PresentFrame {
+ public:
+  // How the areas are worked out: as the program marked them, or narrowed to
+  // the pixels that differ from the presented picture (a line across the
+  // screen then sends a thin chain of small areas, not its whole box).
+  enum class Areas { kMarked, kNarrowed };
+  // More narrowed areas than this cost more than they save: the marked ones go.
+  static constexpr size_t kMaxNarrowed = 1024;
 
-// The areas to send: the whole screen, or what the program drew plus the
-// pointer's place before and now (drawn afresh, since the pointer is painted over
-// the picture). Converts them from the screen into rgb (the screen's size, the
-// pointer on top) and returns how many it put into areas.
-int PrepareFrame(const Screen& screen, bool whole, const MouseCursorImage& before, const MouseCursorImage& now,
-                 uint32_t* rgb, ScreenRect (&areas)[kMaxPresentAreas]);
+  explicit PresentFrame(Areas areas) : narrow_(areas == Areas::kNarrowed) {}
+  // A black picture of this size, nothing presented yet.
+  void Resize(int width, int height);
+  // 0xRRGGBB, row after row, the pointer painted over the screen.
+  const uint32_t* Rgb() const { return rgb_.data(); }
+
+  // The areas to send: the whole screen, or what the program drew plus the
+  // pointer's place before and now (drawn afresh, since the pointer is painted
+  // over the picture). Brings Rgb() up to date with the screen and the pointer.
+  // The screen must have this frame's size.
+  std::span<const ScreenRect> Prepare(const Screen& screen, bool whole, const MouseCursorImage& before,
+                                      const MouseCursorImage& now);
+
+ private:
+  struct Run {
+    int y, x1, x2;
+  };
+  // Finds where the screen differs from shown_ inside the marked areas, copies
+  // those pixels into shown_ and appends the areas that cover them; false (and
+  // nothing appended) when they would be too many.
+  bool Narrow(const Screen& screen);
+
+  bool narrow_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> shown_;  // palette indices as last presented, without the pointer
+  std::vector<uint32_t> rgb_;
+  std::vector<ScreenRect> areas_;
+  // Scratch for Narrow: the differing runs, and the areas still growing down.
+  struct Growing {
+    ScreenRect r;
+    int64_t filled;  // pixels of its runs
+  };
+  static bool Join(Growing& a, const Growing& b);
+  std::vector<Run> runs_;
+  std::vector<Growing> open_, done_;
+};

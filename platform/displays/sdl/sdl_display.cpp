@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/pc/bios_keyboard.h"
 #include "platform/graphics/cp437.h"
@@ -155,7 +156,7 @@ bool SdlDisplay::Open(int width, int height) {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     pacer_.SetFrame(static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate)));
   }
-  frame_.assign(static_cast<size_t>(width) * height, 0);
+  frame_.Resize(width, height);
   surface_w_ = surface_h_ = 0;
   SDL_ShowCursor(SDL_DISABLE);  // we draw the pointer ourselves, scaled with the picture
   SDL_StartTextInput();
@@ -396,13 +397,13 @@ PictureRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
   if (o.w <= 0 || o.h <= 0) return o;
   auto* base = static_cast<uint8_t*>(surface->pixels);
   if (DirectFormat(surface->format)) {
-    scaler_.Scale(frame_.data(), a, base, static_cast<size_t>(surface->pitch), PixelOrder::kXrgb);
+    scaler_.Scale(frame_.Rgb(), a, base, static_cast<size_t>(surface->pitch), PixelOrder::kXrgb);
     return o;
   }
   // Another format: scaled as 0xRRGGBB, then converted by SDL.
   const size_t out_w = static_cast<size_t>(surface->w);
   converted_.resize(out_w * static_cast<size_t>(surface->h));
-  scaler_.Scale(frame_.data(), a, reinterpret_cast<uint8_t*>(converted_.data()), out_w * 4, PixelOrder::kXrgb);
+  scaler_.Scale(frame_.Rgb(), a, reinterpret_cast<uint8_t*>(converted_.data()), out_w * 4, PixelOrder::kXrgb);
   const size_t at = static_cast<size_t>(o.y) * out_w + static_cast<size_t>(o.x);
   SDL_ConvertPixels(o.w, o.h, SDL_PIXELFORMAT_RGB888, converted_.data() + at, static_cast<int>(out_w * 4),
                     surface->format->format,
@@ -432,21 +433,21 @@ void SdlDisplay::Present() {
       scaler_.Plan(width_, height_, place);
     }
   }
-  ScreenRect areas[kMaxPresentAreas];
   const MouseCursorImage pointer = MouseDriverCursor();
-  const int count = PrepareFrame(screen, whole, presented_, pointer, frame_.data(), areas);
+  const std::span<const ScreenRect> areas = frame_.Prepare(screen, whole, presented_, pointer);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the letterbox
-  SDL_Rect sent[kMaxPresentAreas];
-  int sent_count = 0;
-  for (int i = 0; i < count; ++i) {
-    const PictureRect o = Scale(surface, areas[i]);
-    if (o.w > 0 && o.h > 0) sent[sent_count++] = {o.x, o.y, o.w, o.h};
+  static std::vector<SDL_Rect> sent;  // the output areas, kept between presents
+  sent.clear();
+  for (const ScreenRect& a : areas) {
+    const PictureRect o = Scale(surface, a);
+    if (o.w > 0 && o.h > 0) sent.push_back({o.x, o.y, o.w, o.h});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const int sent_count = static_cast<int>(sent.size());
   if (whole) SDL_UpdateWindowSurface(window_);
-  else if (sent_count > 0 && !X11SendRects(window_, surface, sent, sent_count))
-    SDL_UpdateWindowSurfaceRects(window_, sent, sent_count);
+  else if (sent_count > 0 && !X11SendRects(window_, surface, sent.data(), sent_count))
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), sent_count);
   surface_w_ = surface->w;
   surface_h_ = surface->h;
   screen.ClearChanged();

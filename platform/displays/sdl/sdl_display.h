@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/displays/present_frame.h"
 #include "platform/displays/scaling.h"
 #include "platform/displays/sdl/sdl_gamepads.h"
 #include "platform/pc/mouse_driver.h"
@@ -50,7 +51,8 @@ class SdlDisplay : public Display {
 
   SDL_Window* window_ = nullptr;
   int width_ = 0, height_ = 0;
-  std::vector<uint32_t> frame_;   // the picture as last presented, pointer included, 0xRRGGBB
+  // The picture as last presented; only the pixels that differ are sent.
+  PresentFrame frame_{PresentFrame::Areas::kNarrowed};
   int surface_w_ = 0, surface_h_ = 0;  // the surface last drawn into (a new one is drawn whole)
   ScaleMode mode_ = ScaleMode::kFill;
   Scaler scaler_;                  // planned for the surface last drawn into

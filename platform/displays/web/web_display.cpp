@@ -67,7 +67,7 @@ bool WebDisplay::Open(int width, int height) {
   mode_ = ScaleModeFromEnvironment();
   web_open(width, height);
   open_ = true;
-  frame_.assign(static_cast<size_t>(width) * height, 0);
+  frame_.Resize(width, height);
   MouseDriverSetPointerPresent(true);
   buttons_ = 0;
   touch_walk_ = PadWalk{};
@@ -234,14 +234,12 @@ void WebDisplay::Present() {
     pacer_.Presented(NowMs());
     return;
   }
-  ScreenRect areas[kMaxPresentAreas];
   const MouseCursorImage pointer = MouseDriverCursor();
-  const int count = PrepareFrame(screen, exposed_, presented_, pointer, frame_.data(), areas);
   const PictureRect& canvas = scaler_.Rect();
   auto* bytes = reinterpret_cast<uint8_t*>(canvas_.data());
-  for (int i = 0; i < count; ++i) {
-    scaler_.Scale(frame_.data(), areas[i], bytes, static_cast<size_t>(canvas.w) * 4, PixelOrder::kRgba);
-    const PictureRect o = scaler_.OutputArea(areas[i]);
+  for (const ScreenRect& a : frame_.Prepare(screen, exposed_, presented_, pointer)) {
+    scaler_.Scale(frame_.Rgb(), a, bytes, static_cast<size_t>(canvas.w) * 4, PixelOrder::kRgba);
+    const PictureRect o = scaler_.OutputArea(a);
     if (o.w > 0 && o.h > 0) web_present(canvas_.data(), canvas.w, canvas.h, o.x, o.y, o.w, o.h);
   }
   screen.ClearChanged();

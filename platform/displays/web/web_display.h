@@ -12,6 +12,7 @@
 
 #include "platform/display.h"
 #include "platform/displays/gamepad_map.h"
+#include "platform/displays/present_frame.h"
 #include "platform/displays/scaling.h"
 #include "platform/displays/text_entry.h"
 #include "platform/pc/mouse_driver.h"
@@ -73,7 +74,9 @@ class WebDisplay : public Display {
   int width_ = 0, height_ = 0;
   ScaleMode mode_ = ScaleMode::kFill;
   Scaler scaler_;
-  std::vector<uint32_t> frame_;   // the picture as last presented, 0xRRGGBB
+  // The picture as last presented. Each area is one call into the page, so
+  // the marked areas go as they are.
+  PresentFrame frame_{PresentFrame::Areas::kMarked};
   std::vector<uint32_t> canvas_;  // the canvas's device pixels, R, G, B, A in memory
   uint16_t buttons_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
