@@ -1,5 +1,7 @@
 #include "game/maze_status.h"
 
+#include <string>
+
 #include "app/screen_saver.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
@@ -13,6 +15,20 @@ void ShowMazeStatus() {
     return;
   }
   const int32_t now = Now();
-  SetDisplayStatus(MazeStatusText(maze->MazeWidth, maze->MazeHeight, maze->Clock.Seconds(now)));
+  const int32_t seconds = maze->Clock.Seconds(now);
+  // Asked after every event: the text is made again only when it changes.
+  static struct {
+    int width = -1, height = -1;
+    int32_t seconds = -1;
+    std::string text;
+  } shown;
+  if (maze->MazeWidth != shown.width || maze->MazeHeight != shown.height || seconds != shown.seconds ||
+      DisplayStatus() != shown.text) {
+    shown.width = maze->MazeWidth;
+    shown.height = maze->MazeHeight;
+    shown.seconds = seconds;
+    shown.text = MazeStatusText(maze->MazeWidth, maze->MazeHeight, seconds);
+    SetDisplayStatus(shown.text);
+  }
   if (maze->Clock.Running()) WakeIdleAtTimeOfDay(static_cast<uint32_t>(now + 1) * 1000);
 }

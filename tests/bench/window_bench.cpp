@@ -72,9 +72,12 @@ BENCHMARK(BM_WindowPresentWholeScreen)
 void BM_WindowPresentPlayerMove(benchmark::State& state) {
   Window window = Sized(state);
   if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
-  SetFillStyle(SolidFill, 14);
+  int color = 0;
   for (auto _ : state) {
+    color ^= 1;  // the square the player leaves and the one it enters change
+    SetFillStyle(SolidFill, 14 - color);
     Bar(100, 100, 105, 105);
+    SetFillStyle(SolidFill, 13 + color);
     Bar(112, 100, 117, 105);
     window.display->PresentNow();
   }
@@ -84,6 +87,28 @@ BENCHMARK(BM_WindowPresentPlayerMove)
     ->Args({2, 0})
     ->Args({4, 0})
     ->Args({1366, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+
+// A screen saver's step: a slanted line drawn, an old one rubbed out.
+void BM_WindowPresentSaverStep(benchmark::State& state) {
+  Window window = Sized(state);
+  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  MouseDriverHide();
+  SetWriteMode(XORPut);
+  SetColor(15);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 1) % 40;
+    Line(10 + step * 15, 5, 630 - step * 10, 470);
+    Line(600 - step * 12, 20, 30 + step * 14, 440);
+    window.display->PresentNow();
+  }
+  SetWriteMode(CopyPut);
+}
+BENCHMARK(BM_WindowPresentSaverStep)
+    ->Args({1, 0})
+    ->Args({2, 0})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMicrosecond);
 

@@ -183,9 +183,12 @@ void SdlDisplay::Close() {
 void SdlDisplay::Pump() {
   CheckTerminationSignal();
   if (window_ == nullptr || X11ConnectionLost()) return;
+  // SDL's pump costs a dozen system calls, and the program asks after every
+  // event: it reads the connection only when something waits there or a
+  // gamepad is open. (A wait pumps before it sleeps, so nothing is missed.)
+  if (pads_.AnyOpen() || X11InputWaiting()) SDL_PumpEvents();
   // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
   // that a wait left in the queue and keep the input behind it for the next pump.
-  SDL_PumpEvents();
   SDL_Event event;
   const uint64_t now = NowMs();
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

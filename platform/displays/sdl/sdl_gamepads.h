@@ -18,6 +18,8 @@ class SdlGamepads {
   // as added events.
   void Start();
   bool Started() const { return started_; }
+  // Whether a controller is open (its input comes through SDL's pump alone).
+  bool AnyOpen() const { return !open_.empty(); }
   // Takes a controller event; false for any other event.
   bool Handle(const SDL_Event& event, uint64_t now);
   // Types the walking key when one is due.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,10 @@ std::atomic<bool> lost{false};
 int connection_fd = -1;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+
+using EventsQueued = int (*)(Display*, int);
+Display* connection = nullptr;
+EventsQueued events_queued = nullptr;
 
 // Xlib's handler types, looked up at run time in the libX11 that SDL loaded:
 // no Xlib link of our own.
@@ -52,8 +57,11 @@ void WatchX11Connection(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   connection_fd = -1;
+  connection = nullptr;
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   if (const auto number = Lookup<ConnectionNumber>("XConnectionNumber")) connection_fd = number(info.info.x11.display);
+  connection = info.info.x11.display;
+  events_queued = Lookup<EventsQueued>("XEventsQueued");
   const auto set_handler = Lookup<SetIoErrorHandler>("XSetIOErrorHandler");
   if (set_handler == nullptr) return;
   set_handler(OnIoError);
@@ -70,3 +78,14 @@ void WatchX11Connection(SDL_Window* window) {
 bool X11ConnectionLost() { return lost.load(); }
 
 int X11ConnectionFd() { return connection_fd; }
+
+bool X11InputWaiting() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (connection_fd < 0 || connection == nullptr || events_queued == nullptr || lost.load()) return true;
+  if (events_queued(connection, QueuedAlready) > 0) return true;
+  pollfd socket{connection_fd, POLLIN, 0};
+  return poll(&socket, 1, 0) != 0;
+#else
+  return true;
+#endif
+}

@@ -11,3 +11,7 @@ bool X11ConnectionLost();
 // The connection's socket, to sleep on until input arrives; -1 when SDL runs
 // on something other than X11.
 int X11ConnectionFd();
+// Whether input may be waiting on the connection: events Xlib holds, or data on
+// the socket (one system call, against the dozen of SDL's pump). True when SDL
+// does not run on X11.
+bool X11InputWaiting();
