@@ -49,7 +49,6 @@ uint64_t CoarseNowMs() {
   return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
 }
 
-// SDL's stand-ins without a screen: counted as no display unless asked for.
 // The largest whole factor at which the window fits the first display. The work
 // area (the desktop less its panels) costs two round trips on X11: it is asked
 // for only where the whole display would take a factor above 1.
@@ -61,6 +60,7 @@ int WindowScale(int width, int height) {
   return FittingScale(area.w, area.h, width, height);
 }
 
+// SDL's stand-ins without a screen: counted as no display unless asked for.
 bool InvisibleVideoDriver(const char* name) {
   if (name == nullptr) return true;
   const std::string_view n(name);
