@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The game in a real window under Xvfb, played as a user would, twice: past the
-# welcome box, a maze step, then Alt+X and "Oui"; then the window's close button
+# The game in a real window under Xvfb, played as a user would, three times: past
+# the welcome box, a maze step, then Alt+X and "Oui"; then the window's close button
 # (WM_DELETE_WINDOW, sent by CLOSE_TOOL) over the welcome box, which is cancelled
-# for the quit question, and "Oui". Each run must end with exit code 0, leaving
+# for the quit question, and "Oui"; then the first keys typed as soon as the window
+# shows, before its first picture is sure to be out. Each run must end with exit code 0, leaving
 # no temporary file. Under AddressSanitizer the leak check runs too (the build's
 # environment gives the suppressions for the system's libraries). Registered with
 # ctest only where Xvfb and xdotool are installed.
@@ -31,6 +32,8 @@ export DISPLAY=":$number"
 mkdir "$work/temp" "$work/home"
 
 # Plays one run: each step is a key for xdotool, or "close" for the close button.
+# The steps start half a second after the window shows, or at once with settle=0.
+settle=0.5
 play() {
   local what="$1"; shift
   TEMP="$work/temp" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" SDL_AUDIODRIVER=none \
@@ -39,7 +42,7 @@ play() {
   local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name Labyrinthe | head -n 1)
   [ -n "$window" ] || fail "$what: no game window within 30 s"
-  sleep 0.5
+  sleep "$settle"
   # The pointer, and so the keyboard, is over the window.
   for step in "$@"; do
     if [ "$step" = close ]; then
@@ -61,3 +64,5 @@ play() {
 
 play "Alt+X and Oui" Return Right alt+x o
 play "the close button over the welcome box, then Oui" close o
+settle=0
+play "Return, Alt+X and Oui typed as the window shows" Return alt+x o

@@ -50,6 +50,17 @@ uint64_t CoarseNowMs() {
   return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
 }
 
+// The largest whole factor at which the window fits the first display. The work
+// area (the desktop less its panels) costs two round trips on X11: it is asked
+// for only where the whole display would take a factor above 1.
+int WindowScale(int width, int height) {
+  SDL_Rect area{0, 0, width, height};
+  if (SDL_GetDisplayBounds(0, &area) != 0 || FittingScale(area.w, area.h, width, height) <= 1) return 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) area = usable;
+  return FittingScale(area.w, area.h, width, height);
+}
+
 // SDL's stand-ins without a screen: counted as no display unless asked for.
 bool InvisibleVideoDriver(const char* name) {
   if (name == nullptr) return true;
@@ -137,9 +148,7 @@ bool SdlDisplay::Open(int width, int height) {
   width_ = width;
   height_ = height;
   mode_ = ScaleModeFromEnvironment();
-  SDL_Rect usable{0, 0, width, height};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const int scale = FittingScale(usable.w, usable.h, width, height);
+  const int scale = WindowScale(width, height);
   window_ = SDL_CreateWindow("Labyrinthe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                              height * scale, SDL_WINDOW_RESIZABLE);
   SetWindowIcon(window_);
@@ -152,16 +161,19 @@ bool SdlDisplay::Open(int width, int height) {
   WatchX11Connection(window_);
   SDL_AddEventWatch(MapPointer, this);
   pacer_ = FramePacer{};
+  // The mode SDL read when video started: the window's own (SDL_GetWindowDisplayMode)
+  // would ask the server for every mode, and a window has the desktop's rate.
   SDL_DisplayMode mode;
-  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+      mode.refresh_rate > 0) {
     pacer_.SetFrame(static_cast<uint32_t>(std::max(1, 1000 / mode.refresh_rate)));
   }
   frame_.Resize(width, height);
   surface_w_ = surface_h_ = 0;
-  SDL_ShowCursor(SDL_DISABLE);  // we draw the pointer ourselves, scaled with the picture
   SDL_StartTextInput();
   MouseDriverSetPointerPresent(true);
   buttons_ = 0;
+  shown_ = false;
   exposed_ = true;
   presented_ = MouseDriverCursor();
   // No picture yet: the first poll presents the first one at once, complete.
@@ -183,6 +195,12 @@ void SdlDisplay::Close() {
 void SdlDisplay::Pump() {
   CheckTerminationSignal();
   if (window_ == nullptr || X11ConnectionLost()) return;
+  // The window's first picture goes out before its first events are read: SDL
+  // answers the focus they bring with a dozen round trips to the X server.
+  if (!shown_) {
+    shown_ = true;
+    Present();
+  }
   // SDL's pump costs a dozen system calls, and the program asks after every
   // event: it reads the connection only when something waits there or a
   // gamepad is open. (A wait pumps before it sleeps, so nothing is missed.)
@@ -201,16 +219,23 @@ void SdlDisplay::Pump() {
   if (NeedsPresent() && MillisecondsToPresent() == 0) Present();
 }
 
-// Gamepads from the first wait for input on: the picture is complete by then,
-// and their start costs the start-up nothing.
-void SdlDisplay::StartGamepads() {
+// What the first picture does not need, from the first wait for input on: the
+// picture is complete by then, and this costs the start-up nothing. The host's
+// pointer is hidden here (we draw the pointer ourselves, scaled with the
+// picture): on X11 its blank cursor takes two round trips and a search of the
+// cursor themes' folders. Returns whether input came meanwhile.
+bool SdlDisplay::FinishOpening() {
+  SDL_ShowCursor(SDL_DISABLE);
   pads_.Start();
   SDL_PumpEvents();  // the controllers already there arrive as added events
   SDL_Event event;
   const uint64_t now = NowMs();
+  bool took = false;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!pads_.Handle(event, now)) Handle(event);
+    took = true;
   }
+  return took;
 }
 
 void SdlDisplay::SetStatus(std::string_view utf8) {
@@ -230,7 +255,8 @@ void SdlDisplay::WaitForInput(int ms) {
     Pump();
     return;
   }
-  if (!pads_.Started()) StartGamepads();
+  // A key typed before the first wait was taken just now: the wait ends for it.
+  if (!pads_.Started() && FinishOpening()) ms = 0;
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
   if (const int64_t walk = pads_.ToNext(NowMs()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
   if (ms > 0) {

@@ -35,7 +35,7 @@ class SdlDisplay : public Display {
 
  private:
   void Handle(const SDL_Event& event);
-  void StartGamepads();
+  bool FinishOpening();
   void KeyDown(const SDL_Event& event);
   void TextInput(const char* utf8);
   // Takes a pointer position already mapped to screen pixels by MapPointer.
@@ -60,6 +60,7 @@ class SdlDisplay : public Display {
   uint16_t buttons_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
+  bool shown_ = false;             // the window has had its first picture
   bool exposed_ = true;            // the window needs a new picture
   MouseCursorImage presented_{};   // the pointer as last shown
   FramePacer pacer_;
