@@ -55,8 +55,15 @@ Window Sized(const benchmark::State& state) {
 void BM_WindowPresentWholeScreen(benchmark::State& state) {
   Window window = Sized(state);
   if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  Screen& screen = TheScreen();
+  int shift = 0;
   for (auto _ : state) {
-    TheScreen().MarkChanged();
+    shift ^= 1;  // every pixel changes, the worst case for the sharp scale
+    for (int y = 0; y < screen.Height(); ++y) {
+      uint8_t* row = screen.Row(y);
+      for (int x = 0; x < screen.Width(); ++x) row[x] = static_cast<uint8_t>((x + y + shift) & 15);
+    }
+    screen.MarkChanged();
     window.display->PresentNow();
   }
 }
