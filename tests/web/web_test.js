@@ -177,7 +177,6 @@ function readGrid(s, origin, w, h) {
   return grid;
 }
 
-// The arrow keys from [2, 2] to the exit [2W+1, 2H], by breadth-first search.
 // The square the player stands on, read from the canvas.
 function playerSquare(s, origin, w, h) {
   for (let X = 1; X <= 2 * w + 1; X++) {
@@ -190,6 +189,7 @@ function playerSquare(s, origin, w, h) {
   return null;
 }
 
+// The arrow keys from [2, 2] to the exit [2W+1, 2H], by breadth-first search.
 function pathToExit(grid, w, h, start = [2, 2]) {
   const goal = `${2 * w + 1},${2 * h}`;
   const moves = [['ArrowRight', 1, 0], ['ArrowLeft', -1, 0], ['ArrowDown', 0, 1], ['ArrowUp', 0, -1]];
@@ -426,13 +426,14 @@ async function scaledTextTest(browser, figures) {
     // The pointer maps back through the same numbers (here at 1.6 x, in the
     // 1366 x 768 area): the game's pointer comes where the mouse is (its
     // top-left corner is the hot spot).
-    const client = await clientMap(page);
-    const still = await screen(page);
     // The first move after the page's resizes may come before the page has taken
-    // the new size: the move is made again (from aside) until the pointer shows.
-    let moved = null;
+    // the new size: each attempt reads the canvas's place afresh, puts the mouse
+    // aside, waits for the picture to settle, then moves it onto the pixel.
+    let moved = null, still = null;
     for (let attempt = 1; moved === null; attempt++) {
-      if (attempt > 1) await page.mouse.move(...client(200, 60), {steps: 2});
+      const client = await clientMap(page);
+      await page.mouse.move(...client(200, 60), {steps: 2});
+      still = await settled(page, 'the pointer put aside');
       await page.mouse.move(...client(320, 100), {steps: 3});
       const last = attempt === 3;
       moved = await until(page, 'the game pointer under the mouse', x => !x.sameIn(still, 318, 98, 334, 114),
@@ -896,7 +897,6 @@ async function main() {
     await page.mouse.down();
     await until(page, 'the player two squares on', x => x.at(second.x, second.y) === YELLOW);
     await page.mouse.up();
-    log(`holding the ${keys[0]} button moved the player twice`);
 
     step = 'walking with a gamepad';
     // The stub answers navigator.getGamepads; nothing polls before a gamepad connects.
@@ -912,10 +912,14 @@ async function main() {
       window.dispatchEvent(e);
     });
     const padButtons = {ArrowUp: 12, ArrowDown: 13, ArrowLeft: 14, ArrowRight: 15};
-    let walked = {x: 2 + 2 * dx, y: 2 + 2 * dy};
-    // The way on from where the panel arrow left the player, read afresh.
-    const padKeys = pathToExit(readGrid(await settled(page, 'the panel arrow released'), origin, CELLS_W, CELLS_H),
-                               CELLS_W, CELLS_H, [walked.x, walked.y]).slice(0, 3);
+    // The way on from where the panel arrow left the player (a loaded machine
+    // may repeat once more before the release), read afresh.
+    const released = await settled(page, 'the panel arrow released');
+    const [fromX, fromY] = playerSquare(released, origin, CELLS_W, CELLS_H);
+    log(`holding the ${keys[0]} button moved the player on, to [${fromX}, ${fromY}]`);
+    let walked = {x: fromX, y: fromY};
+    const padKeys = pathToExit(readGrid(released, origin, CELLS_W, CELLS_H), CELLS_W, CELLS_H,
+                               [walked.x, walked.y]).slice(0, 3);
     check(padKeys.length === 3, 'no three steps on from the panel arrow');
     for (let i = 2; i < 5; i++) {
       const k = padKeys[i - 2];
