@@ -6,7 +6,8 @@ set(app_icon_sizes 32 48 64 128 256)
 set(app_icon_pngs ${app_icon_sizes})
 list(TRANSFORM app_icon_pngs REPLACE "(.+)" "${app_icon_dir}/qzlaby-\\1.png")
 
-add_executable(make_app_icon ${CMAKE_SOURCE_DIR}/tools/make_app_icon.cpp ${CMAKE_SOURCE_DIR}/platform/graphics/screen.cpp)
+add_executable(make_app_icon ${CMAKE_SOURCE_DIR}/tools/make_app_icon.cpp ${CMAKE_SOURCE_DIR}/platform/graphics/screen.cpp
+               ${CMAKE_SOURCE_DIR}/platform/graphics/png_writer.cpp)
 target_link_libraries(make_app_icon PRIVATE PNG::PNG)
 add_custom_command(
   OUTPUT ${app_icon_dir}/app_icon_table.cpp ${app_icon_pngs}

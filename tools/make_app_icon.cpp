@@ -7,14 +7,12 @@
 // Writes OUTPUT_DIR/qzlaby-N.png (RGBA, each pixel an N/32 square) for the icon
 // theme's sizes, and OUTPUT_DIR/app_icon_table.cpp with the palette indices for
 // the window's own icon (255 for transparent).
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/png_writer.h"
 #include "platform/graphics/screen.h"
 #include "text_picture.h"
 
@@ -29,51 +27,16 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Kept free of objects with destructors, since libpng reports errors by longjmp.
-bool WriteRows(FILE* file, png_bytep* rows, int side) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 // Nearest-neighbour scaling keeps the hard pixel edges of the picture.
-bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, int side) {
-  std::vector<png_byte> bytes(static_cast<size_t>(side) * side * 4);
-  std::vector<png_bytep> rows(static_cast<size_t>(side));
+bool WriteIcon(const std::string& path, const std::vector<uint8_t>& pixels, int side) {
+  std::vector<uint32_t> argb(static_cast<size_t>(side) * side);
   for (int y = 0; y < side; ++y) {
-    rows[size_t(y)] = &bytes[size_t(y) * side * 4];
     for (int x = 0; x < side; ++x) {
       const uint8_t index = pixels[size_t(y * kSide / side) * kSide + size_t(x * kSide / side)];
-      png_byte* p = &bytes[(size_t(y) * side + size_t(x)) * 4];
-      const uint32_t rgb = index == kTransparent ? 0 : Palette[index];
-      p[0] = png_byte(rgb >> 16);
-      p[1] = png_byte(rgb >> 8);
-      p[2] = png_byte(rgb);
-      p[3] = index == kTransparent ? 0 : 255;
+      argb[size_t(y) * side + size_t(x)] = index == kTransparent ? 0 : 0xFF000000u | Palette[index];
     }
   }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = WriteRows(file, rows.data(), side);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) std::remove(path.c_str());
-  return written && closed;
+  return WritePngWithAlpha(path, argb.data(), side, side);
 }
 
 bool WriteTable(const std::string& path, const std::vector<uint8_t>& pixels) {
@@ -101,7 +64,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[2];
   for (int side : kSizes) {
     const std::string path = dir + "/qzlaby-" + std::to_string(side) + ".png";
-    if (!WritePng(path, pixels, side)) return Fail("cannot write " + path);
+    if (!WriteIcon(path, pixels, side)) return Fail("cannot write " + path);
   }
   if (!WriteTable(dir + "/app_icon_table.cpp", pixels)) return Fail("cannot write " + dir + "/app_icon_table.cpp");
   return 0;

@@ -19,6 +19,7 @@
 #include "platform/displays/sdl/window_icon.h"
 #include "platform/pc/dos.h"
 #include "platform/graphics/graph.h"
+#include "platform/graphics/png_writer.h"
 #include "platform/graphics/screen.h"
 #include "platform/graphics/screenshot.h"
 #include "sdl_window_fixture.h"
@@ -127,6 +128,28 @@ TEST_F(ScreenshotTest, AMissingFolderIsMadeOneThatCannotTakeTheFileGivesNoPictur
   for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
     pictures += entry.path().extension() == ".png";
   EXPECT_EQ(pictures, 0);
+}
+
+// The icon files' writer: each pixel's opacity in its top byte.
+TEST(PngWithAlpha, KeepsColoursAndOpacity) {
+  const std::string path = ::testing::TempDir() + "/alpha.png";
+  const uint32_t argb[4] = {0x00000000u, 0xFF0000AAu, 0x80FFFF55u, 0xFFFFFFFFu};
+  ASSERT_TRUE(WritePngWithAlpha(path, argb, 2, 2));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 2u);
+  ASSERT_EQ(image.height, 2u);
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t got = uint32_t{bytes[4 * i + 3]} << 24 | uint32_t{bytes[4 * i]} << 16 |
+                         uint32_t{bytes[4 * i + 1]} << 8 | bytes[4 * i + 2];
+    EXPECT_EQ(got, argb[i]) << "pixel " << i;
+  }
+  std::remove(path.c_str());
+  EXPECT_FALSE(WritePngWithAlpha(::testing::TempDir() + "/no/such/folder/alpha.png", argb, 2, 2));
 }
 
 TEST(AppIcon, IsTheMazePictureWithTransparentCorners) {

@@ -3,3 +3,4 @@
 #include "platform/graphics/png_writer.h"
 
 bool WritePng(const std::string&, const uint32_t*, int, int) { return false; }
+bool WritePngWithAlpha(const std::string&, const uint32_t*, int, int) { return false; }
