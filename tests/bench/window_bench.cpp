@@ -51,6 +51,11 @@ Window Sized(const benchmark::State& state) {
                             : Window(static_cast<int>(state.range(0)));
 }
 
+// Whole scales 1, 2 and 4, and filling 1366 x 768 and 1920 x 1080.
+void WindowSizes(benchmark::internal::Benchmark* b) {
+  b->Args({1, 0})->Args({2, 0})->Args({4, 0})->Args({1366, 768})->Args({1920, 1080});
+}
+
 // Everything changed: a screen saver's clear, a full repaint.
 void BM_WindowPresentWholeScreen(benchmark::State& state) {
   Window window = Sized(state);
@@ -68,11 +73,7 @@ void BM_WindowPresentWholeScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowPresentWholeScreen)
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({4, 0})
-    ->Args({1366, 768})
-    ->Args({1920, 1080})
+    ->Apply(WindowSizes)
     ->Unit(benchmark::kMicrosecond);
 
 // The player moves: its old and new squares of a medium maze.
@@ -90,11 +91,7 @@ void BM_WindowPresentPlayerMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowPresentPlayerMove)
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({4, 0})
-    ->Args({1366, 768})
-    ->Args({1920, 1080})
+    ->Apply(WindowSizes)
     ->Unit(benchmark::kMicrosecond);
 
 // A screen saver's step: a slanted line drawn, an old one rubbed out.
@@ -114,9 +111,7 @@ void BM_WindowPresentSaverStep(benchmark::State& state) {
   SetWriteMode(CopyPut);
 }
 BENCHMARK(BM_WindowPresentSaverStep)
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({1920, 1080})
+    ->Apply(WindowSizes)
     ->Unit(benchmark::kMicrosecond);
 
 // Only the pointer moves: its old and new places.
@@ -131,11 +126,7 @@ void BM_WindowPresentPointerMove(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowPresentPointerMove)
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({4, 0})
-    ->Args({1366, 768})
-    ->Args({1920, 1080})
+    ->Apply(WindowSizes)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -168,14 +168,7 @@ TEST(AppIcon, IsTheMazePictureWithTransparentCorners) {
 class WindowKeysTest : public SdlWindowTest {
  protected:
   void Press(SDL_Scancode scancode, uint16_t mod, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = SDL_GetWindowID(window_);
-    e.key.state = SDL_PRESSED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    e.key.keysym.mod = mod;
+    SDL_Event e = KeyDown(scancode, mod, repeat);
     SDL_PushEvent(&e);
     PumpDisplay();
   }

@@ -39,16 +39,6 @@ class SdlStartTest : public SdlWindowTest {
     SDL_Event copy = event;
     ASSERT_EQ(SDL_PushEvent(&copy), 1);
   }
-  // Enter, pressed: a key without text.
-  void PushEnter() {
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.windowID = SDL_GetWindowID(window_);
-    key.key.state = SDL_PRESSED;
-    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    key.key.keysym.sym = SDLK_RETURN;
-    Push(key);
-  }
 };
 
 TEST_F(SdlStartTest, TheFirstPumpShowsThePictureDrawnBeforeIt) {
@@ -66,12 +56,7 @@ TEST_F(SdlStartTest, AKeyTypedBeforeTheFirstPumpBringsItsText) {
   if (window_ == nullptr) return;
   EXPECT_TRUE(SDL_IsTextInputActive()) << "text input from the window's opening on";
   // The key of "2" on a French layout: its character comes as text.
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.windowID = SDL_GetWindowID(window_);
-  key.key.state = SDL_PRESSED;
-  key.key.keysym.scancode = SDL_SCANCODE_2;
-  key.key.keysym.sym = SDLK_2;
+  const SDL_Event key = KeyDown(SDL_SCANCODE_2);
   Push(key);
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
@@ -89,7 +74,7 @@ TEST_F(SdlStartTest, AKeyTypedBeforeTheFirstPumpBringsItsText) {
 TEST_F(SdlStartTest, AKeyTypedBeforeTheFirstWaitEndsIt) {
   if (window_ == nullptr) return;
   PumpDisplay();  // the first picture
-  PushEnter();
+  Push(KeyDown(SDL_SCANCODE_RETURN));  // a key without text
   const uint32_t before = SDL_GetTicks();
   CurrentDisplay()->WaitForInput(60000);
   EXPECT_LT(SDL_GetTicks() - before, 500u) << "the wait went on with a key in hand";

@@ -27,6 +27,18 @@ class SdlWindowTest : public ::testing::Test {
     CloseGraph();
     ResetPlatform();
   }
+  // A key pressed in the window, its key code from the layout.
+  SDL_Event KeyDown(SDL_Scancode scancode, uint16_t mod = 0, bool repeat = false) const {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    e.key.keysym.mod = mod;
+    return e;
+  }
 
   // Never the host's X server; software drawing only: no GL libraries to load
   // for a picture nobody sees.
