@@ -61,6 +61,16 @@ out=$(cat "$tmp/out")
 [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] && [ ! -s "$tmp/err" ] ||
   fail "no arguments: exit $code, out '$out', err '$(cat "$tmp/err")'"
 
+# A DOS path in BGIDRIV names the driver after its last backslash: the driver is
+# found, and only its missing mode 9 stops the start.
+for value in 'C:\BGI\HEADLESS;9' '\HEADLESS;9'; do
+  (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV="$value" "$program" > "$tmp/out" 2> "$tmp/err")
+  code=$?
+  out=$(cat "$tmp/out")
+  [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+    fail "BGIDRIV=$value: exit $code, out '$out'"
+done
+
 [ -z "$(ls -A "$tmp" | grep -vx -e out -e err)" ] || fail "files left: $(ls -A "$tmp")"
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "options checked"
