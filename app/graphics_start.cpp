@@ -47,7 +47,8 @@ DriverChoice SplitDriverValue(std::string_view value) {
     choice.Mode = ModeFromText(value.substr(semicolon + 1));
     value = value.substr(0, semicolon);
   }
-  const size_t slash = value.rfind('/');
+  // The DOS separator and the Linux one alike: "C:\BGI\WINDOW", "/opt/bgi/WINDOW".
+  const size_t slash = value.find_last_of("/\\");
   const size_t split = slash == std::string_view::npos ? 0 : slash + 1;
   choice.Name = value.substr(split);
   choice.Path = value.substr(0, split);

@@ -12,9 +12,10 @@ struct ScreenExtent {
 // Starts graphics and answers the greatest coordinates of the screen.
 ScreenExtent StartGraphics();
 
-// The parts of a BGIDRIV value "directory/driver;mode".
+// The parts of a BGIDRIV value "directory/driver;mode"; the directory ends at
+// the last "/" or "\".
 struct DriverChoice {
-  std::string_view Path;  // directory with its final "/", or empty
+  std::string_view Path;  // directory with its final "/" or "\", or empty
   std::string_view Name;
   int Mode = 0;
 };

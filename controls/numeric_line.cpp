@@ -17,7 +17,7 @@ constexpr uint16_t kRangeIcon = 37;
 
 NumericLine::NumericLine(int16_t x, int16_t y, int16_t columns, int32_t largest,
                          uint16_t help_context)
-    : InputLine(x, y, columns, columns, help_context), Largest(largest) {
+    : InputLine(x, y, columns, columns, help_context), Largest(largest), NamedMaximum(largest) {
   Typed = Typing::kDigits;
 }
 
@@ -25,6 +25,11 @@ void NumericLine::SetRange(int32_t minimum, int32_t maximum) {
   Minimum = minimum;
   Maximum = maximum;
   RangeOn = true;
+}
+
+void NumericLine::NameLimits(int32_t minimum, int32_t maximum) {
+  NamedMinimum = minimum;
+  NamedMaximum = maximum;
 }
 
 bool NumericLine::Valid(uint16_t command) { return !(command == cmdOk && Invalid); }
@@ -38,11 +43,12 @@ void NumericLine::HandleEvent(Event& event) {
   InputLine::HandleEvent(event);
   if (Text[0] == 0) return;
   const int32_t value = TypedValue();
-  const int32_t minimum = RangeOn ? Minimum : 0;
   const int32_t maximum = RangeOn ? std::min(Maximum, Largest) : Largest;
   if (value > maximum) {
-    const std::string text = "\r\x03" + "La valeur saisie doit être comprise entre"_cp +
-                             "\r\n\x03" + IntToStr(minimum, 0) + " et " + IntToStr(maximum, 0);
+    const int32_t named_minimum = RangeOn ? Minimum : NamedMinimum;
+    const int32_t named_maximum = RangeOn ? maximum : NamedMaximum;
+    const std::string text = "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" +
+                             IntToStr(named_minimum, 0) + " et " + IntToStr(named_maximum, 0);
     ExecView(new MessageBox(text, 0, 0x0004, kRangeIcon, 0), nullptr);
     Text[0] = 0;
     CursorColumn = 1;

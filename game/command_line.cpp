@@ -34,7 +34,101 @@ constexpr std::string_view kEnglishUsage =
 
 bool French() { return FrenchLocale(GetEnv("LC_ALL"), GetEnv("LC_MESSAGES"), GetEnv("LANG")); }
 
+constexpr size_t kShownColumns = 60;
+
+// The length of the UTF-8 sequence at the start of `text` and its code point, or
+// 0 when the bytes there are not one (stray, overlong, surrogate, past U+10FFFF, cut).
+size_t Utf8Sequence(std::string_view text, char32_t& code) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  size_t length;
+  char32_t least;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0x80, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800, code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000, code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Characters that change what a terminal shows without being seen themselves:
+// C1 controls, zero-width and direction marks, line and paragraph separators.
+bool Invisible(char32_t code) {
+  return (code >= 0x80 && code <= 0x9F) || (code >= 0x200B && code <= 0x200F) ||
+         (code >= 0x2028 && code <= 0x202E) || (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF;
+}
+
+std::string Hex(unsigned value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+  return text;
+}
+
+// The argument as an error message quotes it, with its size after the closing
+// quote when it had to be cut.
+std::string Quoted(std::string_view argument, std::string_view open, std::string_view close,
+                   std::string_view bytes) {
+  bool cut = false;
+  std::string text = std::string(open) + ShownArgument(argument, &cut) + std::string(close);
+  if (cut) text += " (" + std::to_string(argument.size()) + std::string(bytes) + ")";
+  return text;
+}
+
 }  // namespace
+
+std::string ShownArgument(std::string_view argument, bool* cut) {
+  if (cut != nullptr) *cut = false;
+  std::string shown;
+  size_t columns = 0;
+  for (size_t i = 0; i < argument.size();) {
+    char32_t code = 0;
+    const size_t length = Utf8Sequence(argument.substr(i), code);
+    std::string piece;
+    bool escaped = true;
+    if (length == 0) {
+      piece = "\\x" + Hex(static_cast<unsigned char>(argument[i]), 2);
+    } else if (code == '\\') {
+      piece = "\\\\";
+    } else if (code == '\t') {
+      piece = "\\t";
+    } else if (code == '\n') {
+      piece = "\\n";
+    } else if (code == '\r') {
+      piece = "\\r";
+    } else if (code < 0x20 || code == 0x7F) {
+      piece = "\\x" + Hex(code, 2);
+    } else if (Invisible(code)) {
+      piece = "\\u" + Hex(code, 4);
+    } else {
+      piece = argument.substr(i, length);
+      escaped = false;
+    }
+    const size_t width = escaped ? piece.size() : 1;
+    if (columns + width > kShownColumns) {
+      if (cut != nullptr) *cut = true;
+      return shown + "...";
+    }
+    shown += piece;
+    columns += width;
+    i += length == 0 ? 1 : length;
+  }
+  return shown;
+}
+
 
 bool FrenchLocale(std::string_view lc_all, std::string_view lc_messages, std::string_view lang) {
   const std::string_view locale = !lc_all.empty() ? lc_all : !lc_messages.empty() ? lc_messages : lang;
@@ -56,13 +150,13 @@ int RunCommandLine(int argc, const char* const* argv, std::string& out, std::str
     } else {
       const bool option = argument.size() > 1 && argument[0] == '-';
       if (French()) {
-        err += std::string("qzlaby : ") + (option ? "option inconnue" : "argument inattendu") + " « ";
-        err.append(argument);
-        err += " »\nEssayez « qzlaby --help » pour en savoir plus.\n";
+        err += std::string("qzlaby : ") + (option ? "option inconnue" : "argument inattendu") + " ";
+        err += Quoted(argument, "« ", " »", " octets");
+        err += "\nEssayez « qzlaby --help » pour en savoir plus.\n";
       } else {
-        err += std::string("qzlaby: ") + (option ? "unknown option" : "unexpected argument") + " '";
-        err.append(argument);
-        err += "'\nTry 'qzlaby --help' for more information.\n";
+        err += std::string("qzlaby: ") + (option ? "unknown option" : "unexpected argument") + " ";
+        err += Quoted(argument, "'", "'", " bytes");
+        err += "\nTry 'qzlaby --help' for more information.\n";
       }
       return 2;
     }

@@ -15,5 +15,11 @@ int RunCommandLine(int argc, const char* const* argv, std::string& out, std::str
 // LANG names a French locale ("fr", "fr_CA.UTF-8", "fr_FR@euro", ...).
 bool FrenchLocale(std::string_view lc_all, std::string_view lc_messages, std::string_view lang);
 
+// An argument as an error message shows it: control characters, invisible
+// marks and bytes that are not UTF-8 as escapes ("\n", "\x1B", "\u202E", "\xFF"),
+// a backslash doubled, and at most 60 columns of it, then "..." (and *cut set)
+// when more was left.
+std::string ShownArgument(std::string_view argument, bool* cut = nullptr);
+
 // The one line of --version.
 std::string_view VersionLine();

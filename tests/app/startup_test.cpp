@@ -41,7 +41,14 @@ TEST(SplitDriverValue, DirectoryNameAndMode) {
                         Case{"/WINDOW", "/", "WINDOW", 0},
                         Case{"drivers/", "drivers/", "", 0},
                         Case{";1", "", "", 1},
-                        Case{"a/b;c/d;2", "a/", "b", 0}}) {
+                        Case{"a/b;c/d;2", "a/", "b", 0},
+                        // The DOS separator too, and both mixed: the last one splits.
+                        Case{"C:\\BGI\\WINDOW;1", "C:\\BGI\\", "WINDOW", 1},
+                        Case{"\\WINDOW;1", "\\", "WINDOW", 1},
+                        Case{"C:WINDOW", "", "C:WINDOW", 0},
+                        Case{"/opt\\bgi/HEADLESS", "/opt\\bgi/", "HEADLESS", 0},
+                        Case{"C:\\BGI/dos\\HEADLESS;2", "C:\\BGI/dos\\", "HEADLESS", 2},
+                        Case{"C:\\BGI\\", "C:\\BGI\\", "", 0}}) {
     const DriverChoice choice = SplitDriverValue(c.value);
     EXPECT_EQ(choice.Path, c.path) << c.value;
     EXPECT_EQ(choice.Name, c.name) << c.value;

@@ -40,6 +40,19 @@ run fr_FR.UTF-8 --bogus
 [ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby : option inconnue « --bogus »"$'\n'* ]] ||
   fail "--bogus in French: exit $code, out '$out', err '$err'"
 
+# What the user typed comes back escaped and cut, never raw: a terminal's escape
+# sequence and a bell stay visible text, a 100 KB argument takes one short line.
+run C $'--\e]0;title\a\xff'
+[ "$code" = 2 ] && [ "$err" = "qzlaby: unknown option '--\\x1B]0;title\\x07\\xFF'"$'\n'"Try 'qzlaby --help' for more information."$'\n' ] ||
+  fail "control bytes: exit $code, err '$err'"
+long=$(head -c 100000 /dev/zero | tr '\0' 'x')
+run fr_FR.UTF-8 "$long"
+first=${err%%$'\n'*}
+[ "$code" = 2 ] && [ "$first" = "qzlaby : argument inattendu « ${long:0:60}... » (100000 octets)" ] ||
+  fail "100 KB argument: exit $code, first line of ${#err} bytes: '${first:0:200}'"
+[ "$(printf '%s' "$err" | tr -d '\n' | LC_ALL=C tr -d '\040-\176\200-\377' | wc -c)" = 0 ] ||
+  fail "control bytes on standard error"
+
 # Without arguments the game starts as before: here on the headless display, in
 # a mode it lacks, so that it ends at once with the start-up failure.
 (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$program" > "$tmp/out" 2> "$tmp/err")
@@ -47,6 +60,16 @@ code=$?
 out=$(cat "$tmp/out")
 [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] && [ ! -s "$tmp/err" ] ||
   fail "no arguments: exit $code, out '$out', err '$(cat "$tmp/err")'"
+
+# A DOS path in BGIDRIV names the driver after its last backslash: the driver is
+# found, and only its missing mode 9 stops the start.
+for value in 'C:\BGI\HEADLESS;9' '\HEADLESS;9'; do
+  (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV="$value" "$program" > "$tmp/out" 2> "$tmp/err")
+  code=$?
+  out=$(cat "$tmp/out")
+  [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+    fail "BGIDRIV=$value: exit $code, out '$out'"
+done
 
 [ -z "$(ls -A "$tmp" | grep -vx -e out -e err)" ] || fail "files left: $(ls -A "$tmp")"
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }

@@ -66,6 +66,8 @@ TEST(CommandLineTest, UnknownArgumentsEndWithCodeTwoOnStandardError) {
       {{"-"}, "en_US", "qzlaby: unexpected argument '-'\nTry 'qzlaby --help' for more information.\n"},
       // An unknown argument wins over a good one, wherever it stands.
       {{"--help", "--x"}, "C", "qzlaby: unknown option '--x'\nTry 'qzlaby --help' for more information.\n"},
+      // Control characters never reach the terminal as they are.
+      {{"-\x1B]0;pwned\x07"}, "C", "qzlaby: unknown option '-\\x1B]0;pwned\\x07'\nTry 'qzlaby --help' for more information.\n"},
   };
   for (const auto& c : cases) {
     const Answer a = Ask(c.arguments, c.lang);
@@ -73,6 +75,63 @@ TEST(CommandLineTest, UnknownArgumentsEndWithCodeTwoOnStandardError) {
     EXPECT_EQ(a.out, "") << c.err;
     EXPECT_EQ(a.err, c.err);
   }
+}
+
+TEST(CommandLineTest, ArgumentsAreShownEscaped) {
+  const struct {
+    std::string argument, shown;
+  } cases[] = {
+      {"plain-text", "plain-text"},
+      {"été «ok»", "été «ok»"},                       // UTF-8 as it stands
+      {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+      {"\x1B[2J\x07", "\\x1B[2J\\x07"},                 // a terminal's escape and bell
+      {std::string("nul\0x", 5), "nul\\x00x"},
+      {"del\x7F", "del\\x7F"},
+      {"back\\slash", "back\\\\slash"},              // so that escapes are never ambiguous
+      {"\xFF\xFE", "\\xFF\\xFE"},                      // not UTF-8
+      {"\xC3", "\\xC3"},                                // a sequence cut short
+      {"\xC0\xAF", "\\xC0\\xAF"},                      // overlong "/"
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},              // a surrogate
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},      // past U+10FFFF
+      {"\xC2\x9B" "31m", "\\u009B31m"},                 // C1 control sequence introducer
+      {"abc\xE2\x80\xAE" "fdp.exe", "abc\\u202Efdp.exe"},  // right-to-left override
+      {"\xEF\xBB\xBFx", "\\uFEFFx"},
+  };
+  for (const auto& c : cases) {
+    bool cut = true;
+    EXPECT_EQ(ShownArgument(c.argument, &cut), c.shown);
+    EXPECT_FALSE(cut) << c.shown;
+  }
+}
+
+TEST(CommandLineTest, LongArgumentsAreCutAtSixtyColumnsWithAMark) {
+  bool cut = false;
+  const std::string sixty(60, 'a');
+  EXPECT_EQ(ShownArgument(sixty, &cut), sixty);
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(ShownArgument(sixty + "b", &cut), sixty + "...");
+  EXPECT_TRUE(cut);
+  // Columns, not bytes: sixty accented letters fit; an escape is never split.
+  std::string accents;
+  for (int i = 0; i < 60; ++i) accents += "é";
+  EXPECT_EQ(ShownArgument(accents, &cut), accents);
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(ShownArgument(std::string(58, 'a') + "\x01", &cut), std::string(58, 'a') + "...");
+  EXPECT_TRUE(cut);
+
+  // The message keeps its two lines and tells the size of what it cut.
+  const std::string huge(100000, 'z');
+  const Answer french = Ask({huge.c_str()});
+  EXPECT_EQ(french.code, 2);
+  EXPECT_EQ(french.err, "qzlaby : argument inattendu « " + std::string(60, 'z') +
+                            "... » (100000 octets)\nEssayez « qzlaby --help » pour en savoir plus.\n");
+  const std::string option = "--" + std::string(99998, '\x1B');
+  const Answer english = Ask({option.c_str()}, "C");
+  EXPECT_EQ(english.err, "qzlaby: unknown option '--" + [] {
+    std::string escapes;
+    for (int i = 0; i < 14; ++i) escapes += "\\x1B";
+    return escapes;
+  }() + "...' (100000 bytes)\nTry 'qzlaby --help' for more information.\n");
 }
 
 TEST(CommandLineTest, FrenchLocaleTakesTheFirstSetVariable) {

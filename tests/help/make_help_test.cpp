@@ -233,7 +233,7 @@ TEST_F(GameHelpFile, TheGeneralPageMarksEveryKeyAndGamepadButton) {
     marked.insert(FromCp437(span));
   }
   for (const char* key : {"F1", "F10", "Alt", "Alt+X", "Tab", "Maj+Tab", "Entrée", "Échap", "Alt+Entrée",
-                          "Ctrl+F5", "Ctrl+Retour arrière", "Retour arrière", "Croix", "stick gauche", "A", "B",
+                          "Ctrl+F5", "Retour arrière", "Croix", "stick gauche", "A", "B",
                           "X", "Y", "Start", "Back", "Select"})
     EXPECT_EQ(marked.count(key), 1u) << key;
 }

@@ -739,16 +739,19 @@ TEST_F(GameSession, AfterRandomPlayEscAltXAndOStillQuit) {
 // refused at its fifth digit and the field is emptied for another try.
 TEST_F(GameSession, CustomSizesBeyondSixteenBitsAreRefused) {
   HeadlessDisplay& d = Display();
-  const std::string range = "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" + "0 et 65535";
+  // The box names the bounds of the field, not those of the record.
+  const auto range = [](const char* bounds) {
+    return "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" + bounds;
+  };
   d.Key(kbEnter);
   d.Keys({Alt('V'), Plain('p'), kbBackspace, kbBackspace});
   d.Type("65546");
-  Check([&] { ExpectBox("Attention!", range, {"OK"}, 0); });
+  Check([&] { ExpectBox("Attention!", range("10 et 100"), {"OK"}, 0); });
   d.Key(kbEnter);
   d.Type("30");
   d.Keys({kbTab, kbBackspace, kbBackspace});
   d.Type("65636");
-  Check([&] { ExpectBox("Attention!", range, {"OK"}, 0); });
+  Check([&] { ExpectBox("Attention!", range("8 et 90"), {"OK"}, 0); });
   d.Key(kbEnter);
   Check([] {
     auto* dialog = dynamic_cast<Group*>(ModalStack->Executed);

@@ -82,7 +82,13 @@ std::vector<OddHelp> OddHelpFiles() {
       {"the real file with every topic offset past the end",
        [](const fs::path& p) {
          Bytes bytes = RealHelpFile();
-         for (size_t i = 12; i + 4 <= bytes.size(); i += 7) bytes[i + 3] = 0x7F;
+         const auto at = [&bytes](size_t i, int n) {
+           uint32_t value = 0;
+           for (int k = n - 1; k >= 0; --k) value = value << 8 | bytes.at(i + size_t(k));
+           return size_t(value);
+         };
+         const size_t index = at(8, 4);
+         for (size_t k = 0; k < at(index, 2); ++k) bytes.at(index + 2 + 4 * k + 3) = 0x7F;
          Write(p, bytes);
        }, kNoHelpTopic},
   };
