@@ -69,7 +69,7 @@ ScreenSave::~ScreenSave() {
   bool put_back = true;
   try {
     Medium->Seek(0);
-    for (int i = 1; i <= BandCount && put_back; ++i) {
+    for (int i = 1; i <= BandCount; ++i) {
       const BandRecord& band = *Bands[i];
       if (band.Size == 0) continue;
       void* buffer = TryGetMem(band.Size);
