@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "help/help_topic.h"
 #include "platform/pc/heap.h"
@@ -28,9 +29,6 @@ void WriteInt32(Storage& medium, int32_t value) {
                             uint8_t(bits >> 24)};
   medium.Write(bytes, 4);
 }
-
-// A block the heap can give without ending the program; nullptr otherwise.
-void* TryGetMem(uint32_t size) { return size <= MaxAvail() ? GetMem(size) : nullptr; }
 
 // Reads count bytes in pieces the storage takes.
 void ReadBytes(Storage& medium, uint8_t* buffer, uint32_t count) {
@@ -106,31 +104,31 @@ HelpTopic* LoadTopic(HelpFile& file, int32_t context) {
     return NoHelpTopic();
   Storage& medium = *file.Medium;
   medium.Seek(offset);
-  auto* topic = new HelpTopic;
+  // A topic the heap cannot hold is the heap overflow of run-time error 203: what
+  // was loaded of it goes back first.
+  auto topic = std::make_unique<HelpTopic>();
   int64_t at = int64_t(offset) + 2;
   const int16_t paragraphs = ReadInt16(medium);
   // A record cut short keeps what the file holds of it.
   for (int16_t p = 0; p < paragraphs; ++p) {
-    if (BytesFrom(file, at) < 3) return topic;
+    if (BytesFrom(file, at) < 3) return topic.release();
     const auto length = static_cast<uint16_t>(ReadInt16(medium));
     uint8_t wrap = 0;
     medium.Read(&wrap, 1);
     at += 3;
     const auto kept = static_cast<uint32_t>(std::min<int64_t>(length, BytesFrom(file, at)));
-    if (ParagraphBlockSize(kept) > MaxAvail()) return topic;
     HelpParagraph* paragraph = topic->AddParagraph(wrap != 0, static_cast<uint16_t>(kept));
     ReadBytes(medium, paragraph->Text(), kept);
     at += kept;
-    if (kept < length) return topic;
+    if (kept < length) return topic.release();
   }
-  if (BytesFrom(file, at) < 2) return topic;
+  if (BytesFrom(file, at) < 2) return topic.release();
   const auto count = static_cast<uint16_t>(
       std::min<int64_t>(static_cast<uint16_t>(ReadInt16(medium)), BytesFrom(file, at + 2) / CrossRefSize));
-  if (count == 0) return topic;
-  auto* refs = static_cast<uint8_t*>(TryGetMem(uint32_t(count) * CrossRefSize));
-  if (refs == nullptr) return topic;
+  if (count == 0) return topic.release();
+  auto* refs = static_cast<uint8_t*>(GetMem(uint32_t(count) * CrossRefSize));
   ReadBytes(medium, refs, uint32_t(count) * CrossRefSize);
   topic->RefCount = count;
   topic->Refs = refs;
-  return topic;
+  return topic.release();
 }

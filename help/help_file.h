@@ -37,4 +37,5 @@ class HelpFile {
 };
 
 // Always a topic: the no-help topic for a context without one. The caller owns it.
+// A topic larger than the free heap ends the program with run-time error 203.
 HelpTopic* LoadTopic(HelpFile& file, int32_t context);

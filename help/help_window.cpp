@@ -63,7 +63,16 @@ HelpWindow::HelpWindow(HelpFile* file, uint16_t context, uint16_t help_context, 
   BackButton->Disable();
   Insert(BackButton);
   Insert(new Button(int16_t(Width - 110), y, 80, 24, cmdCancel, kbEsc, "~Annule"_cp, 0));
-  Topic = LoadTopic(*File, FirstContext);
+  try {
+    Topic = LoadTopic(*File, FirstContext);
+  } catch (...) {
+    // A first page the heap cannot hold ends the program: the window's parts and
+    // the file go back first.
+    Window::Done(false);
+    delete File;
+    File = nullptr;
+    throw;
+  }
   SetWidth(*Topic, Columns);
   PlaceRefs();
   Scroller->SetParams(0, 0, LastLine(*Topic), int16_t(Rows), 1);
@@ -181,6 +190,7 @@ void HelpWindow::StepSelection(bool forward) {
 void HelpWindow::ShowTopic(int32_t context) {
   if (context < 0) return;
   delete Topic;
+  Topic = nullptr;  // a page the heap cannot hold ends the program while loading
   Topic = LoadTopic(*File, context);
   SetWidth(*Topic, Columns);
   PlaceRefs();

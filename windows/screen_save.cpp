@@ -64,17 +64,28 @@ ScreenSave::~ScreenSave() {
   }
   HideMouse();
   SetViewPort(0, 0, GetMaxX(), GetMaxY(), false);
-  Medium->Seek(0);
-  for (int i = 1; i <= BandCount; ++i) {
-    const BandRecord& band = *Bands[i];
-    if (band.Size == 0) continue;
-    void* buffer = GetMem(band.Size);
-    Medium->Read(buffer, band.Size);
-    // A medium that failed gives zero bytes, not a picture: the repaint draws it.
-    if (Medium->Status == errNone) PutImage(Left, band.Top, buffer, NormalPut);
-    FreeMem(buffer, band.Size);
+  // Nothing may leave a destructor: a band that finds no heap for its way back,
+  // like a medium that fails, is left to the repaint.
+  bool put_back = true;
+  try {
+    Medium->Seek(0);
+    for (int i = 1; i <= BandCount; ++i) {
+      const BandRecord& band = *Bands[i];
+      if (band.Size == 0) continue;
+      void* buffer = TryGetMem(band.Size);
+      if (buffer == nullptr) {
+        put_back = false;
+        break;
+      }
+      Medium->Read(buffer, band.Size);
+      // A medium that failed gives zero bytes, not a picture: the repaint draws it.
+      if (Medium->Status == errNone) PutImage(Left, band.Top, buffer, NormalPut);
+      FreeMem(buffer, band.Size);
+    }
+  } catch (...) {
+    put_back = false;
   }
-  if (Medium->Status != errNone) ScreenRepaintDue = true;
+  if (!put_back || Medium->Status != errNone) ScreenRepaintDue = true;
   Release();
   ShowMouse();
 }

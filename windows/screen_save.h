@@ -29,7 +29,8 @@ class ScreenSave {
   // storage for it, or a band that cannot be written, leaves the copy empty.
   ScreenSave(const View* view, bool widen);
   // Puts the pixels back, or sets ScreenRepaintDue when the copy holds nothing or
-  // cannot be read back.
+  // cannot be read back (a failed medium, or no heap for a band's buffer). Never
+  // ends the program: it runs while windows close, also as the program ends.
   ~ScreenSave();
   ScreenSave(const ScreenSave&) = delete;
   ScreenSave& operator=(const ScreenSave&) = delete;

@@ -23,6 +23,13 @@ void SetHeapSize(uint32_t bytes) { heap_size = bytes; }
 
 void* GetMem(uint32_t size) { return GetMemCounted(size, size); }
 
+void* TryGetMem(uint32_t size) noexcept {
+  if (size > MaxAvail()) return nullptr;
+  void* block = std::malloc(size > 0 ? size : 1);
+  if (block != nullptr) heap_used += size;
+  return block;
+}
+
 void* GetMemCounted(uint32_t size, uint32_t counted) {
   if (counted > MaxAvail()) RunError(203);
   void* block = std::malloc(size > 0 ? size : 1);

@@ -7,6 +7,9 @@ constexpr uint32_t DefaultHeapSize = 480 * 1024;
 
 // A block of size bytes; run-time error 203 when it does not fit.
 void* GetMem(uint32_t size);
+// A block of size bytes, or nullptr when it does not fit (or the host has none
+// left): for the paths that must not end the program, such as destructors.
+void* TryGetMem(uint32_t size) noexcept;
 // A block of size bytes that counts as `counted` bytes: for records whose pointers
 // are wider on the host than the 4 bytes the system counts for them. Released with
 // FreeMem(block, counted).

@@ -19,6 +19,7 @@
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/heap.h"
+#include "platform/pc/runtime.h"
 #include "storage/file_storage.h"
 
 namespace {
@@ -118,13 +119,31 @@ TEST_F(HelpTest, AParagraphLongerThanOneReadIsReadWhole) {
   EXPECT_EQ(storage->Status, errNone);
 }
 
-// A paragraph is loaded only when the heap holds its length + 7 bytes.
-TEST_F(HelpTest, AParagraphLoadsWhenTheHeapHoldsItsLengthPlusSeven) {
-  HelpFile file(new MemoryStorage(BuildHelpFile({{}, {{{false, "deux"}}, {}}}), false));
-  for (const uint32_t room : {10u, 11u}) {
-    SetHeapSize(HeapUsed() + room);
-    std::unique_ptr<HelpTopic> topic(LoadTopic(file, 1));
-    EXPECT_EQ(topic->First != nullptr, room >= 11) << room;
+// A paragraph takes its length + 7 bytes of the heap; a topic the heap cannot
+// hold is run-time error 203, and what was loaded of it goes back to the heap.
+TEST_F(HelpTest, ATopicLoadsWhenTheHeapHoldsItAndIsRunTimeError203Otherwise) {
+  HelpFile file(new MemoryStorage(BuildHelpFile({{}, {{{false, "deux"}, {true, "trois"}}, {{1, 1, 4}}}}), false));
+  const uint32_t whole = 11 + 12 + CrossRefSize;
+  struct Case {
+    uint32_t room;
+    bool loads;
+  };
+  for (const Case c : {Case{whole, true}, Case{whole - 1, false}, Case{11 + 11, false}, Case{10, false}}) {
+    SCOPED_TRACE(c.room);
+    const uint32_t used = HeapUsed();
+    SetHeapSize(used + c.room);
+    static HelpFile* loading;
+    static int paragraphs;
+    loading = &file;
+    paragraphs = -1;
+    const int code = RunForTest([] {
+      std::unique_ptr<HelpTopic> topic(LoadTopic(*loading, 1));
+      paragraphs = 0;
+      for (HelpParagraph* p = topic->First; p != nullptr; p = p->Next) ++paragraphs;
+    });
+    EXPECT_EQ(code, c.loads ? 0 : 203);
+    EXPECT_EQ(paragraphs, c.loads ? 2 : -1);
+    EXPECT_EQ(HeapUsed(), used) << "the topic, or what was loaded of it, is given back";
   }
   SetHeapSize(DefaultHeapSize);
 }

@@ -1,73 +1,168 @@
-#include <gtest/gtest.h>
+// The four pointer shapes as the display shows them: set with SetMouseCursor,
+// shown over the screen where the mouse was moved, and read back from the
+// display's picture. The pointer position is the shape's hot spot; its pixels
+// are the shape's masks drawn as transparent, black outline and white body.
+#include <png.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mouse_fixture.h"
 #include "platform/graphics/graph.h"
-#include "support/headless_fixture.h"
+#include "platform/graphics/screen.h"
 #include "views/mouse.h"
 
 namespace {
 
-enum class Look { Transparent, Black, White, Inverted };
+constexpr int kBackground = 3;  // cyan, so that black and white both show
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-Look PixelLook(const MouseCursorShape& shape, int column, int row) {
-  const uint16_t bit = static_cast<uint16_t>(0x8000u >> column);
-  const bool screen = shape.Masks[row] & bit, cursor = shape.Masks[16 + row] & bit;
-  if (screen) return cursor ? Look::Inverted : Look::Transparent;
-  return cursor ? Look::White : Look::Black;
+// A PNG file's pixels as 0xRRGGBB; empty when it cannot be read.
+std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+  width = int(image.width);
+  height = int(image.height);
+  std::vector<uint32_t> rgb(size_t(width) * size_t(height));
+  for (size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+  return rgb;
 }
 
-constexpr int kScale = 4;
-constexpr int kBackground = 3;  // cyan, so that black and white both show
+// What a 16 x 16 cell of the shape shows, by its two masks.
+uint32_t Designed(const MouseCursorShape& shape, int column, int row, uint32_t background) {
+  const uint16_t bit = uint16_t(0x8000u >> column);
+  const bool screen = shape.Masks[row] & bit, cursor = shape.Masks[16 + row] & bit;
+  if (screen && !cursor) return background;
+  if (!screen && !cursor) return kBlack;
+  if (!screen && cursor) return kWhite;
+  return background ^ 0xFFFFFF;
+}
 
-int LookColor(Look look) { return look == Look::Black ? 0 : look == Look::White ? 15 : kBackground; }
+class CursorShapes : public MouseTest {
+ protected:
+  // The display's picture with the pointer of this shape shown at (x, y).
+  std::vector<uint32_t> Shown(uint8_t index, int x, int y, const std::string& name) {
+    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    SetFillStyle(SolidFill, kBackground);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    SetMouseCursor(index);
+    Display().MouseMove(x, y);
+    PollAll();
+    ShowMouse();
+    int width = 0, height = 0;
+    std::vector<uint32_t> picture = ReadPng(Snapshot(name), width, height);
+    HideMouse();
+    EXPECT_EQ(width, GetMaxX() + 1);
+    EXPECT_EQ(height, GetMaxY() + 1);
+    return picture;
+  }
+};
+
+struct Drawn {
+  int left = 99, right = -99, top = 99, bottom = -99;  // relative to the pointer position
+  int count = 0;
+};
 
 }  // namespace
 
-class CursorShapes : public HeadlessTest {};
-
-// Each shape at four times its size, side by side, with its hot spot marked red.
-TEST_F(CursorShapes, DrawnAtFourTimesTheirSize) {
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-  SetFillStyle(SolidFill, kBackground);
-  Bar(0, 0, 4 * 20 * kScale, 20 * kScale);
-  for (int index = 0; index < 4; ++index) {
-    const MouseCursorShape& shape = MouseCursorShapes[index];
-    const int left = (index * 20 + 2) * kScale, top = 2 * kScale;
-    for (int row = 0; row < 16; ++row)
-      for (int column = 0; column < 16; ++column)
-        for (int dy = 0; dy < kScale; ++dy)
-          for (int dx = 0; dx < kScale; ++dx)
-            PutPixel(left + column * kScale + dx, top + row * kScale + dy,
-                     LookColor(PixelLook(shape, column, row)));
-    PutPixel(left + shape.HotX * kScale + 1, top + shape.HotY * kScale + 1, 4);
+TEST_F(CursorShapes, EachShapeShowsItsMasksAtItsHotSpot) {
+  const struct Case {
+    uint8_t index;
+    const char* name;
+    int hot_x, hot_y;
+    // Where the drawn pixels lie around the pointer position.
+    std::function<void(const Drawn&)> placed;
+  } cases[] = {
+      {0, "arrow", 0, 0,
+       [](const Drawn& d) {
+         // The tip at the top left: nothing drawn above or left of the position.
+         EXPECT_EQ(d.left, 0);
+         EXPECT_EQ(d.top, 0);
+         EXPECT_GE(d.right, 8);
+         EXPECT_GE(d.bottom, 14);
+       }},
+      {1, "pen", 1, 15,
+       [](const Drawn& d) {
+         // The nib at the bottom left, the body rising to the top right.
+         EXPECT_EQ(d.bottom, 0);
+         EXPECT_LE(d.left, 0);
+         EXPECT_GE(d.right, 12);
+         EXPECT_EQ(d.top, -15);
+       }},
+      {2, "hand", 4, 0,
+       [](const Drawn& d) {
+         // The index finger pointing up from the position.
+         EXPECT_EQ(d.top, 0);
+         EXPECT_EQ(d.bottom, 15);
+         EXPECT_LE(d.left, -3);
+         EXPECT_GE(d.right, 9);
+       }},
+      {3, "hourglass", 7, 7,
+       [](const Drawn& d) {
+         // The position in the middle.
+         EXPECT_EQ(d.left, -7);
+         EXPECT_EQ(d.right, 7);
+         EXPECT_EQ(d.top, -7);
+         EXPECT_EQ(d.bottom, 8);
+       }},
+  };
+  const uint32_t background = Palette[kBackground];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MouseCursorShape& shape = MouseCursorShapes[c.index];
+    ASSERT_EQ(shape.HotX, c.hot_x);
+    ASSERT_EQ(shape.HotY, c.hot_y);
+    // Also near the screen's corner, where the shape is cut off.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{200, 150}, {GetMaxX(), GetMaxY()}}) {
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      const std::vector<uint32_t> picture =
+          Shown(c.index, x, y, std::string("mouse_cursor_") + c.name + (x == 200 ? "" : "_corner"));
+      ASSERT_EQ(picture.size(), size_t(GetMaxX() + 1) * size_t(GetMaxY() + 1));
+      const int left = x - c.hot_x, top = y - c.hot_y;
+      Drawn drawn;
+      int mismatches = 0;
+      for (int py = 0; py <= GetMaxY(); ++py)
+        for (int px = 0; px <= GetMaxX(); ++px) {
+          const uint32_t shown = picture[size_t(py) * size_t(GetMaxX() + 1) + size_t(px)];
+          const int column = px - left, row = py - top;
+          const bool in_cell = column >= 0 && column < 16 && row >= 0 && row < 16;
+          const uint32_t expected = in_cell ? Designed(shape, column, row, background) : background;
+          if (shown != expected && mismatches++ < 5)
+            ADD_FAILURE() << "at (" << px << ", " << py << "), cell (" << column << ", " << row << "): shown "
+                          << std::hex << shown << ", designed " << expected;
+          EXPECT_TRUE(shown == background || shown == kBlack || shown == kWhite) << "inverted at " << px << ", " << py;
+          if (shown == background) continue;
+          ++drawn.count;
+          drawn.left = std::min(drawn.left, px - x);
+          drawn.right = std::max(drawn.right, px - x);
+          drawn.top = std::min(drawn.top, py - y);
+          drawn.bottom = std::max(drawn.bottom, py - y);
+        }
+      EXPECT_EQ(mismatches, 0);
+      // The pointer position shows a pixel of the shape.
+      EXPECT_NE(picture[size_t(y) * size_t(GetMaxX() + 1) + size_t(x)], background);
+      if (x == 200) {
+        c.placed(drawn);
+        // A white body always has the black outline between it and the screen.
+        for (int row = 0; row < 16; ++row)
+          for (int column = 0; column < 16; ++column) {
+            if (Designed(shape, column, row, background) != kWhite) continue;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+              const int cx = column + dx, cy = row + dy;
+              const bool inside = cx >= 0 && cx < 16 && cy >= 0 && cy < 16;
+              EXPECT_TRUE(inside && Designed(shape, cx, cy, background) != background)
+                  << "the body meets the screen at cell (" << column << ", " << row << ")";
+            }
+          }
+      }
+    }
   }
-  Snapshot("mouse_cursor_shapes");
-
-  // The hot spot lies on the drawn shape, and no shape inverts the screen.
-  for (int index = 0; index < 4; ++index) {
-    const MouseCursorShape& shape = MouseCursorShapes[index];
-    EXPECT_NE(PixelLook(shape, shape.HotX, shape.HotY), Look::Transparent) << index;
-    for (int row = 0; row < 16; ++row)
-      for (int column = 0; column < 16; ++column)
-        EXPECT_NE(PixelLook(shape, column, row), Look::Inverted) << index << " " << column << "," << row;
-  }
-  const int left = 2 * kScale, top = 2 * kScale;
-  EXPECT_EQ(Pixel(left + 2, top + 2), 0);                            // arrow tip, black outline
-  EXPECT_EQ(Pixel(left + 1 * kScale, top + 4 * kScale), 15);         // arrow body, white
-  EXPECT_EQ(Pixel(left + 12 * kScale, top + 2 * kScale), kBackground);  // beside the arrow
-}
-
-TEST(CursorShapeTable, HotSpotsAndKinds) {
-  const struct {
-    uint16_t x, y;
-  } hot[] = {{0, 0}, {1, 15}, {4, 0}, {7, 7}};
-  for (int index = 0; index < 4; ++index) {
-    EXPECT_EQ(MouseCursorShapes[index].HotX, hot[index].x) << index;
-    EXPECT_EQ(MouseCursorShapes[index].HotY, hot[index].y) << index;
-  }
-  // The arrow's tip is its top left corner: the first column of every row is drawn.
-  for (int row = 0; row < 15; ++row) EXPECT_NE(PixelLook(MouseCursorShapes[0], 0, row), Look::Transparent);
-  // The hourglass is symmetric about its middle row pair.
-  const MouseCursorShape& glass = MouseCursorShapes[3];
-  EXPECT_EQ(glass.Masks[0], glass.Masks[15]);
-  EXPECT_EQ(glass.Masks[7], glass.Masks[8]);
 }

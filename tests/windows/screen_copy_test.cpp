@@ -182,3 +182,37 @@ TEST_F(ScreenCopyTest, AnExhaustedHeapIsStillRunTimeError203) {
   drawn->Done(true);
   drawn = nullptr;
 }
+
+// The copy is held, but the heap has no room left for a band on its way back:
+// hiding the window gives the storage back and asks for a repaint, and the
+// program goes on (it may be ending: this runs while windows close).
+TEST_F(ScreenCopyTest, AnExhaustedHeapOnTheWayBackIsARepaint) {
+  PaintPattern();
+  const std::vector<uint8_t> before = Screen();
+  drawn = NewScreenWideWindow();
+  drawn->Draw();
+  ASSERT_TRUE(drawn->SaveUnder->Holds());
+  ASSERT_FALSE(TempEmpty());
+  const std::vector<uint8_t> shown = Screen();
+  const uint32_t used = HeapUsed();
+  SetHeapSize(used + 1000);
+  drawn->Hide();
+  EXPECT_EQ(drawn->SaveUnder, nullptr);
+  EXPECT_TRUE(ScreenRepaintDue);
+  EXPECT_TRUE(TempEmpty());
+  EXPECT_EQ(HeapUsed(), used);
+  EXPECT_EQ(Screen(), shown) << "nothing is put back";
+  drawn->Done(true);
+  drawn = nullptr;
+  // With the heap back the same window puts back what it covered.
+  SetHeapSize(DefaultHeapSize);
+  PaintPattern();
+  drawn = NewScreenWideWindow();
+  drawn->Draw();
+  ScreenRepaintDue = false;
+  drawn->Hide();
+  EXPECT_FALSE(ScreenRepaintDue);
+  EXPECT_EQ(Screen(), before);
+  drawn->Done(true);
+  drawn = nullptr;
+}
