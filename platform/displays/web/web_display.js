@@ -19,6 +19,9 @@
 // fingers tapped together answer Esc. The program tells where a line of text is
 // edited (web_text_entry): a tap there brings up the phone's keyboard through
 // the hidden field, whose input reaches the program as keys.
+//
+// Gamepads: only those in the browser's standard mapping, whose buttons and
+// axes are those of the gamepad map.
 
 mergeInto(LibraryManager.library, {
   $WebScreen: {
@@ -445,6 +448,8 @@ mergeInto(LibraryManager.library, {
 
     // Gamepads -----------------------------------------------------------
 
+    // A pad in another mapping has its buttons and axes in an order of its own:
+    // it is left alone (a pad that leaves the standard mapping lets go first).
     pollPads: function () {
       WebScreen.polling = 0;
       var pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -452,6 +457,10 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < pads.length; i++) {
         var pad = pads[i];
         if (!pad || !pad.connected || pad.index > 3) continue;
+        if (pad.mapping !== 'standard') {
+          WebScreen.releasePad(pad.index);
+          continue;
+        }
         any = true;
         var last = WebScreen.pads[pad.index] || (WebScreen.pads[pad.index] = {buttons: [], x: 0, y: 0});
         for (var b = 0; b < pad.buttons.length && b < 17; b++) {
@@ -476,8 +485,8 @@ mergeInto(LibraryManager.library, {
       if (!WebScreen.polling) WebScreen.polling = requestAnimationFrame(WebScreen.pollPads);
     },
 
-    onPadGone: function (e) {
-      var index = e.gamepad ? e.gamepad.index : -1;
+    // Whatever the pad held is let go.
+    releasePad: function (index) {
       var last = WebScreen.pads[index];
       if (!last) return;
       for (var b = 0; b < last.buttons.length; b++) {
@@ -485,6 +494,10 @@ mergeInto(LibraryManager.library, {
       }
       if (last.x || last.y) WebScreen.push({kind: 8, x: 0, y: 0, index: index});
       delete WebScreen.pads[index];
+    },
+
+    onPadGone: function (e) {
+      WebScreen.releasePad(e.gamepad ? e.gamepad.index : -1);
     },
 
     // The touch keys under the picture -----------------------------------
