@@ -218,12 +218,7 @@ mergeInto(LibraryManager.library, {
 
     // Touch ---------------------------------------------------------------
 
-    direction: function (dx, dy) {
-      // 0 up, 1 down, 2 left, 3 right (the display's walking directions).
-      if (Math.abs(dx) > Math.abs(dy)) return dx < 0 ? 2 : 3;
-      return dy < 0 ? 0 : 1;
-    },
-
+    // Directions: 0 up, 1 down, 2 left, 3 right (the display's walking directions).
     walk: function (direction) {
       WebScreen.push({kind: 6, index: direction});
     },
