@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/poll_event.h"
 #include "platform/display.h"
+#include "platform/displays/swipe_area.h"
 #include "platform/pc/runtime.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
@@ -18,6 +19,8 @@ ModalNode* PushModal(View* view) {
   } else {
     ModalStack->Executed->Deactivate();
   }
+  // Swipes move nothing under a dialog; a view that scrolls by them says so.
+  SetSwipeArea(view, SwipeArea{});
   auto* node = new ModalNode{view, ModalStack, nullptr};
   if (ModalStack != nullptr) ModalStack->Next = node;
   ModalStack = node;
@@ -25,6 +28,7 @@ ModalNode* PushModal(View* view) {
 }
 
 void PopModal(ModalNode* node) {
+  ClearSwipeArea(node->Executed);
   ModalStack = node->Previous;
   delete node;
   if (ModalStack != nullptr) {

@@ -1,4 +1,5 @@
 #include "controls/menu.h"
+#include "platform/displays/swipe_area.h"
 
 MenuBox::MenuBox() : Window(0, 0, 0, 0, "", 0, 0) {
   Options &= static_cast<uint16_t>(~opClosable);
@@ -8,7 +9,10 @@ MenuBox::MenuBox() : Window(0, 0, 0, 0, "", 0, 0) {
 
 // A finished box belongs to no group. Hiding it puts the screen back and also takes
 // the box and its entries off the screen, so that nothing draws them while closed.
-void MenuBox::Hide() { Window::Hide(); }
+void MenuBox::Hide() {
+  ClearSwipeArea(this);
+  Window::Hide();
+}
 
 void MenuBox::HandleEvent(Event& event) {
   // Marked while a box below this one is open: keys go to the innermost box.

@@ -1,4 +1,5 @@
 #include "controls/menu.h"
+#include "platform/displays/swipe_area.h"
 #include "views/group.h"
 
 namespace {
@@ -53,6 +54,7 @@ void SubmenuItem::HandleEvent(Event& event) {
 void SubmenuItem::Activate() {
   MenuItem::Activate();
   if ((MenuFlags & mfOpen) && Box != nullptr) {
+    SetSwipeArea(Box, SwipeArea{});  // swipes over an open menu walk nothing
     Box->Draw();
     Box->Activate();
     if (Owner != nullptr) Owner->State |= stDisabled;

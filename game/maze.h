@@ -35,6 +35,7 @@ class Maze : public View {
  public:
   Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_width,
        int16_t maze_height);
+  ~Maze() override;
   void Draw() override;
   void HandleEvent(Event& event) override;
 

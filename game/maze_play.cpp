@@ -6,6 +6,7 @@
 #include "controls/message_box.h"
 #include "game/format_duration.h"
 #include "game/maze.h"
+#include "platform/displays/swipe_area.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "settings/settings_record.h"
@@ -56,9 +57,13 @@ void Maze::DrawSquare(int x, int y, uint8_t color) {
   ShowMouse();
 }
 
+Maze::~Maze() { ClearSwipeArea(this); }
+
 void Maze::Draw() {
   BeginDraw(this);
   UpdateEdges();
+  // A swipe walks one square per square's worth of the finger's travel.
+  SetSwipeArea(this, SwipeArea{OriginX, OriginY, Width, Height, ScaleX, ScaleY, false});
   HideMouse();
   SetViewportToBounds(this);
   SetFillStyle(SolidFill, FloorColor());

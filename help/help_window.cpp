@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/scroll_bar.h"
+#include "platform/displays/swipe_area.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
@@ -116,6 +117,9 @@ void HelpWindow::PaneViewport() {
 }
 
 void HelpWindow::DrawPane() {
+  // A vertical swipe over the text carries it with the finger, line by line.
+  SetSwipeArea(this, SwipeArea{OriginX + 10, OriginY + 24, Width - Settings.ScrollBarSize - 20, Height - 76, 0,
+                               CellHeight, true});
   HideMouse();
   PaneViewport();
   SetFillStyle(SolidFill, Settings.HelpBackColor);

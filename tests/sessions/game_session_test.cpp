@@ -29,6 +29,7 @@
 #include "game/main_body.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
+#include "help/help_window.h"
 #include "platform/pc/clock.h"
 #include "platform/graphics/cp437.h"
 #include "platform/display.h"
@@ -37,6 +38,7 @@
 #include "platform/pc/random.h"
 #include "platform/displays/headless/headless_display.h"
 #include "platform/displays/key_translation.h"
+#include "platform/displays/swipe_area.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/runtime.h"
 #include "platform/graphics/screen.h"
@@ -929,3 +931,51 @@ TEST_F(GameSession, RepaintAfterTheSaverEqualsTheFirstPaint) {
 }
 
 }  // namespace
+
+// Found by gtest beside the type, to print a place in a failure.
+void PrintTo(const SwipeArea& a, std::ostream* os) {
+  *os << "(" << a.x << ", " << a.y << ") " << a.w << " x " << a.h << ", steps " << a.step_x << " x " << a.step_y
+      << (a.drags ? ", dragged" : "");
+}
+
+// What a swipe on a phone moves, as the program tells the display: the maze
+// its square at its scale, the help text its line (the text follows the
+// finger), and nothing while a box or a menu is over the maze.
+TEST_F(GameSession, TheMazeAndTheHelpTextGiveTheirSwipeStepBoxesAndMenusNone) {
+  HeadlessDisplay& d = Display();
+  const auto maze_area = [](int w, int h) {
+    const Maze& maze = *TheMaze();
+    EXPECT_EQ(maze.MazeWidth, w);
+    EXPECT_EQ(maze.MazeHeight, h);
+    const double sx = (maze.Width - 1) / double(2 * w + 1), sy = (maze.Height - 1) / double(2 * h + 1);
+    EXPECT_EQ(CurrentSwipeArea(), (SwipeArea{maze.OriginX, maze.OriginY, maze.Width, maze.Height, sx, sy, false}));
+  };
+  Check([] { EXPECT_EQ(CurrentSwipeArea().w, 0) << "the welcome box"; });
+  d.Key(kbEnter);
+  Check([&] { maze_area(20, 18); });
+  d.Key(Alt('V'));
+  Check([] { EXPECT_EQ(CurrentSwipeArea().w, 0) << "an open menu"; });
+  d.Key(Plain('i'));
+  Check([&] { maze_area(10, 8); });
+  d.Key(kbF1);
+  Check([] {
+    ASSERT_NE(ModalStack, nullptr);
+    auto* help = dynamic_cast<HelpWindow*>(ModalStack->Executed);
+    ASSERT_NE(help, nullptr);
+    const SwipeArea& area = CurrentSwipeArea();
+    EXPECT_TRUE(area.drags);
+    EXPECT_EQ(area.step_x, 0);
+    EXPECT_EQ(area.step_y, 10);  // one line of the text
+    EXPECT_GT(area.x, help->OriginX);
+    EXPECT_GT(area.y, help->OriginY);
+    EXPECT_LT(area.x + area.w, help->OriginX + help->Width);
+    EXPECT_LT(area.y + area.h, help->OriginY + help->Height);
+  });
+  d.Key(kbEsc);
+  Check([&] { maze_area(10, 8); });
+  d.Key(kbAltX);
+  Check([] { EXPECT_EQ(CurrentSwipeArea().w, 0) << "the quit box"; });
+  d.Key(Plain('o'));
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(d.ScriptDone());
+}

@@ -296,6 +296,12 @@ async function installHooks(page) {
 }
 
 
+// One grid square of a w x h maze in CSS pixels, through the page's mapping.
+function squareCss(client, w, h) {
+  const sx = (VIEW_W - 1) / (2 * w + 1), sy = (VIEW_H - 1) / (2 * h + 1);
+  return {x: client(sx, 0)[0] - client(0, 0)[0], y: client(0, sy)[1] - client(0, 0)[1]};
+}
+
 // The page's picture as a client sees it: screen pixel (x, y) to client coordinates.
 async function clientMap(page, width = 640, height = 480) {
   const r = await page.evaluate(() => {
@@ -450,6 +456,172 @@ async function scaledTextTest(browser, figures) {
   }
 }
 
+// The arrow keys of a path as runs of one key: [{key, n}].
+function runsOf(keys) {
+  const runs = [];
+  for (const k of keys) {
+    if (runs.length && runs[runs.length - 1].key === k) runs[runs.length - 1].n++;
+    else runs.push({key: k, n: 1});
+  }
+  return runs;
+}
+
+// Swipes walk by the finger's travel, one square per square's worth, wherever
+// on the page they start but the touch keys: from the status line (one square
+// short of the end of a straight run: the player stops there), from the page
+// under the picture, and from the maze after the finger rested there first.
+async function touchWalkTest(page, client, origin, w, h) {
+  step = 'swipes walk by their length';
+  const offsets = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1]};
+  let s = await settled(page, 'the maze before the swipes');
+  const grid = readGrid(s, origin, w, h);
+  let [px, py] = playerSquare(s, origin, w, h);
+  const square = squareCss(client, w, h);
+  const places = await page.evaluate(() => {
+    const info = document.getElementById('info').getBoundingClientRect();
+    const starts = [{what: 'the status line', x: info.left + info.width / 2, y: info.top + info.height / 2}];
+    for (const start of starts) Object.assign(start, {innerWidth, innerHeight});
+    // The middle of the free band at the foot of the page, under the picture and the touch keys, if any.
+    const free = y => {
+      const e = document.elementFromPoint(innerWidth / 2, y);
+      return e && !e.closest('button, canvas, #info');
+    };
+    let y = innerHeight - 5;
+    while (y > 0 && free(y)) y -= 5;
+    if (innerHeight - 5 - y >= 100) {
+      starts.push({what: 'the page under the picture', x: innerWidth / 2, y: (y + innerHeight) / 2, innerWidth, innerHeight});
+    }
+    return starts;
+  });
+  check(places.length === 2, 'no page left under the picture and the touch keys');
+  const [mx, my] = client(260, 250);
+  places.push({what: 'the maze after a rest', x: mx, y: my, rest: true, innerWidth: places[0].innerWidth,
+               innerHeight: places[0].innerHeight});
+  for (let i = 0; i < places.length; i++) {
+    const place = places[i];
+    const run = runsOf(pathToExit(grid, w, h, [px, py]))[0];
+    check(run, 'the player is out before the swipes are done');
+    const [dx, dy] = offsets[run.key];
+    // The first run is swiped one square short, so a step too many shows; the
+    // swipe stays on the page, and short of the exit (whose box would stay).
+    // Off the maze the finger starts where the page leaves it room.
+    if (!place.rest && dx !== 0) place.x = dx > 0 ? 10 : place.innerWidth - 10;
+    const room = (dx > 0 ? place.innerWidth - 5 - place.x : dx < 0 ? place.x - 5 : dy > 0 ? place.innerHeight - 5 - place.y : place.y - 5) /
+                 (dx !== 0 ? square.x : square.y);
+    let n = Math.min(i === 0 && run.n >= 2 ? run.n - 1 : run.n, Math.floor(room - 0.5));
+    if (px + dx * n === 2 * w + 1 && py + dy * n === 2 * h) n--;
+    check(n >= 1, `no room on the page for a swipe ${run.key} from ${place.what}`);
+    const target = squareCentre(origin, px + dx * n, py + dy * n, w, h);
+    await page.touchscreen.touchStart(place.x, place.y);
+    if (place.rest) {
+      // Longer than a press takes to become a held button.
+      await page.evaluate(() => new Promise(resolve => {
+        const t = performance.now();
+        const wait = () => (performance.now() - t >= 450 ? resolve() : requestAnimationFrame(wait));
+        wait();
+      }));
+    }
+    await page.touchscreen.touchMove(place.x + dx * square.x * 0.5, place.y + dy * square.y * 0.5);
+    await page.touchscreen.touchMove(place.x + dx * square.x * (n + 0.5), place.y + dy * square.y * (n + 0.5));
+    await until(page, `${n} squares ${run.key} from ${place.what}`, x => x.at(target.x, target.y) === YELLOW);
+    await page.touchscreen.touchEnd();
+    s = await settled(page, `the swipe from ${place.what} ended`);
+    const [qx, qy] = playerSquare(s, origin, w, h);
+    check(qx === px + dx * n && qy === py + dy * n,
+          `a swipe of ${n} squares ${run.key} from ${place.what} left the player on [${qx}, ${qy}], not [${px + dx * n}, ${py + dy * n}]`);
+    log(`a swipe of ${n} square${n > 1 ? 's' : ''} (${run.key}) from ${place.what} walked ${n}`);
+    [px, py] = [qx, qy];
+  }
+}
+
+// The turned phone, its squares larger: a swipe from the maze walks the first
+// run of the way on, no further, and the help text follows the finger there too.
+async function turnedSwipeTest(page, origin, w, h) {
+  step = 'a swipe on the turned phone';
+  const client = await clientMap(page);
+  const s = await settled(page, 'the turned maze');
+  const [px, py] = playerSquare(s, origin, w, h);
+  const run = runsOf(pathToExit(readGrid(s, origin, w, h), w, h, [px, py]))[0];
+  check(run, 'the player is out on the turned phone');
+  const [dx, dy] = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1]}[run.key];
+  const square = squareCss(client, w, h);
+  // From the square's own centre, so that the finger stays on the page.
+  const [cx, cy] = client(...Object.values(squareCentre(origin, px, py, w, h)));
+  const target = squareCentre(origin, px + dx * run.n, py + dy * run.n, w, h);
+  await page.touchscreen.touchStart(cx, cy);
+  await page.touchscreen.touchMove(cx + dx * square.x * 0.5, cy + dy * square.y * 0.5);
+  await page.touchscreen.touchMove(cx + dx * square.x * (run.n + 0.5), cy + dy * square.y * (run.n + 0.5));
+  await until(page, `${run.n} squares ${run.key} on the turned phone`, x => x.at(target.x, target.y) === YELLOW);
+  await page.touchscreen.touchEnd();
+  const [qx, qy] = playerSquare(await settled(page, 'the turned swipe ended'), origin, w, h);
+  check(qx === px + dx * run.n && qy === py + dy * run.n,
+        `on the turned phone a swipe of ${run.n} squares left the player on [${qx}, ${qy}]`);
+  log(`on the turned phone a swipe of ${run.n} square${run.n > 1 ? 's' : ''} (${square.x.toFixed(1)} CSS px each) walked ${run.n}`);
+  await helpSwipeTest(page, client);
+}
+
+// Whether the help text of b is that of a moved up by lines (10 pixels each),
+// in the pane. The game's pointer may stand in either (where a finger last
+// went down): a few hundred pixels may differ, where a line's shift changes
+// thousands.
+function paneMoved(a, b, lines) {
+  const x0 = 62, x1 = 560, y0 = 80, y1 = 370;
+  let differ = 0;
+  for (let y = y0; y <= y1; y++) {
+    const from = y + 10 * lines;
+    if (from < y0 || from > y1) continue;
+    for (let x = x0; x <= x1; x++) if (b.at(x, y) !== a.at(x, from)) differ++;
+  }
+  return differ <= 600;
+}
+
+// Help on a phone: the text follows a vertical swipe over it, by as many lines
+// as the finger moved, and stands still at its top.
+async function helpSwipeTest(page, client) {
+  step = 'the help text swiped';
+  await settled(page, 'before help');
+  // A touch key where the page shows them, else the keyboard.
+  const press = async (label, code) => {
+    const at = await page.evaluate(text => {
+      const b = [...document.querySelectorAll('#keys button')].find(k => k.textContent === text);
+      const r = b ? b.getBoundingClientRect() : null;
+      return r && r.width > 0 ? [r.left + r.width / 2, r.top + r.height / 2] : null;
+    }, label);
+    if (at) await page.touchscreen.tap(...at);
+    else await key(page, code);
+  };
+  await press('Aide (F1)', 'F1');
+  await until(page, 'help opened', x => x.boxShown() && x.count(YELLOW, 200, 55, 440, 80) > 20);
+  const top = await settled(page, 'help drawn');
+  const line = client(0, 10)[1] - client(0, 0)[1];
+  const swipe = async (x, y, lines) => {
+    const [cx, cy] = client(x, y);
+    await page.touchscreen.touchStart(cx, cy);
+    await page.touchscreen.touchMove(cx, cy - Math.sign(lines) * line);
+    await page.touchscreen.touchMove(cx, cy - Math.sign(lines) * line * 2.5);
+    await page.touchscreen.touchMove(cx, cy - lines * line - Math.sign(lines) * line * 0.5);
+    await page.touchscreen.touchEnd();
+  };
+  const pointer = {x: 300, y: 330};
+  // Finger up 5 lines: the text goes up 5 lines, the lines after it come.
+  await swipe(pointer.x, pointer.y, 5);
+  let s = await until(page, 'the help text 5 lines up', x => paneMoved(top, x, 5));
+  s = await settled(page, 'the help text swiped up');
+  check(paneMoved(top, s, 5), 'the help text did not stay 5 lines up');
+  // Finger down 3 lines: 2 lines up from the top; then down 6: the top again, no further.
+  const high = {x: 300, y: 120};
+  await swipe(high.x, high.y, -3);
+  await until(page, 'the help text 2 lines up', x => paneMoved(top, x, 2));
+  const two = await settled(page, 'the help text swiped down');
+  check(paneMoved(top, two, 2), 'the help text did not stay 2 lines up');
+  await swipe(high.x, high.y, -6);
+  await until(page, 'the help text at its top', x => paneMoved(top, x, 0));
+  check(paneMoved(top, await settled(page, 'the help text at its top'), 0), 'the help text left its top');
+  log(`the help text followed the finger: 5 lines up, 3 down, then its top (a line is ${line.toFixed(1)} CSS px)`);
+  await press('Échap', 'Escape');
+  await until(page, 'help closed', x => !x.boxShown());
+}
+
 // Touch play on a phone, portrait: the picture fills the width, the touch keys
 // come under it; the welcome box, "Ni~veaux", "M~inimum" answered with taps, the
 // 10 x 8 maze walked with swipes, the win box answered with a tap; then the
@@ -515,12 +687,14 @@ async function phoneTest(browser, figures, phoneShot) {
     const [sx, sy] = client(260, 250);
     const offsets = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1]};
     let at = {x: 2, y: 2};
+    // One square's worth of travel (and a half, against rounding) walks one square.
+    const square = squareCss(client, CELLS_W, CELLS_H);
     for (let i = 0; i < moves.length; i++) {
       const [dx, dy] = offsets[moves[i]];
       at = {x: at.x + dx, y: at.y + dy};
       await page.touchscreen.touchStart(sx, sy);
-      await page.touchscreen.touchMove(sx + dx * 20, sy + dy * 20);
-      await page.touchscreen.touchMove(sx + dx * 40, sy + dy * 40);
+      await page.touchscreen.touchMove(sx + dx * square.x * 0.75, sy + dy * square.y * 0.75);
+      await page.touchscreen.touchMove(sx + dx * square.x * 1.5, sy + dy * square.y * 1.5);
       await page.touchscreen.touchEnd();
       if (i === moves.length - 1) break;
       const c = squareCentre(origin, at.x, at.y, CELLS_W, CELLS_H);
@@ -577,15 +751,16 @@ async function phoneTest(browser, figures, phoneShot) {
 
     step = 'a swipe held and the touch keys';
     // The way out starts with two squares one way (a passage, then a cell): a
-    // swipe held at its end walks both.
+    // swipe of one square held at its end walks on to the second.
     s = await settled(page, 'the 12 x 9 maze drawn');
     const o12 = mazeOrigin(s, 12, 9);
     const way = pathToExit(readGrid(s, o12, 12, 9), 12, 9);
     const [hx, hy] = offsets[way[0]];
     const twoOn = squareCentre(o12, 2 + 2 * hx, 2 + 2 * hy, 12, 9);
+    const square12 = squareCss(client, 12, 9);
     await page.touchscreen.touchStart(sx, sy);
-    await page.touchscreen.touchMove(sx + hx * 20, sy + hy * 20);
-    await page.touchscreen.touchMove(sx + hx * 40, sy + hy * 40);
+    await page.touchscreen.touchMove(sx + hx * square12.x * 0.75, sy + hy * square12.y * 0.75);
+    await page.touchscreen.touchMove(sx + hx * square12.x * 1.5, sy + hy * square12.y * 1.5);
     await until(page, 'the player two squares on while the swipe is held', x => x.at(twoOn.x, twoOn.y) === YELLOW);
     await page.touchscreen.touchEnd();
     // The touch key of the next move: one step. The swipe may have walked on before
@@ -606,6 +781,8 @@ async function phoneTest(browser, figures, phoneShot) {
     check(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
           'a touch key took the focus from the canvas');
     log(`a swipe held walked on; the "${label}" touch key one step`);
+    await touchWalkTest(page, client, o12, 12, 9);
+    await helpSwipeTest(page, client);
 
     step = 'two fingers answer Esc';
     s = await settled(page, 'before the menu');
@@ -639,9 +816,52 @@ async function phoneTest(browser, figures, phoneShot) {
     figures.phoneLandscape = `${Math.round(turned.w)}x${Math.round(turned.h)} CSS px`;
     await until(page, 'the maze drawn again on the turned phone', x => x.player() !== null);
     log(`turned, the picture is ${Math.round(turned.w)} x ${Math.round(turned.h)} CSS px`);
+    await turnedSwipeTest(page, o12, 12, 9);
   } finally {
     await context.close();
   }
+}
+
+// Only gamepads in the browser's standard mapping are read: a pad of another
+// mapping holding its fourth button (Y in the standard one) opens nothing, and
+// is not polled on; the same pad in the standard mapping opens help.
+async function padMappingTest(page) {
+  step = 'a gamepad of another mapping';
+  const connect = mapping => page.evaluate(kind => {
+    window.__pad = {id: 'test', index: 0, connected: true, mapping: kind, timestamp: 0,
+                    axes: [0, 0, 0, 0], buttons: [...Array(17)].map(() => ({pressed: false, value: 0}))};
+    window.__pad.buttons[3] = {pressed: true, value: 1};
+    const polls = window.__padPolls;
+    const e = new Event('gamepadconnected');
+    Object.defineProperty(e, 'gamepad', {value: window.__pad});
+    window.dispatchEvent(e);
+    return new Promise(resolve => {
+      const seen = () => window.__padPolls > polls ? resolve() : requestAnimationFrame(seen);
+      requestAnimationFrame(seen);
+    });
+  }, mapping);
+  const disconnect = () => page.evaluate(() => {
+    const e = new Event('gamepaddisconnected');
+    Object.defineProperty(e, 'gamepad', {value: window.__pad});
+    window.__pad = null;
+    window.dispatchEvent(e);
+  });
+  await settled(page, 'before the pad of another mapping');
+  await connect('');
+  const polls = await page.evaluate(() => window.__padPolls);
+  const s = await settled(page, 'after the pad of another mapping');
+  check(!s.boxShown(), 'a gamepad of no standard mapping opened help with its fourth button');
+  check(await page.evaluate(() => window.__padPolls) === polls, 'the page polls a gamepad it does not read');
+  await disconnect();
+  step = 'a gamepad of the standard mapping';
+  await connect('standard');
+  await until(page, 'help opened by the standard gamepad\'s Y', x => x.boxShown() && x.count(YELLOW, 200, 55, 440, 80) > 20);
+  await page.evaluate(() => { window.__pad.buttons[3] = {pressed: false, value: 0}; });
+  await settled(page, 'help drawn');
+  await disconnect();
+  await key(page, 'Escape');
+  await until(page, 'help closed', x => !x.boxShown());
+  log('a gamepad of no standard mapping is left alone; the same in the standard mapping opened help');
 }
 
 async function main() {
@@ -977,6 +1197,7 @@ async function main() {
       window.dispatchEvent(e);
     });
     log(`a gamepad walked three steps (${padKeys.join(', ')}): the d-pad twice, the stick once; Y opened help, B closed it`);
+    await padMappingTest(page);
 
     step = 'the focus given back by a click';
     await page.evaluate(() => document.getElementById('screen').blur());

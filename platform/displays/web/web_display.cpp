@@ -29,6 +29,9 @@ void web_wait(int ms);
 void web_status(const char* text);
 // The line the program edits, in screen pixels (w = 0: none).
 void web_text_entry(int x, int y, int w, int h, int digits);
+// Where a swipe moves by steps of step_x, step_y screen pixels (w = 0: nowhere),
+// the content following the finger or not.
+void web_swipe_area(int x, int y, int w, int h, double step_x, double step_y, int drags);
 }
 
 namespace {
@@ -72,6 +75,8 @@ bool WebDisplay::Open(int width, int height) {
   buttons_ = 0;
   touch_walk_ = PadWalk{};
   entry_ = TextEntry{0, 0, 0, 0, false};
+  swipe_ = SwipeArea{0, 0, 0, 0, 0, 0, false};
+  web_swipe_area(0, 0, 0, 0, 0, 0, 0);
   for (Pad& pad : pads_) pad = Pad{};
   Place();
   presented_ = MouseDriverCursor();
@@ -115,6 +120,11 @@ void WebDisplay::Pump() {
   if (entry != entry_) {
     entry_ = entry;
     web_text_entry(entry.x, entry.y, entry.w, entry.h, entry.digits ? 1 : 0);
+  }
+  const SwipeArea& swipe = CurrentSwipeArea();
+  if (swipe != swipe_) {
+    swipe_ = swipe;
+    web_swipe_area(swipe.x, swipe.y, swipe.w, swipe.h, swipe.step_x, swipe.step_y, swipe.drags ? 1 : 0);
   }
   if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
   ShowPresented();
@@ -196,6 +206,15 @@ void WebDisplay::Handle(const WebEvent& event) {
     case WebEvent::kWalk:
       touch_walk_.Hold(WalkDirection(event.index), NowMs());
       break;
+    case WebEvent::kSteps: {
+      // A swipe's travel: its arrow keys at once, as many as the keyboard takes.
+      const PadButton* direction = WalkDirection(event.index);
+      if (direction == nullptr) break;
+      for (int i = 0; i < std::min(event.buttons, 16); ++i) {
+        if (!BiosStoreKey(direction->key)) break;
+      }
+      break;
+    }
     case WebEvent::kPadButton: {
       if (event.index < 0 || event.index >= kPads) break;
       Pad& pad = pads_[event.index];

@@ -14,19 +14,20 @@
 #include "platform/displays/gamepad_map.h"
 #include "platform/displays/present_frame.h"
 #include "platform/displays/scaling.h"
+#include "platform/displays/swipe_area.h"
 #include "platform/displays/text_entry.h"
 #include "platform/pc/mouse_driver.h"
 
 // One browser event as the JavaScript half queues it.
 struct WebEvent {
-  enum Kind : int32_t { kNone, kKey, kPointer, kExpose, kBlur, kResize, kWalk, kPadButton, kPadStick };
+  enum Kind : int32_t { kNone, kKey, kPointer, kExpose, kBlur, kResize, kWalk, kPadButton, kPadStick, kSteps };
   int32_t kind;
   int32_t usage;    // key: USB HID usage of the key's position
   int32_t text;     // key: the character the layout gives (Unicode), 0 if none
   int32_t mods;     // key: bit 0 Shift, bit 1 Ctrl, bit 2 Alt (not AltGr)
   int32_t x, y;     // pointer: canvas device pixel under it; stick: axes in thousandths
-  int32_t buttons;  // pointer: bit 0 left, bit 1 right, bit 2 middle; pad button: 1 pressed
-  int32_t index;    // walk: 0 up, 1 down, 2 left, 3 right, -1 none; pad: the gamepad; pad button: its index
+  int32_t buttons;  // pointer: bit 0 left, bit 1 right, bit 2 middle; pad button: 1 pressed; steps: how many
+  int32_t index;    // walk, steps: 0 up, 1 down, 2 left, 3 right, -1 none; pad: the gamepad; pad button: its index
 };
 
 // The BIOS code of a browser key event (the rules of the window display).
@@ -88,4 +89,5 @@ class WebDisplay : public Display {
   PadWalk touch_walk_;            // a held swipe or touch arrow key
   Pad pads_[kPads];
   TextEntry entry_{0, 0, 0, 0, false};  // the edited line as the page knows it
+  SwipeArea swipe_{0, 0, 0, 0, 0, 0, false};  // what a swipe moves, as the page knows it
 };

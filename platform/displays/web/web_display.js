@@ -7,15 +7,21 @@
 // the touch keys (#keys, buttons with data-usage or data-walk), the hidden text
 // field (#typing) and the line that asks for a click (#focus-note).
 //
-// Touch: a tap is a left click at its place; a touch held still for HOLD_MS is
-// a held left button that follows the finger; a touch that moves SWIPE_PX before
-// that is a swipe, which walks like a held arrow key in its direction (one step,
-// then one every repeat delay while the finger stays down; moving the other way
-// turns). Swipes are arrow keys wherever they start, so the maze view walks and a
-// dialog or the help text takes them as its arrows. Two fingers tapped together
-// answer Esc. The program tells where a line of text is edited (web_text_entry):
-// a tap there brings up the phone's keyboard through the hidden field, whose
-// input reaches the program as keys.
+// Touch: a tap is a left click at its place. A finger that moves SLOP_PX is a
+// swipe, wherever on the page it starts (outside the touch keys): it types an
+// arrow key for each step's worth of its travel, the step being what the
+// program gives for the view under it (web_swipe_area: the maze's square, the
+// help text's line) or STEP_PX; over the help text the content follows the
+// finger (finger up, Down). A swipe that comes to rest for HOLD_MS walks on like
+// a held arrow key (one step every repeat delay) until it moves or lifts. A
+// finger held still for HOLD_MS on the picture, away from the maze, is a held
+// left button that follows it; on the maze it stays a swipe to come. Two
+// fingers tapped together answer Esc. The program tells where a line of text is
+// edited (web_text_entry): a tap there brings up the phone's keyboard through
+// the hidden field, whose input reaches the program as keys.
+//
+// Gamepads: only those in the browser's standard mapping, whose buttons and
+// axes are those of the gamepad map.
 
 mergeInto(LibraryManager.library, {
   $WebScreen: {
@@ -28,15 +34,18 @@ mergeInto(LibraryManager.library, {
     audio: null,      // {context, oscillator, gain} after the first gesture
     hertz: 0,         // the tone the program asks for
     listening: false,
-    touches: null,       // pointerId: the state of a finger on the stage (a Map, made by listen)
+    touches: null,       // pointerId: the state of a finger on the page (a Map, made by listen)
     pair: null,          // a two-finger tap under way: {ids, start, moved}
     touched: false,      // a touch has been seen: the touch keys may show
     entry: null,         // the line being edited: {x, y, w, h, digits} in screen pixels
+    swipe: null,         // what a swipe moves: {x, y, w, h, stepX, stepY, drags} in screen pixels
     lastTap: null,       // {x, y, at} of the last tap, in screen pixels
     pads: {},            // index: the buttons and axes last sent
     polling: 0,          // the animation frame of the gamepad poll
     HOLD_MS: 300,
-    SWIPE_PX: 24,
+    SLOP_PX: 10,         // a touch that moves less is a tap or a hold
+    STEP_PX: 24,         // a swipe's step where the program gives none
+    MIN_STEP_PX: 6,      // the finest step a finger aims at
     PAIR_MS: 400,
     KEYS_PX: 150,        // the height the two rows of touch keys need (web/index.html)
 
@@ -209,18 +218,44 @@ mergeInto(LibraryManager.library, {
 
     // Touch ---------------------------------------------------------------
 
-    direction: function (dx, dy) {
-      // 0 up, 1 down, 2 left, 3 right (the display's walking directions).
-      if (Math.abs(dx) > Math.abs(dy)) return dx < 0 ? 2 : 3;
-      return dy < 0 ? 0 : 1;
-    },
-
+    // Directions: 0 up, 1 down, 2 left, 3 right (the display's walking directions).
     walk: function (direction) {
       WebScreen.push({kind: 6, index: direction});
     },
 
+    steps: function (direction, count) {
+      if (count > 0) WebScreen.push({kind: 9, index: direction, buttons: count});
+    },
+
+    // The screen point under a client position when it is on the picture, else null.
+    onPicture: function (clientX, clientY) {
+      var p = WebScreen.screenPoint(clientX, clientY);
+      return p && p.x >= 0 && p.y >= 0 && p.x < WebScreen.width && p.y < WebScreen.height ? p : null;
+    },
+
+    // What a touch starting at the place moves: the help text dragged, the maze
+    // walked (on it or not), or arrow keys at the page's own step; each step in
+    // CSS pixels.
+    swipeKind: function (clientX, clientY) {
+      var area = WebScreen.swipe;
+      var p = WebScreen.onPicture(clientX, clientY);
+      var inside = !!(area && p && p.x >= area.x && p.y >= area.y && p.x < area.x + area.w && p.y < area.y + area.h);
+      var rect = WebScreen.canvas.getBoundingClientRect();
+      var cssPerPixel = rect.width > 0 ? rect.width / WebScreen.width : 1;
+      var size = function (step) {
+        return step > 0 ? Math.max(step * cssPerPixel, WebScreen.MIN_STEP_PX) : Infinity;
+      };
+      if (area && area.drags && inside) return {drags: true, onArea: true, stepX: Infinity, stepY: size(area.stepY)};
+      if (area && !area.drags) return {drags: false, onArea: inside, stepX: size(area.stepX), stepY: size(area.stepY)};
+      return {drags: false, onArea: false, stepX: WebScreen.STEP_PX, stepY: WebScreen.STEP_PX};
+    },
+
+    isControl: function (target) {
+      return !!(target && target.closest && target.closest('button, input, a, progress'));
+    },
+
     onTouchDown: function (e) {
-      if (e.pointerType !== 'touch') return;
+      if (e.pointerType !== 'touch' || WebScreen.isControl(e.target)) return;
       e.preventDefault();
       WebScreen.startAudio();
       if (!WebScreen.touched) {
@@ -242,40 +277,87 @@ mergeInto(LibraryManager.library, {
         }
       }
       if (touches.size > 0) return;  // a further finger does nothing
+      var kind = WebScreen.swipeKind(e.clientX, e.clientY);
+      var onPicture = WebScreen.onPicture(e.clientX, e.clientY) !== null;
       var touch = {mode: 'pending', x0: e.clientX, y0: e.clientY, x: e.clientX, y: e.clientY, start: now,
-                   direction: -1, timer: 0};
-      touch.timer = setTimeout(function () {
-        if (touch.mode !== 'pending') return;
-        touch.mode = 'hold';  // held still: a held left button
-        WebScreen.pointerTo(touch.x, touch.y, 1);
-      }, WebScreen.HOLD_MS);
+                   kind: kind, onPicture: onPicture, ax: e.clientX, ay: e.clientY, direction: -1,
+                   timer: 0, still: 0, repeating: false, restX: 0, restY: 0};
+      // Held still on the picture: a held left button, except where the finger walks.
+      if (onPicture && !kind.drags && !kind.onArea) {
+        touch.timer = setTimeout(function () {
+          if (touch.mode !== 'pending') return;
+          touch.mode = 'hold';
+          WebScreen.pointerTo(touch.x, touch.y, 1);
+        }, WebScreen.HOLD_MS);
+      }
       touches.set(e.pointerId, touch);
-      WebScreen.pointerTo(e.clientX, e.clientY, 0);
+      if (onPicture) WebScreen.pointerTo(e.clientX, e.clientY, 0);
     },
 
     onTouchMove: function (e) {
       var touch = WebScreen.touches.get(e.pointerId);
       if (!touch) return;
       e.preventDefault();
-      var dx = e.clientX - touch.x0, dy = e.clientY - touch.y0;
-      var far = Math.max(Math.abs(dx), Math.abs(dy)) >= WebScreen.SWIPE_PX;
+      var far = Math.max(Math.abs(e.clientX - touch.x0), Math.abs(e.clientY - touch.y0)) >= WebScreen.SLOP_PX;
       touch.x = e.clientX;
       touch.y = e.clientY;
       if (touch.mode === 'pair') {
         if (far) WebScreen.pair.moved = true;
       } else if (touch.mode === 'hold') {
         WebScreen.pointerTo(e.clientX, e.clientY, 1);
-      } else if (far && (touch.mode === 'pending' || WebScreen.direction(dx, dy) !== touch.direction)) {
+      } else if (touch.mode === 'swipe' || far) {
         clearTimeout(touch.timer);
         touch.mode = 'swipe';
-        touch.direction = WebScreen.direction(dx, dy);
-        touch.x0 = e.clientX;
-        touch.y0 = e.clientY;
-        WebScreen.walk(touch.direction);
-      } else if (touch.mode === 'swipe' && WebScreen.direction(dx, dy) === touch.direction) {
-        touch.x0 = e.clientX;  // further the same way: a turn counts from here
-        touch.y0 = e.clientY;
+        WebScreen.travel(touch);
       }
+    },
+
+    // The swipe's travel since its last step, as whole steps; a rest walks on.
+    travel: function (touch) {
+      if (touch.repeating) {
+        if (Math.max(Math.abs(touch.x - touch.restX), Math.abs(touch.y - touch.restY)) < WebScreen.SLOP_PX) return;
+        touch.repeating = false;  // moving again: the steps count from here
+        WebScreen.walk(-1);
+        touch.ax = touch.x;
+        touch.ay = touch.y;
+      }
+      var kind = touch.kind;
+      var dx = touch.x - touch.ax, dy = touch.y - touch.ay;
+      var n;
+      if (kind.drags) {
+        n = Math.trunc(dy / kind.stepY);
+        if (n !== 0) {
+          WebScreen.steps(n < 0 ? 1 : 0, Math.abs(n));  // the finger up shows the lines below
+          touch.ay += n * kind.stepY;
+        }
+        touch.ax = touch.x;
+        return;
+      }
+      if (Math.abs(dx) / kind.stepX >= Math.abs(dy) / kind.stepY) {
+        n = Math.trunc(dx / kind.stepX);
+        if (n !== 0) {
+          touch.direction = n < 0 ? 2 : 3;
+          WebScreen.steps(touch.direction, Math.abs(n));
+          touch.ax += n * kind.stepX;
+          touch.ay = touch.y;  // a little drift across the way is forgiven
+        }
+      } else {
+        n = Math.trunc(dy / kind.stepY);
+        if (n !== 0) {
+          touch.direction = n < 0 ? 0 : 1;
+          WebScreen.steps(touch.direction, Math.abs(n));
+          touch.ay += n * kind.stepY;
+          touch.ax = touch.x;
+        }
+      }
+      clearTimeout(touch.still);
+      touch.still = setTimeout(function () {
+        if (touch.mode !== 'swipe' || touch.direction < 0 || touch.repeating) return;
+        touch.repeating = true;
+        touch.restX = touch.x;
+        touch.restY = touch.y;
+        WebScreen.walk(touch.direction);
+      }, WebScreen.HOLD_MS);
     },
 
     onTouchUp: function (e) {
@@ -284,6 +366,7 @@ mergeInto(LibraryManager.library, {
       e.preventDefault();
       WebScreen.touches.delete(e.pointerId);
       clearTimeout(touch.timer);
+      clearTimeout(touch.still);
       var cancelled = e.type === 'pointercancel';
       if (touch.mode === 'pair') {
         var pair = WebScreen.pair;
@@ -294,8 +377,8 @@ mergeInto(LibraryManager.library, {
       } else if (touch.mode === 'hold') {
         WebScreen.pointerTo(e.clientX, e.clientY, 0);
       } else if (touch.mode === 'swipe') {
-        WebScreen.walk(-1);
-      } else if (!cancelled) {
+        if (touch.repeating) WebScreen.walk(-1);
+      } else if (!cancelled && touch.onPicture) {
         WebScreen.tap(touch.x0, touch.y0);
       }
     },
@@ -360,6 +443,8 @@ mergeInto(LibraryManager.library, {
 
     // Gamepads -----------------------------------------------------------
 
+    // A pad in another mapping has its buttons and axes in an order of its own:
+    // it is left alone (a pad that leaves the standard mapping lets go first).
     pollPads: function () {
       WebScreen.polling = 0;
       var pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -367,6 +452,10 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < pads.length; i++) {
         var pad = pads[i];
         if (!pad || !pad.connected || pad.index > 3) continue;
+        if (pad.mapping !== 'standard') {
+          WebScreen.releasePad(pad.index);
+          continue;
+        }
         any = true;
         var last = WebScreen.pads[pad.index] || (WebScreen.pads[pad.index] = {buttons: [], x: 0, y: 0});
         for (var b = 0; b < pad.buttons.length && b < 17; b++) {
@@ -391,8 +480,8 @@ mergeInto(LibraryManager.library, {
       if (!WebScreen.polling) WebScreen.polling = requestAnimationFrame(WebScreen.pollPads);
     },
 
-    onPadGone: function (e) {
-      var index = e.gamepad ? e.gamepad.index : -1;
+    // Whatever the pad held is let go.
+    releasePad: function (index) {
       var last = WebScreen.pads[index];
       if (!last) return;
       for (var b = 0; b < last.buttons.length; b++) {
@@ -400,6 +489,10 @@ mergeInto(LibraryManager.library, {
       }
       if (last.x || last.y) WebScreen.push({kind: 8, x: 0, y: 0, index: index});
       delete WebScreen.pads[index];
+    },
+
+    onPadGone: function (e) {
+      WebScreen.releasePad(e.gamepad ? e.gamepad.index : -1);
     },
 
     // The touch keys under the picture -----------------------------------
@@ -443,7 +536,6 @@ mergeInto(LibraryManager.library, {
       WebScreen.listening = true;
       WebScreen.touches = new Map();
       var canvas = WebScreen.canvas;
-      var stage = document.getElementById('stage');
       canvas.addEventListener('keydown', WebScreen.onKeyDown);
       canvas.addEventListener('keyup', function (e) { if (e.key === 'Alt') e.preventDefault(); });
       canvas.addEventListener('pointermove', WebScreen.pointer);
@@ -457,10 +549,11 @@ mergeInto(LibraryManager.library, {
       });
       canvas.addEventListener('pointerup', WebScreen.pointer);
       canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      stage.addEventListener('pointerdown', WebScreen.onTouchDown);
-      stage.addEventListener('pointermove', WebScreen.onTouchMove);
-      stage.addEventListener('pointerup', WebScreen.onTouchUp);
-      stage.addEventListener('pointercancel', WebScreen.onTouchUp);
+      // Touches anywhere on the page but its controls (the touch keys have their own).
+      document.addEventListener('pointerdown', WebScreen.onTouchDown);
+      document.addEventListener('pointermove', WebScreen.onTouchMove);
+      document.addEventListener('pointerup', WebScreen.onTouchUp);
+      document.addEventListener('pointercancel', WebScreen.onTouchUp);
       // Any click or tap on the page gives the canvas the keyboard back; the
       // page's own controls give it back once they are done.
       document.addEventListener('mousedown', function (e) {
@@ -611,6 +704,11 @@ mergeInto(LibraryManager.library, {
     // A tap that made the line the edited one brings the keyboard up as well.
     var tap = WebScreen.lastTap;
     if (tap && performance.now() - tap.at < 1000 && WebScreen.inEntry(tap)) WebScreen.startTyping();
+  },
+
+  web_swipe_area__deps: ['$WebScreen'],
+  web_swipe_area: function (x, y, w, h, stepX, stepY, drags) {
+    WebScreen.swipe = w > 0 && h > 0 ? {x: x, y: y, w: w, h: h, stepX: stepX, stepY: stepY, drags: drags !== 0} : null;
   },
 
   // The status line under the picture.
