@@ -183,12 +183,18 @@ bool SdlDisplay::Open(int width, int height) {
 void SdlDisplay::Close() {
   SDL_DelEventWatch(MapPointer, this);
   if (!X11ConnectionLost()) pads_.Close();
-  // After a lost X server any video call may wait forever on the dead connection.
-  X11ForgetWindow(window_);
-  if (window_ != nullptr && !X11ConnectionLost()) {
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+  // After a lost X server any video call may wait forever on the dead connection,
+  // and the server may go while the window closes (a logout ends both at once).
+  if (window_ != nullptr) {
+    X11RunUnlessLost(
+        [](SDL_Window* window) {
+          X11ForgetWindow(window);
+          SDL_StopTextInput();
+          SDL_DestroyWindow(window);
+        },
+        window_);
   }
+  X11ForgetWindow(window_);
   window_ = nullptr;
 }
 
