@@ -33,10 +33,6 @@ constexpr int kLongestSdlWaitMs = 1000;
 constexpr int kKeypadFirst = SDL_SCANCODE_KP_1;
 constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
 
-// Once a window has opened, SDL's video stays up until the program ends: the
-// libraries it loads keep their state, and a later InitGraph opens at once.
-bool video_ready = false;
-
 uint64_t NowMs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -71,6 +67,15 @@ bool InvisibleVideoDriver(const char* name) {
 bool VideoDriverChosen() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   return chosen != nullptr && chosen[0] != '\0';
+}
+
+// Starts SDL's video on a screen, or on the driver the user chose; SDL's
+// stand-ins without a screen count as none.
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (VideoDriverChosen() || !InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
 }
 
 // Decodes one UTF-8 character; advances text. Malformed bytes give U+FFFD.
@@ -138,13 +143,8 @@ bool SdlDisplay::Open(int width, int height) {
   // 16-colour picture gains nothing from one. The environment variable of the
   // same name, when set, still chooses.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!video_ready) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (!VideoDriverChosen() && InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      return false;
-    }
-  }
+  if (!StartVideo()) return false;
+  video_ = true;
   width_ = width;
   height_ = height;
   mode_ = ScaleModeFromEnvironment();
@@ -154,10 +154,8 @@ bool SdlDisplay::Open(int width, int height) {
   SetWindowIcon(window_);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     Close();
-    if (!video_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  video_ready = true;
   WatchX11Connection(window_);
   SDL_AddEventWatch(MapPointer, this);
   pacer_ = FramePacer{};
@@ -185,17 +183,22 @@ void SdlDisplay::Close() {
   if (!X11ConnectionLost()) pads_.Close();
   // After a lost X server any video call may wait forever on the dead connection,
   // and the server may go while the window closes (a logout ends both at once).
-  if (window_ != nullptr) {
+  // Video ends with the window: the next Open starts afresh, as the first did.
+  if (video_) {
     X11RunUnlessLost(
         [](SDL_Window* window) {
-          X11ForgetWindow(window);
-          SDL_StopTextInput();
-          SDL_DestroyWindow(window);
+          if (window != nullptr) {
+            X11ForgetWindow(window);
+            SDL_StopTextInput();
+            SDL_DestroyWindow(window);
+          }
+          SDL_QuitSubSystem(SDL_INIT_VIDEO);
         },
         window_);
   }
   X11ForgetWindow(window_);
   window_ = nullptr;
+  video_ = false;
 }
 
 void SdlDisplay::Pump() {

@@ -49,6 +49,7 @@ class SdlDisplay : public Display {
   // Scales the frame's area into the surface; returns the output pixels written.
   PictureRect Scale(SDL_Surface* surface, const ScreenRect& area);
 
+  bool video_ = false;  // SDL's video started by Open
   SDL_Window* window_ = nullptr;
   int width_ = 0, height_ = 0;
   // The picture as last presented; only the pixels that differ are sent.
