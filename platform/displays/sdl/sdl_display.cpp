@@ -33,6 +33,12 @@ constexpr int kLongestSdlWaitMs = 1000;
 constexpr int kKeypadFirst = SDL_SCANCODE_KP_1;
 constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
 
+// How long SDL's video is tried again when it finds no screen although one is
+// named: a session that starts the game with its X server may start it a
+// moment before the server takes connections.
+constexpr auto kScreenWait = std::chrono::seconds(1);
+constexpr auto kScreenRetry = std::chrono::milliseconds(50);
+
 uint64_t NowMs() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -64,18 +70,26 @@ bool InvisibleVideoDriver(const char* name) {
   return n == "offscreen" || n == "dummy" || n == "evdev";
 }
 
-bool VideoDriverChosen() {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  return chosen != nullptr && chosen[0] != '\0';
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
 }
 
+bool VideoDriverChosen() { return Named("SDL_VIDEODRIVER"); }
+
 // Starts SDL's video on a screen, or on the driver the user chose; SDL's
-// stand-ins without a screen count as none.
+// stand-ins without a screen count as none. Tried again for a while when a
+// screen is named but not there yet.
 bool StartVideo() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (VideoDriverChosen() || !InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) return true;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return false;
+  const auto until = std::chrono::steady_clock::now() + kScreenWait;
+  for (;;) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (VideoDriverChosen() || !InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if ((!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) || std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(kScreenRetry);
+  }
 }
 
 // Decodes one UTF-8 character; advances text. Malformed bytes give U+FFFD.
