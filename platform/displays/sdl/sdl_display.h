@@ -32,6 +32,8 @@ class SdlDisplay : public Display {
   void SetStatus(std::string_view utf8) override;
   // Presents what changed at once, whatever the frame (benchmarks).
   void PresentNow() { Present(); }
+  // SDL's window while open (tests and benchmarks).
+  SDL_Window* Window() const { return window_; }
 
  private:
   void Handle(const SDL_Event& event);
