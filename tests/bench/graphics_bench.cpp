@@ -1,11 +1,10 @@
-// The graphics device on the headless display, and the conversion a window present does.
+// The graphics device on the headless display (the window's present: window_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/graphics/graph.h"
-#include "platform/pc/mouse_driver.h"
 #include "platform/graphics/screen.h"
 #include "support/headless_fixture.h"
 
@@ -59,23 +58,5 @@ void BM_Text480LinesOf80(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Text480LinesOf80)->Unit(benchmark::kMicrosecond);
-
-// One present of a full screen: palette indices to the window's 32-bit pixels,
-// with the pointer drawn over them.
-void BM_PresentConversion(benchmark::State& state) {
-  Screen480 screen;
-  for (int y = 0; y <= GetMaxY(); ++y)
-    for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, (x + y) & 15);
-  uint16_t buttons;
-  MouseDriverReset(buttons);
-  MouseDriverShow();
-  std::vector<uint32_t> rgb(640 * 480);
-  for (auto _ : state) {
-    ScreenToRgb(TheScreen(), rgb.data());
-    DrawMouseCursor(rgb.data(), 640, 480);
-    benchmark::DoNotOptimize(rgb.data());
-  }
-}
-BENCHMARK(BM_PresentConversion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,4 +1,6 @@
-// Parking a screen image: 150 KB written and read back in 326-byte rows.
+// Parking a screen image: 150 KB written and read back in 326-byte rows, in a
+// file and on the heap. (EMS and XMS are simulated in the process's memory: a
+// benchmark of them would measure a memory copy.)
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -6,22 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/ems.h"
 #include "platform/pc/heap.h"
-#include "platform/pc/xms.h"
 #include "settings/settings_record.h"
-#include "storage/ems_storage.h"
 #include "storage/file_storage.h"
 #include "storage/heap_storage.h"
 #include "storage/temp_file_storage.h"
-#include "storage/xms_storage.h"
 
 namespace {
 
 constexpr size_t Row = 326;
 constexpr size_t ImageRows = 150 * 1024 / Row + 1;
 
-enum BenchKind { benchFile, benchTempFile, benchHeap, benchEms, benchXms };
+enum BenchKind { benchFile, benchTempFile, benchHeap };
 
 Storage* Make(int kind, int32_t size) {
   switch (kind) {
@@ -32,19 +30,13 @@ Storage* Make(int kind, int32_t size) {
     }
     case benchTempFile:
       return new TempFileStorage();
-    case benchHeap:
-      return new HeapStorage(size);
-    case benchEms:
-      return new EmsStorage(size, size);
     default:
-      return new XmsStorage(static_cast<uint16_t>(size / 1024 + 1), 1);
+      return new HeapStorage(size);
   }
 }
 
 void ParkImage(benchmark::State& state, int kind) {
   ResetSettings();
-  ConfigureEms(EmsConfig{});
-  ConfigureXms(XmsConfig{});
   SetHeapSize(DefaultHeapSize);
   // The heap kind holds at most 65519 bytes.
   const size_t rows = kind == benchHeap ? HeapStorageLimit / Row : ImageRows;
@@ -75,7 +67,5 @@ void ParkImage(benchmark::State& state, int kind) {
 BENCHMARK_CAPTURE(ParkImage, File, benchFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ParkImage, TempFile, benchTempFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ParkImage, Heap, benchHeap)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ParkImage, Ems, benchEms)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ParkImage, Xms, benchXms)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

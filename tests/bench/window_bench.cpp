@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/display.h"
 #include "platform/displays/sdl/sdl_display.h"
@@ -26,24 +25,36 @@ struct Window {
     int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
     InitGraph(driver, mode, "");
     if (GraphResult() != grOk) return;
-    for (uint32_t id = 1; id < 64; ++id) {
-      SDL_Window* win = SDL_GetWindowFromID(id);
-      if (win != nullptr && std::strcmp(SDL_GetWindowTitle(win), "Labyrinthe") == 0) SDL_SetWindowSize(win, w, h);
-    }
+    display = static_cast<SdlDisplay*>(CurrentDisplay());
+    SDL_Window* win = display->Window();
+    SDL_SetWindowSize(win, w, h);
     for (int y = 0; y <= GetMaxY(); ++y)
       for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, (x + y) & 15);
     uint16_t buttons;
     MouseDriverReset(buttons);
     MouseDriverShow();
-    display = static_cast<SdlDisplay*>(CurrentDisplay());
     display->PresentNow();  // the first picture, whole
+    const SDL_Surface* surface = SDL_GetWindowSurface(win);
+    if (surface == nullptr || surface->w != w || surface->h != h) {
+      wrong_size = "the window is not of the size measured";
+    }
   }
   ~Window() {
     CloseGraph();
     ResetPlatform();
   }
   SdlDisplay* display = nullptr;
+  const char* wrong_size = nullptr;  // why the window is not the benchmark's
 };
+
+// Whether the window is there at the benchmark's size; ends the benchmark with
+// an error otherwise.
+bool Ready(benchmark::State& state, const Window& window) {
+  if (window.display == nullptr) state.SkipWithError("no offscreen video driver");
+  else if (window.wrong_size != nullptr) state.SkipWithError(window.wrong_size);
+  else return true;
+  return false;
+}
 
 // A window of the benchmark's two arguments, or of its one whole scale.
 Window Sized(const benchmark::State& state) {
@@ -59,7 +70,7 @@ void WindowSizes(benchmark::internal::Benchmark* b) {
 // Everything changed: a screen saver's clear, a full repaint.
 void BM_WindowPresentWholeScreen(benchmark::State& state) {
   Window window = Sized(state);
-  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  if (!Ready(state, window)) return;
   Screen& screen = TheScreen();
   int shift = 0;
   for (auto _ : state) {
@@ -79,7 +90,7 @@ BENCHMARK(BM_WindowPresentWholeScreen)
 // The player moves: its old and new squares of a medium maze.
 void BM_WindowPresentPlayerMove(benchmark::State& state) {
   Window window = Sized(state);
-  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  if (!Ready(state, window)) return;
   int color = 0;
   for (auto _ : state) {
     color ^= 1;  // the square the player leaves and the one it enters change
@@ -97,7 +108,7 @@ BENCHMARK(BM_WindowPresentPlayerMove)
 // A screen saver's step: a slanted line drawn, an old one rubbed out.
 void BM_WindowPresentSaverStep(benchmark::State& state) {
   Window window = Sized(state);
-  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  if (!Ready(state, window)) return;
   MouseDriverHide();
   SetWriteMode(XORPut);
   SetColor(15);
@@ -117,7 +128,7 @@ BENCHMARK(BM_WindowPresentSaverStep)
 // Only the pointer moves: its old and new places.
 void BM_WindowPresentPointerMove(benchmark::State& state) {
   Window window = Sized(state);
-  if (window.display == nullptr) return state.SkipWithError("no offscreen video driver");
+  if (!Ready(state, window)) return;
   int x = 0;
   for (auto _ : state) {
     x = (x + 3) % 600;

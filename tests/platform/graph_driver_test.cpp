@@ -1,4 +1,5 @@
 // Driver registration, InitGraph with each driver and mode, and the window's geometry.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
@@ -101,9 +102,13 @@ TEST_F(DriverTest, AnExplicitlyChosenOffscreenDriverOpensTheWindowDisplay) {
   Line(0, 0, 639, 349);
   PumpDisplay();
   WakeIdleAt(ClockMilliseconds() + 5);  // no input ever comes here
-  IdleWait();
+  IdleWait();  // the first wait: gamepads start
   CloseGraph();
   EXPECT_EQ(CurrentDisplay(), nullptr);
+  // Nothing of this window is left for the next one: SDL reads its settings as
+  // each part starts.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 }
 
 TEST(WindowGeometry, LargestIntegerScaleThatFits) {

@@ -1,11 +1,11 @@
 #pragma once
 // The window display on SDL's offscreen video driver: opened for each test (the
-// test skipped where SDL has no such driver), its window found by its title.
+// test skipped where SDL has no such driver), its window taken from the display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "platform/display.h"
+#include "platform/displays/sdl/sdl_display.h"
 #include "platform/graphics/graph.h"
 #include "support/headless_fixture.h"
 #include "support/scoped_env.h"
@@ -17,10 +17,7 @@ class SdlWindowTest : public ::testing::Test {
     int driver = InstallUserDriver("WINDOW", nullptr), mode = VGAHi;
     InitGraph(driver, mode, "");
     if (GraphResult() != grOk) GTEST_SKIP() << "SDL has no offscreen video driver here";
-    for (uint32_t id = 1; id < 64 && window_ == nullptr; ++id) {
-      SDL_Window* w = SDL_GetWindowFromID(id);
-      if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Labyrinthe") == 0) window_ = w;
-    }
+    window_ = static_cast<SdlDisplay*>(CurrentDisplay())->Window();
     ASSERT_NE(window_, nullptr);
   }
   void TearDown() override {

@@ -1,54 +1,119 @@
 #!/usr/bin/env bash
-# The game in a window under Xvfb, at its main screen; the X server is killed
-# under it. The game must end on its own within seconds, through its exit
-# procedure: exit code 129 (as after a hangup), its message, no temporary file
-# left. Registered with ctest only where Xvfb and xdotool are installed.
+# The game in a window under Xvfb, and its X server going away under it. First
+# the server alone is killed, the game at its main screen: the game ends on its
+# own through its exit procedure, with exit code 129 (as after a hangup) and its
+# message. Then, RUNS times, the server is killed and the game gets SIGTERM in
+# the same instant, as at a logout, over the welcome box or at the main screen
+# in turn: each time the game is gone within 2 s. No run leaves a temporary
+# file. Registered with ctest only where Xvfb and xdotool are installed.
+#   x_server_loss_test.sh GAME [RUNS]   (RUNS: 20 unless given)
 set -u
 game="$1"
+runs="${2:-20}"
 work="$(mktemp -d)"
-number=$(( 200 + $$ % 500 ))
 xvfb_pid=""
 game_pid=""
+number=""
+forget_server() {
+  # A killed server leaves its lock and socket behind.
+  [ -n "$number" ] && rm -f "/tmp/.X11-unix/X$number" "/tmp/.X$number-lock"
+  number=""
+}
 cleanup() {
   [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill -9 "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  # A killed server leaves its lock and socket behind.
-  rm -f "/tmp/.X11-unix/X$number" "/tmp/.X$number-lock"
+  forget_server
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr"
+  exit 1
+}
 
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.05; done
-[ -e "/tmp/.X11-unix/X$number" ] || fail "Xvfb did not start"
+# Starts a server; it picks a free display number and writes it once it takes
+# connections.
+start_server() {
+  rm -f "$work/display"
+  mkfifo "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r -t 30 number <"$work/display" || number=""
+  [ -n "$number" ] || fail "Xvfb did not start"
+}
 
-mkdir "$work/temp"
-# The X library's state is left behind on purpose once its server is gone.
-DISPLAY=":$number" TEMP="$work/temp" SDL_AUDIODRIVER=none ASAN_OPTIONS=detect_leaks=0 \
-  "$game" >/dev/null 2>"$work/stderr" &
-game_pid=$!
-# The window is up (bounded wait), and the welcome box in it a moment later.
-DISPLAY=":$number" timeout 30 xdotool search --sync --onlyvisible --name Labyrinthe >/dev/null \
-  || fail "no game window within 30 s"
-sleep 0.5
-DISPLAY=":$number" xdotool key Return  # the pointer, and so the keyboard, is over the window
-sleep 0.5
+# Kills the server at once.
+kill_server() {
+  kill -9 "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  forget_server
+}
+
+# Starts the game on the server and waits for its window; with "main", also
+# takes it past the welcome box to its main screen, whose status line shows in
+# the window's title.
+start_game() {
+  rm -rf "$work/temp"
+  mkdir "$work/temp"
+  # The X library's state is left behind on purpose once its server is gone.
+  DISPLAY=":$number" TEMP="$work/temp" SDL_AUDIODRIVER=none ASAN_OPTIONS=detect_leaks=0 \
+    "$game" >/dev/null 2>"$work/stderr" &
+  game_pid=$!
+  DISPLAY=":$number" timeout 30 xdotool search --sync --onlyvisible --name Labyrinthe >/dev/null \
+    || fail "no game window within 30 s"
+  if [ "${1:-}" = main ]; then
+    # The pointer, and so the keyboard, is over the window.
+    DISPLAY=":$number" xdotool key Return
+    DISPLAY=":$number" timeout 30 xdotool search --sync --name 'Labyrinthe .' >/dev/null \
+      || fail "no main screen within 30 s"
+  fi
+}
+
+# Waits at most $1 seconds for the game to end; sets code to its exit code.
+# Fails if it still runs then.
+end_within() {
+  local ended="" timer
+  sleep "$1" &
+  timer=$!
+  wait -n -p ended "$game_pid" "$timer" 2>/dev/null
+  code=$?
+  if [ "$ended" = "$timer" ]; then
+    fail "the game still runs $1 s after $2 ($(ps -o pcpu= -p "$game_pid")% CPU)"
+  fi
+  # (SIGKILL: a shell not yet become sleep would run the cleanup on SIGTERM.)
+  kill -9 "$timer" 2>/dev/null
+  wait "$timer" 2>/dev/null
+  game_pid=""
+}
+
+no_temporary_file() {
+  [ -z "$(ls -A "$work/temp")" ] || fail "$1: temporary files left: $(ls "$work/temp")"
+}
+
+start_server
+start_game main
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the server went away"
-
-kill -9 "$xvfb_pid"
-wait "$xvfb_pid" 2>/dev/null
-xvfb_pid=""
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$game_pid" 2>/dev/null; then
-  fail "the game still runs 5 s after its X server went away ($(ps -o pcpu= -p "$game_pid")% CPU)"
-fi
-wait "$game_pid"
-code=$?
-game_pid=""
+kill_server
+end_within 5 "its X server went away"
 [ "$code" -eq 129 ] || fail "exit code $code, not 129"
 grep -q "lost the connection to the X server" "$work/stderr" || fail "no message on standard error"
-[ -z "$(ls -A "$work/temp")" ] || fail "temporary files left: $(ls "$work/temp")"
+no_temporary_file "the server gone"
 echo "ended with code 129 after the X server went away"
+
+for run in $(seq "$runs"); do
+  where=welcome
+  [ $((run % 2)) -eq 0 ] && where=main
+  start_server
+  start_game "$where"
+  kill -9 "$xvfb_pid" 2>/dev/null
+  kill -TERM "$game_pid" 2>/dev/null  # (gone already if the loss came first)
+  end_within 2 "SIGTERM and the loss of its X server ($where, run $run)"
+  kill_server
+  # 143 through the exit procedure; 129 when the loss came first and the
+  # signal then ended the program at once.
+  [ "$code" -eq 143 ] || [ "$code" -eq 129 ] || fail "run $run: exit code $code"
+  no_temporary_file "run $run"
+done
+echo "ended within 2 s each of $runs times its X server went as SIGTERM came"

@@ -33,9 +33,11 @@ constexpr int kLongestSdlWaitMs = 1000;
 constexpr int kKeypadFirst = SDL_SCANCODE_KP_1;
 constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
 
-// Once a window has opened, SDL's video stays up until the program ends: the
-// libraries it loads keep their state, and a later InitGraph opens at once.
-bool video_ready = false;
+// How long SDL's video is tried again when it finds no screen although one is
+// named: a session that starts the game with its X server may start it a
+// moment before the server takes connections.
+constexpr auto kScreenWait = std::chrono::seconds(1);
+constexpr auto kScreenRetry = std::chrono::milliseconds(50);
 
 uint64_t NowMs() {
   using namespace std::chrono;
@@ -68,9 +70,26 @@ bool InvisibleVideoDriver(const char* name) {
   return n == "offscreen" || n == "dummy" || n == "evdev";
 }
 
-bool VideoDriverChosen() {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  return chosen != nullptr && chosen[0] != '\0';
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+bool VideoDriverChosen() { return Named("SDL_VIDEODRIVER"); }
+
+// Starts SDL's video on a screen, or on the driver the user chose; SDL's
+// stand-ins without a screen count as none. Tried again for a while when a
+// screen is named but not there yet.
+bool StartVideo() {
+  const auto until = std::chrono::steady_clock::now() + kScreenWait;
+  for (;;) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (VideoDriverChosen() || !InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if ((!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) || std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(kScreenRetry);
+  }
 }
 
 // Decodes one UTF-8 character; advances text. Malformed bytes give U+FFFD.
@@ -138,13 +157,8 @@ bool SdlDisplay::Open(int width, int height) {
   // 16-colour picture gains nothing from one. The environment variable of the
   // same name, when set, still chooses.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!video_ready) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (!VideoDriverChosen() && InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      return false;
-    }
-  }
+  if (!StartVideo()) return false;
+  video_ = true;
   width_ = width;
   height_ = height;
   mode_ = ScaleModeFromEnvironment();
@@ -154,10 +168,8 @@ bool SdlDisplay::Open(int width, int height) {
   SetWindowIcon(window_);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     Close();
-    if (!video_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  video_ready = true;
   WatchX11Connection(window_);
   SDL_AddEventWatch(MapPointer, this);
   pacer_ = FramePacer{};
@@ -183,13 +195,24 @@ bool SdlDisplay::Open(int width, int height) {
 void SdlDisplay::Close() {
   SDL_DelEventWatch(MapPointer, this);
   if (!X11ConnectionLost()) pads_.Close();
-  // After a lost X server any video call may wait forever on the dead connection.
-  X11ForgetWindow(window_);
-  if (window_ != nullptr && !X11ConnectionLost()) {
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+  // After a lost X server any video call may wait forever on the dead connection,
+  // and the server may go while the window closes (a logout ends both at once).
+  // Video ends with the window: the next Open starts afresh, as the first did.
+  if (video_) {
+    X11RunUnlessLost(
+        [](SDL_Window* window) {
+          if (window != nullptr) {
+            X11ForgetWindow(window);
+            SDL_StopTextInput();
+            SDL_DestroyWindow(window);
+          }
+          SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        },
+        window_);
   }
+  X11ForgetWindow(window_);
   window_ = nullptr;
+  video_ = false;
 }
 
 void SdlDisplay::Pump() {

@@ -32,6 +32,8 @@ class SdlDisplay : public Display {
   void SetStatus(std::string_view utf8) override;
   // Presents what changed at once, whatever the frame (benchmarks).
   void PresentNow() { Present(); }
+  // SDL's window while open (tests and benchmarks).
+  SDL_Window* Window() const { return window_; }
 
  private:
   void Handle(const SDL_Event& event);
@@ -49,6 +51,7 @@ class SdlDisplay : public Display {
   // Scales the frame's area into the surface; returns the output pixels written.
   PictureRect Scale(SDL_Surface* surface, const ScreenRect& area);
 
+  bool video_ = false;  // SDL's video started by Open
   SDL_Window* window_ = nullptr;
   int width_ = 0, height_ = 0;
   // The picture as last presented; only the pixels that differ are sent.

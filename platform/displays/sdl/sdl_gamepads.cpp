@@ -47,7 +47,8 @@ SdlGamepads::~SdlGamepads() { Close(); }
 void SdlGamepads::Start() {
   if (started_) return;
   started_ = true;
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  subsystem_ = true;
   SDL_GameControllerEventState(SDL_ENABLE);
   FindWakeDescriptors();
 }
@@ -55,6 +56,9 @@ void SdlGamepads::Start() {
 void SdlGamepads::Close() {
   for (SDL_GameController* c : open_) SDL_GameControllerClose(c);
   open_.clear();
+  // The next Start begins afresh (SDL reads its joystick hints as it starts).
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  subsystem_ = false;
   pressed_.clear();
   stick_x_ = stick_y_ = 0;
   walk_.Hold(nullptr, 0);

@@ -29,6 +29,7 @@ class SdlGamepads {
   // The host's descriptors that bring gamepad input or hot-plug news (the
   // opened input devices, SDL's device watch), for the display's sleep.
   const std::vector<int>& WakeDescriptors() const { return wake_fds_; }
+  // Closes the controllers and ends SDL's game controller support.
   void Close();
 
  private:
@@ -36,6 +37,7 @@ class SdlGamepads {
   void FindWakeDescriptors();
 
   bool started_ = false;
+  bool subsystem_ = false;  // SDL's game controllers started by Start
   std::vector<_SDL_GameController*> open_;
   // The d-pad directions held, in the order pressed (the last one walks), and
   // the left stick's position.

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <setjmp.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,8 +15,12 @@ namespace {
 
 std::atomic<bool> lost{false};
 int connection_fd = -1;
+// Whether the calls of X11RunUnlessLost run, and where a loss they find returns to.
+volatile std::sig_atomic_t calls_running = 0;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+
+sigjmp_buf calls_return;
 
 using EventsQueued = int (*)(Display*, int);
 Display* connection = nullptr;
@@ -36,6 +41,12 @@ int OnIoError(Display*) {
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     // The run time ends the program at the next pump, as after a hangup.
     std::raise(SIGHUP);
+  }
+  // Returning would go back into the call that found the loss, and one that
+  // waits for an event (SDL's, as a window is hidden) would spin forever.
+  if (calls_running) {
+    calls_running = 0;
+    siglongjmp(calls_return, 1);
   }
   return 0;
 }
@@ -76,6 +87,17 @@ void WatchX11Connection(SDL_Window* window) {
 }
 
 bool X11ConnectionLost() { return lost.load(); }
+
+bool X11RunUnlessLost(void (*calls)(SDL_Window*), SDL_Window* window) {
+  if (lost.load()) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (sigsetjmp(calls_return, 1) != 0) return false;
+  calls_running = 1;
+#endif
+  calls(window);
+  calls_running = 0;
+  return true;
+}
 
 int X11ConnectionFd() { return connection_fd; }
 

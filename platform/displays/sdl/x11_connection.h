@@ -8,6 +8,11 @@ struct SDL_Window;
 void WatchX11Connection(SDL_Window* window);
 // Whether the connection was lost: nothing may call SDL's video any more.
 bool X11ConnectionLost();
+// Runs calls(window) unless the connection is lost. A loss found meanwhile ends
+// them at once, in whatever Xlib call found it: Xlib's waits would spin on the
+// dead connection. Returns whether they ran to their end. Nothing of Xlib may be
+// called from there on.
+bool X11RunUnlessLost(void (*calls)(SDL_Window*), SDL_Window* window);
 // The connection's socket, to sleep on until input arrives; -1 when SDL runs
 // on something other than X11.
 int X11ConnectionFd();

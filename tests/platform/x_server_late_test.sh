@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The game started a moment before its X server takes connections, as a session
+# may start it at login: it must try again and open its window on the server.
+# The game's display first refuses it (a socket that closes each connection it
+# takes); once the game has been refused, the display's socket leads to a
+# running Xvfb. Registered with ctest only where Xvfb, xdotool and Python are.
+#   x_server_late_test.sh GAME
+set -u
+game="$1"
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+refuser_pid=""
+late=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  [ -n "$refuser_pid" ] && kill -9 "$refuser_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$late" ] && rm -f "/tmp/.X11-unix/X$late"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr"
+  exit 1
+}
+
+# The server the game ends up on: it picks a free display number and writes
+# it once it takes connections.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 30 number <"$work/display" || number=""
+[ -n "$number" ] || fail "Xvfb did not start"
+
+# The game's display: a number no server has (no socket, no lock, no abstract socket).
+late=$((number + 1))
+while [ -e "/tmp/.X11-unix/X$late" ] || [ -e "/tmp/.X$late-lock" ] \
+  || grep -q "@/tmp/.X11-unix/X$late\$" /proc/net/unix; do
+  late=$((late + 1))
+done
+
+# Refuses the first connection to it, then puts a link to the real server's
+# socket in its place and says so on the fifo.
+mkfifo "$work/refused"
+python3 - "/tmp/.X11-unix/X$late" "/tmp/.X11-unix/X$number" 3>"$work/refused" <<'EOF' &
+import os, socket, sys
+path, server = sys.argv[1], sys.argv[2]
+listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listener.bind(path)
+listener.listen(8)
+os.write(3, b"listening\n")
+connection, _ = listener.accept()
+connection.close()
+os.symlink(server, path + ".link")
+os.rename(path + ".link", path)
+listener.close()
+os.write(3, b"refused\n")
+EOF
+refuser_pid=$!
+exec 4<"$work/refused"
+read -r -t 30 state <&4 || state=""
+[ "$state" = listening ] || fail "the refusing socket did not start"
+
+mkdir "$work/temp"
+DISPLAY=":$late" TEMP="$work/temp" SDL_AUDIODRIVER=none "$game" >/dev/null 2>"$work/stderr" &
+game_pid=$!
+read -r -t 30 state <&4 || state=""
+[ "$state" = refused ] || fail "the game never tried its display"
+exec 4<&-
+wait "$refuser_pid"
+refuser_pid=""
+
+# The window shows on the real server, or the game gives up and ends.
+DISPLAY=":$number" timeout 30 xdotool search --sync --onlyvisible --name Labyrinthe >/dev/null &
+search_pid=$!
+wait -n -p ended "$game_pid" "$search_pid"
+code=$?
+if [ "$ended" = "$game_pid" ]; then
+  game_pid=""
+  kill "$search_pid" 2>/dev/null
+  fail "the game ended with code $code instead of opening its window"
+fi
+[ "$code" -eq 0 ] || fail "no game window within 30 s"
+kill -TERM "$game_pid"
+wait "$game_pid"
+code=$?
+game_pid=""
+[ "$code" -eq 143 ] || fail "exit code $code after SIGTERM, not 143"
+echo "the window opened on a server that took connections only after the first try"
