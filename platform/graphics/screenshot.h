@@ -12,3 +12,6 @@ std::string ScreenshotFolder();
 // folder (made if missing), NAME being the program's base name; its path, or
 // empty on failure.
 std::string SaveScreenshot();
+// Tests: called once a picture's name is claimed, before the picture is written;
+// nullptr does nothing.
+extern void (*ScreenshotClaimed)(const std::string& path);
