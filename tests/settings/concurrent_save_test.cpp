@@ -1,10 +1,13 @@
 // Several games running at once on one configuration file: two saving as fast as
 // they can while a third starts again and again and the test reads the file.
+#include <poll.h>
 #include <sys/mman.h>
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -183,6 +186,58 @@ TEST_F(ConcurrentSaveTest, AStartRemovesTheNewFileOfAKilledSaveButNotOfARunningO
   EXPECT_EQ(running.Wait(), 0);
   EXPECT_EQ(ReadBytes(program.ConfigFile()), WithSpeed(7));
   EXPECT_TRUE(new_files().empty());
+}
+
+// Whether the process waits for a lock another holds, as the kernel lists them.
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, arrow, kind, advisory, access, holder;
+    fields >> number >> arrow >> kind >> advisory >> access >> holder;
+    if (arrow == "->" && holder == std::to_string(pid)) return true;
+  }
+  return false;
+}
+
+// A save begun while another is under way waits for it, then puts its own file in
+// place: the save made last is the one that stays.
+TEST_F(ConcurrentSaveTest, ASaveBegunWhileAnotherIsUnderWayWaitsAndWins) {
+  WriteBytes(program.ConfigFile(), WithSpeed(1));
+  ChildProcess first([](ChildProcess& self) {
+    ResetSettings();
+    CaptureConfig();
+    ConfigRecord.SaverSpeed = 7;
+    static ChildProcess* me = nullptr;
+    me = &self;
+    BeforeConfigReplace = [] {  // its new file is complete, not yet in place
+      me->Ready();
+      me->WaitForGo();
+    };
+    SaveConfig();
+    return 0;
+  });
+  ASSERT_TRUE(first.WaitReady().has_value());
+  ChildProcess second([](ChildProcess& self) {
+    ResetSettings();
+    CaptureConfig();
+    ConfigRecord.SaverSpeed = 8;
+    self.Ready();
+    SaveConfig();
+    return 0;
+  });
+  ASSERT_TRUE(second.WaitReady().has_value());
+  // Until the second save either waits for the first or is done.
+  for (int pause = 0; pause < ChildProcess::kPatienceMs && !second.Ended() && !WaitsForALock(second.Pid()); ++pause)
+    poll(nullptr, 0, 1);
+  EXPECT_FALSE(second.Ended()) << "the second save did not wait for the first";
+  EXPECT_EQ(ReadBytes(program.ConfigFile()), WithSpeed(1));
+  first.Go();
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(ReadBytes(program.ConfigFile()), WithSpeed(8)) << "the save begun last";
+  EXPECT_TRUE(program.NewFiles().empty());
 }
 
 }  // namespace
