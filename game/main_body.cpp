@@ -7,10 +7,12 @@
 #include "help/help_unit.h"
 #include "platform/pc/speaker.h"
 #include "settings/settings_unit.h"
+#include "storage/temp_file_storage.h"
 #include "views/mouse.h"
 #include "windows/icon_file.h"
 
 void MazeMainBody() {
+  RemoveLeftoverTempFiles();
   DetectMouse();
   ResetMouseTracking();
   InitApplicationUnit();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,6 +38,7 @@ static_assert(offsetof(ConfigFileRecord, TabWidth) == 29);
 static_assert(offsetof(ConfigFileRecord, Colors) == 30);
 
 ConfigFileRecord ConfigRecord = {};
+void (*BeforeConfigCreate)(const std::string& name) = nullptr;
 void (*BeforeConfigReplace)() = nullptr;
 
 namespace {
@@ -45,8 +47,25 @@ constexpr uint16_t kMaxPortLength = 4;
 constexpr uint16_t kSecondsPerMinute = 60;
 constexpr uint16_t kGreatestDelay = 65535;  // seconds: what SaverDelay can hold
 
-// The new file is written under this name beside the old one, then put in its place.
-std::string NewFileName(const std::string& name) { return name.substr(0, name.size() - 1) + '$'; }
+constexpr int kNewFileAttempts = 16;
+
+// The directory part of a name, as the system takes it.
+std::string DirectoryOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// A save writes its new file beside the old one under the old name with its last
+// letter "$", the saving program's number and, after a clash, an attempt number:
+// a name no other running program uses.
+std::string NewFileStem(const std::string& name) { return name.substr(0, name.size() - 1) + '$'; }
+
+std::string NewFileName(const std::string& name, int attempt) {
+  std::string fresh = NewFileStem(name) + std::to_string(ProcessNumber());
+  if (attempt > 0) fresh += '.' + std::to_string(attempt);
+  return fresh;
+}
 
 void ShowSaveError() {
   ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier de configuration."_cp,
@@ -54,19 +73,43 @@ void ShowSaveError() {
            nullptr);
 }
 
-// Writes the record under the new name, flushed and closed; dosOk or the first error.
-int WriteNewFile(const std::string& name) {
-  DosDelete(name);  // left by an earlier save that was cut short
-  int16_t handle;
-  int result = DosOpen(name, dosCreate, 0, handle);
-  if (result != dosOk) return result;
+// The new file of a save, closed (and so no longer held) when it goes out of scope.
+struct NewFile {
+  int16_t Handle = -1;
+  std::string Name;
+  ~NewFile() {
+    if (Handle != -1) DosClose(Handle);
+  }
+};
+
+// Writes the record to a new file of the program's own, held and flushed, and
+// puts it in place of the old one; false, with the old file untouched, on failure.
+bool WriteAndReplace(const std::string& name) {
+  NewFile fresh;
+  int result = dosFileExists;
+  // Something already under a name (a leftover still held, a planted link) is
+  // never opened: the next name serves.
+  for (int attempt = 0; attempt < kNewFileAttempts && result == dosFileExists; ++attempt) {
+    fresh.Name = NewFileName(name, attempt);
+    if (BeforeConfigCreate != nullptr) BeforeConfigCreate(fresh.Name);
+    result = DosOpen(fresh.Name, dosCreateNew, dosReadableByAll, fresh.Handle);
+  }
+  if (result != dosOk) return false;
+  // A program ended in the middle of the save takes the new file with it.
+  RegisterTempFile(fresh.Name.c_str());
   uint16_t done = 0;
-  result = DosWrite(handle, &ConfigRecord, ConfigFileSize, done);
+  result = DosWrite(fresh.Handle, &ConfigRecord, ConfigFileSize, done);
   if (result == dosOk && done != ConfigFileSize) result = dosDiskFull;
-  if (result == dosOk) result = DosCommit(handle);
-  const int closed = DosClose(handle);
-  if (result == dosOk) result = closed;
-  return result;
+  if (result == dosOk) result = DosCommit(fresh.Handle);
+  // Still open, so still held, while it is put in place: no start-up of another
+  // program takes it for a leftover.
+  if (result == dosOk) {
+    if (BeforeConfigReplace != nullptr) BeforeConfigReplace();
+    result = DosRename(fresh.Name, name);
+  }
+  if (result != dosOk) DosDelete(fresh.Name);
+  UnregisterTempFile(fresh.Name.c_str());
+  return result == dosOk;
 }
 
 // A whole record from the file, or false.
@@ -82,17 +125,19 @@ bool ReadRecord(const std::string& name, ConfigFileRecord& read) {
   return loaded;
 }
 
-// A save killed between writing and renaming leaves its new file behind. One that
-// opens as a file no longer than a record is that, and the next save would
-// replace it anyway; anything else under the name is left alone.
-void RemoveLeftoverNewFile(const std::string& name) {
-  const std::string fresh = NewFileName(name);
-  int16_t handle;
-  if (DosOpen(fresh, dosOpenRead, 0, handle) != dosOk) return;
-  int32_t size = 0;
-  const bool leftover = DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size <= ConfigFileSize;
-  DosClose(handle);
-  if (leftover) DosDelete(fresh);
+// A save killed between writing and renaming leaves its new file behind: a file
+// named as new files are (or by the one name earlier versions used), no longer
+// than a record, that no running program holds. Anything else stays.
+void RemoveLeftoverNewFiles(const std::string& name) {
+  const std::string stem = NewFileStem(name).substr(name.rfind('/') + 1);
+  RemoveLeftoverFiles(
+      DirectoryOf(name),
+      [&stem](std::string_view entry) {
+        if (entry.substr(0, stem.size()) != stem) return false;
+        const std::string_view rest = entry.substr(stem.size());
+        return rest.find_first_not_of("0123456789.") == std::string_view::npos;
+      },
+      ConfigFileSize);
 }
 
 }  // namespace
@@ -101,7 +146,7 @@ void LoadConfig() {
   ConfigFileRecord read{};
   bool loaded = false;
   const std::vector<std::string> names = ConfigLoadNames();
-  for (const std::string& name : names) RemoveLeftoverNewFile(name);
+  for (const std::string& name : names) RemoveLeftoverNewFiles(name);
   for (const std::string& name : names) {
     if ((loaded = ReadRecord(name, read))) break;
   }
@@ -116,18 +161,16 @@ void LoadConfig() {
 void SaveConfig() {
   const std::string name = ConfigSaveName();
   bool saved = false;
-  // The user's configuration directory is made at the first save.
-  if (!name.empty() && name != ConfigFileName()) MakeDirectories(name.substr(0, name.rfind('/')));
   if (!name.empty()) {
-    const std::string fresh = NewFileName(name);
-    // A program ended in the middle of the save takes the new file with it.
-    RegisterTempFile(fresh.c_str());
-    if (WriteNewFile(fresh) == dosOk) {
-      if (BeforeConfigReplace != nullptr) BeforeConfigReplace();
-      saved = DosRename(fresh, name) == dosOk;
+    const std::string directory = DirectoryOf(name);
+    // The user's configuration directory is made at the first save.
+    if (name != ConfigFileName()) MakeDirectories(directory);
+    {
+      // Running games saving the same file take turns.
+      const DirectoryLock turn(directory);
+      RemoveLeftoverNewFiles(name);
+      saved = WriteAndReplace(name);
     }
-    if (!saved) DosDelete(fresh);
-    UnregisterTempFile(fresh.c_str());
   }
   if (!saved) ShowSaveError();
   ApplyConfig();

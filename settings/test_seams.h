@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+// Called with the name of the configuration's new file just before it is created;
+// nullptr does nothing.
+extern void (*BeforeConfigCreate)(const std::string& name);
+
 // Called once the configuration's new file is complete, before it replaces the old
 // one; nullptr does nothing.
 extern void (*BeforeConfigReplace)();

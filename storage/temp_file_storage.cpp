@@ -1,5 +1,8 @@
 #include "storage/temp_file_storage.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "platform/pc/clock.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/runtime.h"
@@ -23,6 +26,16 @@ std::string TempFileName(uint32_t ticks) {
     name += static_cast<char>('A' + ((ticks >> shift) & 15));
   name += ".$$$";
   return name;
+}
+
+int RemoveLeftoverTempFiles() {
+  const auto named_as_ours = [](std::string_view name) {
+    if (name.size() != kNameLength - 1 || name.substr(kLetters) != ".$$$") return false;
+    for (const char letter : name.substr(0, kLetters))
+      if (letter < 'A' || letter > 'P') return false;
+    return true;
+  };
+  return RemoveLeftoverFiles(TempDirectory(), named_as_ours, INT64_MAX);
 }
 
 TempFileStorage::TempFileStorage() {

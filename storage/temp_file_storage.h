@@ -29,3 +29,9 @@ constexpr int TempFileAttempts = 16;
 // TEMP (else TMPDIR, else /tmp), "/", the eight letters "A".."P" of the tick
 // count's hexadecimal digits, ".$$$".
 std::string TempFileName(uint32_t ticks);
+
+// Deletes from the temporary directory what games ended by force left there: files
+// named as TempFileName names them, of this user, that no running game holds (a
+// temporary file is held from its creation to Done). Run at start-up; gives the
+// number of files deleted.
+int RemoveLeftoverTempFiles();

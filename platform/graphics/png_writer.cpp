@@ -1,6 +1,7 @@
 #include "platform/graphics/png_writer.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -33,9 +34,8 @@ bool WriteRows(FILE* file, png_bytep* rows, int width, int height, bool alpha) {
   return true;
 }
 
-// The pixels as 8-bit channels, red first, then the file.
-bool Write(const std::string& path, const uint32_t* pixels, int width, int height, bool alpha) {
-  if (pixels == nullptr || width <= 0 || height <= 0) return false;
+// The pixels as 8-bit channels, red first, into the open file, which it closes.
+bool WriteFile(FILE* file, const uint32_t* pixels, int width, int height, bool alpha) {
   const size_t channels = alpha ? 4 : 3;
   std::vector<png_byte> bytes(static_cast<size_t>(width) * height * channels);
   std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -47,11 +47,16 @@ bool Write(const std::string& path, const uint32_t* pixels, int width, int heigh
     if (alpha) p[3] = static_cast<png_byte>(pixels[i] >> 24);
   }
   for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = &bytes[static_cast<size_t>(y) * width * channels];
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
   const bool written = WriteRows(file, rows.data(), width, height, alpha);
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
+  return written && closed;
+}
+
+bool Write(const std::string& path, const uint32_t* pixels, int width, int height, bool alpha) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  if (!WriteFile(file, pixels, width, height, alpha)) {
     std::remove(path.c_str());
     return false;
   }
@@ -62,6 +67,15 @@ bool Write(const std::string& path, const uint32_t* pixels, int width, int heigh
 
 bool WritePng(const std::string& path, const uint32_t* rgb, int width, int height) {
   return Write(path, rgb, width, height, false);
+}
+
+bool WritePngTo(int fd, const uint32_t* rgb, int width, int height) {
+  FILE* file = rgb != nullptr && width > 0 && height > 0 ? fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  return WriteFile(file, rgb, width, height, false);
 }
 
 bool WritePngWithAlpha(const std::string& path, const uint32_t* argb, int width, int height) {

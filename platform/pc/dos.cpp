@@ -1,6 +1,8 @@
 #include "platform/pc/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -114,6 +116,26 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+int Flock(int fd, int operation) {
+  int result;
+  do {
+    result = flock(fd, operation);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// Locks a file just made under path, and makes sure the name still gives it: a
+// program clearing leftovers may have taken it between the create and the lock.
+// Where the file system takes no locks the file goes unheld (and nobody can
+// lock it to take it away either).
+bool HoldNewFile(int fd, const std::string& path) {
+  if (Flock(fd, LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) return false;
+  struct stat mine, named;
+  return fstat(fd, &mine) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(mine, named);
+}
+
 }  // namespace
 
 int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& handle) {
@@ -132,11 +154,12 @@ int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& h
       break;
     case dosCreate:
       flags |= O_RDWR | O_CREAT | O_TRUNC;
-      permissions = (attribute & 0x01) ? 0444 : 0644;
+      permissions = (attribute & dosReadOnly) ? 0444 : 0644;
       break;
     case dosCreateNew:
       flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
-      permissions = (attribute & 0x01) ? 0400 : 0600;
+      permissions = (attribute & dosReadOnly) ? 0400 : 0600;
+      if (attribute & dosReadableByAll) permissions |= 0044;
       break;
     default:
       return dosInvalidFunction;
@@ -153,6 +176,10 @@ int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& h
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // DOS opens no directory
     close(fd);
     return dosAccessDenied;
+  }
+  if ((mode & 0xFF00) == dosCreateNew && !HoldNewFile(fd, path)) {
+    close(fd);
+    return dosFileExists;  // taken away at once: the caller picks another name
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_fds[slot] = fd;
@@ -286,6 +313,40 @@ std::string MountPoint(std::string_view name) {
 
 std::string FullPath(std::string_view name) { return Absolute(DosName(name)); }
 
+int RemoveLeftoverFiles(std::string_view directory, const std::function<bool(std::string_view)>& leftover,
+                        int64_t largest) {
+  const std::string path = DosName(directory);
+  const int dir_fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return 0;
+  DIR* listing = fdopendir(dir_fd);
+  if (listing == nullptr) {
+    close(dir_fd);
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(listing)) {
+    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && leftover(name)) names.push_back(name);
+  }
+  int removed = 0;
+  const uid_t user = geteuid();
+  for (const std::string& name : names) {
+    const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    // Taken only while locked here, and only if the name still gives the file
+    // locked: no other program can be holding it or clearing it meanwhile.
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == user && held.st_size <= largest &&
+        Flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, named) && unlinkat(dir_fd, name.c_str(), 0) == 0)
+      ++removed;
+    close(fd);
+  }
+  closedir(listing);
+  return removed;
+}
+
 bool DosFileExists(std::string_view name) {
   const std::string path = DosName(name);
   return !path.empty() && IsFile(path);
@@ -297,6 +358,8 @@ std::string GetEnv(std::string_view name) {
   const char* value = std::getenv(key.c_str());
   return value != nullptr ? std::string(value) : std::string();
 }
+
+uint32_t ProcessNumber() { return static_cast<uint32_t>(getpid()); }
 
 std::string ProgramPath() {
   if (!program_path.empty()) return program_path;

@@ -3,6 +3,7 @@
 // memory size. Names are Linux paths, taken whole up to the length Linux allows.
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,15 @@ constexpr uint16_t dosOpenRead = 0x3D00;
 constexpr uint16_t dosOpenWrite = 0x3D01;
 constexpr uint16_t dosOpenReadWrite = 0x3D02;
 constexpr uint16_t dosCreate = 0x3C00;     // create or truncate, read/write
-constexpr uint16_t dosCreateNew = 0x5B00;  // create, failing if the name exists; owner-only
+// Create, failing if the name exists (a link included); owner-only. The file is
+// held for as long as it is open (an advisory lock of its own), so that
+// RemoveLeftoverFiles tells it from one a killed program left.
+constexpr uint16_t dosCreateNew = 0x5B00;
+
+// Attributes of a create: read-only is DOS's; readable by all is beyond DOS's
+// attribute byte and lets other users read a file made by dosCreateNew.
+constexpr uint16_t dosReadOnly = 0x01;
+constexpr uint16_t dosReadableByAll = 0x100;
 
 constexpr int dosSeekStart = 0;
 constexpr int dosSeekCurrent = 1;
@@ -56,8 +65,16 @@ bool DiskSpace(std::string_view name, uint64_t& size, uint64_t& free);
 std::string MountPoint(std::string_view name);
 // The name made absolute against the current directory (FExpand).
 std::string FullPath(std::string_view name);
+// Deletes from the directory what a killed program left of its dosCreateNew files:
+// regular files of this user, of at most `largest` bytes, whose names `leftover`
+// accepts and that no process holds open. Links, directories, other users' files
+// and held files stay. Gives the number of files deleted.
+int RemoveLeftoverFiles(std::string_view directory, const std::function<bool(std::string_view)>& leftover,
+                        int64_t largest);
 
 std::string GetEnv(std::string_view name);
+// The running program's number among the processes (DOS had its PSP segment).
+uint32_t ProcessNumber();
 // The running program's full path (argument 0 expanded).
 std::string ProgramPath();
 void SetProgramPath(std::string_view argv0);

@@ -104,6 +104,79 @@ TEST_F(DosTest, CreateTruncatesAndCreateNewRefusesAnExistingName) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(DosTest, CreateNewMakesTheFileTheOwnersUnlessReadableByAll) {
+  const mode_t mask = umask(022);
+  const struct {
+    const char* Name;
+    uint16_t Attribute;
+    mode_t Mode;
+  } cases[] = {{"plain", 0, 0600}, {"read-only", dosReadOnly, 0400}, {"shared", dosReadableByAll, 0644},
+               {"shared read-only", dosReadOnly | dosReadableByAll, 0444}};
+  for (const auto& c : cases) {
+    int16_t h;
+    ASSERT_EQ(DosOpen(Path(c.Name), dosCreateNew, c.Attribute, h), dosOk) << c.Name;
+    uint16_t done = 0;
+    EXPECT_EQ(DosWrite(h, "ab", 2, done), dosOk) << c.Name;
+    EXPECT_EQ(done, 2) << c.Name;
+    DosClose(h);
+    struct stat st;
+    ASSERT_EQ(stat(Path(c.Name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.Mode) << c.Name;
+  }
+  umask(mask);
+}
+
+// A program killed with its new files open leaves them behind; a later one tells
+// them from those of programs still running by whether anyone holds them.
+TEST_F(DosTest, ANewFileIsHeldUntilItIsClosedThenItIsALeftover) {
+  const auto new_files = [](std::string_view name) { return name.size() > 4 && name.substr(name.size() - 4) == ".new"; };
+  int16_t open_one, closed_one;
+  ASSERT_EQ(DosOpen(Path("open.new"), dosCreateNew, 0, open_one), dosOk);
+  ASSERT_EQ(DosOpen(Path("closed.new"), dosCreateNew, 0, closed_one), dosOk);
+  uint16_t done = 0;
+  DosWrite(closed_one, "left", 4, done);
+  DosClose(closed_one);
+  EXPECT_EQ(RemoveLeftoverFiles(dir_, new_files, INT64_MAX), 1);
+  EXPECT_FALSE(fs::exists(Path("closed.new")));
+  EXPECT_TRUE(fs::exists(Path("open.new"))) << "held by this very program";
+  // Held until closed, whatever else opens it meanwhile.
+  int16_t reader;
+  ASSERT_EQ(DosOpen(Path("open.new"), dosOpenRead, 0, reader), dosOk);
+  DosClose(reader);
+  EXPECT_EQ(RemoveLeftoverFiles(dir_, new_files, INT64_MAX), 0);
+  DosClose(open_one);
+  EXPECT_EQ(RemoveLeftoverFiles(dir_, new_files, INT64_MAX), 1);
+  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_EQ(RemoveLeftoverFiles(Path("absent"), new_files, INT64_MAX), 0);
+}
+
+TEST_F(DosTest, LeftoversAreOnlyFilesOfTheUserNamedAndSizedAsAsked) {
+  const auto new_files = [](std::string_view name) { return name.size() > 4 && name.substr(name.size() - 4) == ".new"; };
+  MakeFile(Path("whole.new"), std::string(40, 'w'));  // the one leftover
+  MakeFile(Path("long.new"), std::string(41, 'l'));
+  MakeFile(Path("other.old"), "o");
+  MakeFile(Path("target"), "precious");
+  fs::create_symlink(Path("target"), Path("link.new"));
+  fs::create_symlink(Path("nowhere"), Path("dangling.new"));
+  fs::create_directory(Path("folder.new"));
+  ASSERT_EQ(mkfifo(Path("pipe.new").c_str(), 0600), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    MakeFile(Path("theirs.new"), "t");
+    ASSERT_EQ(chown(Path("theirs.new").c_str(), 65534, 65534), 0);
+  }
+  EXPECT_EQ(RemoveLeftoverFiles(dir_, new_files, 40), 1);
+  EXPECT_FALSE(fs::exists(Path("whole.new")));
+  for (const char* kept : {"long.new", "other.old", "target", "folder.new", "pipe.new"})
+    EXPECT_TRUE(fs::exists(Path(kept))) << kept;
+  EXPECT_TRUE(fs::is_symlink(Path("link.new")));
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.new")));
+  EXPECT_EQ(Content(Path("target")), "precious");
+  if (root) {
+    EXPECT_TRUE(fs::exists(Path("theirs.new"))) << "another user's file";
+  }
+}
+
 TEST_F(DosTest, FailuresGiveDosErrorCodes) {
   MakeFile(Path("file"));
   fs::create_directory(Path("sub"));

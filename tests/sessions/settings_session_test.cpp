@@ -49,6 +49,7 @@ class SettingsSession : public ProgramDirSession {
     BeforeConfigReplace = nullptr;
   }
   void TearDown() override {
+    BeforeConfigCreate = nullptr;
     BeforeConfigReplace = nullptr;
     ProgramDirSession::TearDown();
   }
@@ -241,7 +242,8 @@ TEST_F(SettingsSession, AFailedSaveShowsTheErrorBoxAndKeepsTheOldFile) {
   OpenSettings();
   Display().Key(Plain('g'));  // a first save, which works
   Display().Wait(500);
-  Display().Call([this] { fs::create_directory(dir_ / "qzlaby.CF$"); });  // the new file cannot be made
+  // The new file cannot be made, under any name.
+  Display().Call([] { BeforeConfigCreate = [](const std::string& name) { fs::create_directory(name); }; });
   Display().Keys({Alt('L'), Plain('c')});
   Display().Wait(500);
   Display().Keys({Plain('l'), kbHome, Plain('g')});
@@ -257,6 +259,7 @@ TEST_F(SettingsSession, AFailedSaveShowsTheErrorBoxAndKeepsTheOldFile) {
   });
   Display().Key(kbEnter);
   Check([&] {
+    BeforeConfigCreate = nullptr;
     EXPECT_EQ(ModalStack, nullptr);
     EXPECT_EQ(Settings.SaverDelay, 60) << "applied anyway";
     EXPECT_EQ(ReadBytes(ConfigFile()), old);
@@ -293,15 +296,16 @@ TEST_F(SettingsSession, AProgramEndBetweenWritingAndReplacingKeepsTheOldFile) {
   ASSERT_EQ(old.size(), 40u);
   EXPECT_EQ(old[3], 3);
   EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CFG"), old) << "the old file, whole, until the new one replaces it";
-  EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CF$").size(), 40u) << "the new one complete beside it";
+  const std::string fresh = "qzlaby.CF$" + std::to_string(getpid());  // the saving program's own
+  EXPECT_EQ(ReadBytes(frozen_dir / fresh).size(), 40u) << "the new one complete beside it";
   EXPECT_EQ(ReadBytes(ConfigFile())[3], 1) << "the save that was not cut short";
   // A start on the disk as the interruption left it reads the old file.
   SetProgramPath((frozen_dir / "qzlaby").string());
   ResetSettings();
   Display().Reset();
-  Display().Call([] {
+  Display().Call([fresh] {
     EXPECT_EQ(Settings.SaverDelay, 180);
-    EXPECT_FALSE(fs::exists(frozen_dir / "qzlaby.CF$")) << "the leftover is gone at start-up";
+    EXPECT_FALSE(fs::exists(frozen_dir / fresh)) << "the leftover is gone at start-up";
   });
   Display().Key(kbEnter);
   Display().Wait(500);
@@ -310,7 +314,7 @@ TEST_F(SettingsSession, AProgramEndBetweenWritingAndReplacingKeepsTheOldFile) {
   Display().Key(Plain('g'));
   Quit();
   EXPECT_EQ(Run(), 0);
-  EXPECT_FALSE(fs::exists(frozen_dir / "qzlaby.CF$"));
+  EXPECT_FALSE(fs::exists(frozen_dir / fresh));
   EXPECT_EQ(ReadBytes(frozen_dir / "qzlaby.CFG").size(), 40u);
 }
 

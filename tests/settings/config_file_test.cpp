@@ -334,48 +334,87 @@ TEST_F(SettingsTest, ASaveWritesFortyBytesAndAppliesThem) {
   EXPECT_EQ(ReadBytes(program.ConfigFile()), RecordBytes());
   EXPECT_EQ(Settings.SaverDelay, 60);
   EXPECT_EQ(Settings.WindowColor, 3);
-  EXPECT_FALSE(fs::exists(program.NewFile()));
+  EXPECT_TRUE(program.NewFiles().empty());
   // A second save replaces the first.
   ConfigRecord.Colors.Window = 5;
   SaveConfig();
   EXPECT_EQ(ReadBytes(program.ConfigFile())[32], 5);
-  EXPECT_FALSE(fs::exists(program.NewFile()));
+  EXPECT_TRUE(program.NewFiles().empty());
   // And the next start reads it.
   ResetSettings();
   LoadConfig();
   EXPECT_EQ(Settings.WindowColor, 5);
 }
 
-TEST_F(SettingsTest, ANewFileLeftByAnInterruptedSaveIsReplaced) {
-  WriteBytes(program.NewFile(), Bytes(7, 0xEE));
+// The save needs to write the directory only, not the file; what it leaves others
+// may read, as the umask allows.
+TEST_F(SettingsTest, AReadOnlyFileInAWritableDirectoryIsReplaced) {
+  const mode_t mask = umask(022);
+  WriteBytes(program.ConfigFile(), Bytes(40, 0));
+  fs::permissions(program.ConfigFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ResetSettings();
   CaptureConfig();
   SaveConfig();
-  EXPECT_EQ(ReadBytes(program.ConfigFile()).size(), 40u);
-  EXPECT_FALSE(fs::exists(program.NewFile()));
+  umask(mask);
+  EXPECT_EQ(ModalStack, nullptr) << "no error box";
+  EXPECT_EQ(ReadBytes(program.ConfigFile()), RecordBytes());
+  struct stat st {};
+  ASSERT_EQ(stat(program.ConfigFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-// A save killed between writing and renaming leaves its new file; the next start
-// takes it away when it is one (a file no longer than a record), whatever it holds.
-TEST_F(SettingsTest, ANewFileLeftByAKilledSaveIsRemovedAtStartUp) {
+// Whatever is in the way of a new file's name is left alone: the next name serves.
+TEST_F(SettingsTest, WhatLiesUnderTheNewFilesNameStaysAndTheSaveTakesAnother) {
+  fs::create_directory(program.NewFile());
+  WriteBytes(program.NewFile() / "inside", Bytes{1});
+  ResetSettings();
+  CaptureConfig();
+  ConfigRecord.Colors.Window = 3;
+  SaveConfig();
+  EXPECT_EQ(ModalStack, nullptr) << "no error box";
+  EXPECT_EQ(ReadBytes(program.ConfigFile()), RecordBytes());
+  EXPECT_EQ(ReadBytes(program.NewFile() / "inside"), Bytes{1});
+  EXPECT_EQ(program.NewFiles(), std::vector<std::string>{program.NewFile().filename()});
+}
+
+// A save killed between writing and renaming leaves its new file; the next start,
+// or the next save, takes it away when it is one (a file no longer than a record,
+// that no running program holds), whatever it holds.
+TEST_F(SettingsTest, ANewFileLeftByAKilledSaveIsRemovedAtStartUpOrAtTheNextSave) {
   Bytes whole = DefaultRecordBytes();
   whole[32] = 4;
-  for (const Bytes& left : {Bytes{}, Bytes(7, 0xEE), whole}) {
-    SCOPED_TRACE(left.size());
-    WriteBytes(program.NewFile(), left);
-    ResetSettings();
-    LoadConfig();
-    EXPECT_FALSE(fs::exists(program.NewFile()));
-    EXPECT_EQ(Settings.WindowColor, 7) << "its content is not taken";
-    EXPECT_FALSE(fs::exists(program.ConfigFile())) << "nor put in place";
+  const fs::path left_names[] = {program.Dir / "qzlaby.CF$4242", program.Dir / "qzlaby.CF$4242.3",
+                                 program.EarlierNewFile(), program.NewFile()};
+  for (const bool by_a_save : {false, true}) {
+    for (const Bytes& left : {Bytes{}, Bytes(7, 0xEE), whole}) {
+      SCOPED_TRACE(left.size());
+      for (const fs::path& name : left_names) WriteBytes(name, left);
+      ResetSettings();
+      if (by_a_save) {
+        CaptureConfig();
+        SaveConfig();
+        EXPECT_EQ(ReadBytes(program.ConfigFile()), DefaultRecordBytes());
+        fs::remove(program.ConfigFile());
+      } else {
+        LoadConfig();
+        EXPECT_EQ(Settings.WindowColor, 7) << "its content is not taken";
+        EXPECT_FALSE(fs::exists(program.ConfigFile())) << "nor put in place";
+      }
+      EXPECT_TRUE(program.NewFiles().empty());
+    }
   }
 }
 
 TEST_F(SettingsTest, WhatIsNotALeftoverNewFileStaysAtStartUp) {
-  WriteBytes(program.NewFile(), Bytes(41, 1));
+  WriteBytes(program.EarlierNewFile(), Bytes(41, 1));
+  WriteBytes(program.Dir / "qzlaby.CF$12a", Bytes(4, 1));
+  WriteBytes(program.Dir / "qzlaby.CF", Bytes(4, 1));
+  WriteBytes(program.Dir / "other.CF$12", Bytes(4, 1));
   LoadConfig();
-  EXPECT_EQ(ReadBytes(program.NewFile()).size(), 41u) << "longer than any save writes";
-  fs::remove(program.NewFile());
+  EXPECT_EQ(ReadBytes(program.EarlierNewFile()).size(), 41u) << "longer than any save writes";
+  for (const char* name : {"qzlaby.CF$12a", "qzlaby.CF", "other.CF$12"})
+    EXPECT_EQ(ReadBytes(program.Dir / name).size(), 4u) << name << ": not named as a new file of this program";
+  fs::remove(program.EarlierNewFile());
   fs::create_directory(program.NewFile());
   fs::create_directory(program.NewFile() / "inside");
   LoadConfig();
@@ -438,8 +477,8 @@ class FailedSaveTest : public SettingsTest {
   std::vector<std::string> buttons_;
 };
 
-TEST_F(FailedSaveTest, ADirectoryWhereTheNewFileGoes) {
-  SaveOverOldFile([this] { fs::create_directory(program.NewFile()); });
+TEST_F(FailedSaveTest, DirectoriesWhereverTheNewFileCouldGo) {
+  SaveOverOldFile([] { BeforeConfigCreate = [](const std::string& name) { fs::create_directory(name); }; });
   ExpectErrorBoxAndOldFile();
   EXPECT_TRUE(fs::is_directory(program.NewFile())) << "what was there stays";
 }
@@ -453,7 +492,7 @@ TEST_F(FailedSaveTest, ADirectoryInPlaceOfTheFile) {
   EXPECT_EQ(title_, "Erreur");
   EXPECT_TRUE(fs::is_directory(program.ConfigFile()));
   EXPECT_EQ(ReadBytes(program.ConfigFile() / "inside"), (Bytes{1, 2, 3}));
-  EXPECT_FALSE(fs::exists(program.NewFile())) << "the new file goes away";
+  EXPECT_TRUE(program.NewFiles().empty()) << "the new file goes away";
   EXPECT_EQ(Settings.WindowColor, 5);
 }
 

@@ -71,10 +71,12 @@ class SettingsDialogTest : public ControlsTest {
   void SetUp() override {
     ControlsTest::SetUp();
     ConfigRecord = {};
+    BeforeConfigCreate = nullptr;
     CaptureConfig();
     app->Activate();
   }
   void TearDown() override {
+    BeforeConfigCreate = nullptr;
     ControlsTest::TearDown();
     ResetSettings();
   }

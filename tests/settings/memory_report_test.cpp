@@ -48,7 +48,9 @@ std::string DiskBar(const DiskFigures& disk) {
 }
 
 // The mount point df names for the directory: the longest mount point in the
-// mount table that holds it.
+// mount table that holds it. Where none does, as in a chroot (its root is no mount
+// point, and what is mounted outside it is not listed), the directory's disk is
+// the root of the file system as the program sees it.
 std::string MountOf(const std::string& directory) {
   const std::string path = fs::canonical(directory).string();
   std::ifstream mounts("/proc/self/mountinfo");
@@ -60,7 +62,7 @@ std::string MountOf(const std::string& directory) {
     const bool holds = point == "/" || path == point || path.rfind(point + "/", 0) == 0;
     if (holds && point.size() > best.size()) best = point;
   }
-  return best;
+  return best.empty() ? "/" : best;
 }
 
 constexpr const char* kDiskText = "Text 8,130 40x2 c0 Mémoire virtuelle sur ";

@@ -2,6 +2,7 @@
 // A program placed in a fresh directory, so that its configuration file lies there,
 // and helpers that read and write that file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -61,7 +62,16 @@ class ProgramDirectory {
     std::filesystem::remove_all(Dir, ignored);
   }
   std::filesystem::path ConfigFile() const { return Dir / "qzlaby.CFG"; }
-  std::filesystem::path NewFile() const { return Dir / "qzlaby.CF$"; }
+  // The new file of this program's save, and the one name earlier versions used.
+  std::filesystem::path NewFile() const { return Dir / ("qzlaby.CF$" + std::to_string(getpid())); }
+  std::filesystem::path EarlierNewFile() const { return Dir / "qzlaby.CF$"; }
+  // Whatever lies under a new file's name.
+  std::vector<std::string> NewFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir))
+      if (entry.path().filename().string().rfind("qzlaby.CF$", 0) == 0) names.push_back(entry.path().filename());
+    return names;
+  }
   std::filesystem::path UserConfigFile() const { return Dir / "config" / "qzlaby" / "qzlaby.CFG"; }
   std::filesystem::path Dir;
   std::string OldXdg;
@@ -72,9 +82,11 @@ class SettingsTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     ConfigRecord = {};
+    BeforeConfigCreate = nullptr;
     BeforeConfigReplace = nullptr;
   }
   void TearDown() override {
+    BeforeConfigCreate = nullptr;
     BeforeConfigReplace = nullptr;
     HeadlessTest::TearDown();
   }

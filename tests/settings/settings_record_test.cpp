@@ -1,39 +1,26 @@
-// The settings record's defaults and the field widths the configuration file needs.
+// The settings record's defaults, and the persistent ones kept whole from one start
+// to the next.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
-#include <type_traits>
 
+#include "settings/settings_fixture.h"
 #include "settings/settings_record.h"
 
 namespace {
 
-// The configuration file copies these fields whole: their widths are part of its format.
-template <typename Field, typename Width>
-constexpr bool kWidth = std::is_same_v<Field, Width>;
-static_assert(kWidth<decltype(SettingsRecord::SaverDelay), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::SaverSpeed), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::SaverColor), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::MouseRepeat), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::MouseSwapButtons), uint8_t>);
-static_assert(kWidth<decltype(SettingsRecord::MouseCursor), uint8_t>);
-static_assert(kWidth<decltype(SettingsRecord::ReliefInside), uint8_t>);
-static_assert(kWidth<decltype(SettingsRecord::ReliefOutside), uint8_t>);
-static_assert(kWidth<decltype(SettingsRecord::BorderWidth), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::TitleBarColor), uint8_t>);
-static_assert(kWidth<decltype(SettingsRecord::WindowColor), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::SelectionColor), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::FieldColor), uint16_t>);
-static_assert(kWidth<decltype(SettingsRecord::FieldTextColor), uint16_t>);
-static_assert(kWidth<decltype(StorageChoices::UseEms), uint8_t>);
-static_assert(kWidth<decltype(StorageChoices::UseXms), uint8_t>);
-static_assert(kWidth<decltype(StorageChoices::UseVirtualMemory), uint8_t>);
-static_assert(kWidth<decltype(PrinterDescription::TypeNumber), uint8_t>);
-static_assert(sizeof(PrinterSettingsRecord::Port) == 5);  // four characters and the end
-static_assert(kWidth<decltype(PrinterSettingsRecord::LinesPerPage), uint16_t>);
-static_assert(kWidth<decltype(PrinterSettingsRecord::TabWidth), uint16_t>);
+// A persistent value at the greatest width the configuration file gives it, where
+// it lies there, and the live setting it comes back into at the next start.
+struct Persistent {
+  const char* Name;
+  size_t Offset;
+  Bytes Stored;
+  std::function<void()> Set;
+  std::function<int()> Live;
+  int Expected;
+};
 
 struct Default {
   const char* Name;
@@ -148,6 +135,67 @@ TEST_F(SettingsRecordTest, CursorShapesByIndex) {
     EXPECT_EQ(CursorShape(i), i);
   }
   for (const int index : {-1, 3, 5, 255, 0x0101}) EXPECT_EQ(CursorShape(index), 0) << index;
+}
+
+// Values that fill every bit the file keeps for them, both bytes of a word, come
+// back as they were: no setting is cut narrower on the way to the file and back.
+TEST_F(SettingsTest, EachPersistentValueComesBackWholeAfterARestart) {
+  SettingsRecord& s = Settings;
+  const Persistent values[] = {
+      {"EMS allowed", 0, {0}, [] { StorageUse.UseEms = 0; }, [] { return StorageUse.UseEms; }, 0},
+      {"XMS allowed", 1, {0}, [] { StorageUse.UseXms = 0; }, [] { return StorageUse.UseXms; }, 0},
+      {"virtual memory allowed", 2, {0}, [] { StorageUse.UseVirtualMemory = 0; },
+       [] { return StorageUse.UseVirtualMemory; }, 0},
+      {"saver delay, 1092 minutes", 3, {0x44, 0x04}, [&] { s.SaverDelay = 65520; }, [&] { return s.SaverDelay; },
+       65520},
+      {"saver speed", 5, {0xFF, 0xFF}, [&] { s.SaverSpeed = 0xFFFF; }, [&] { return s.SaverSpeed; }, 0xFFFF},
+      {"saver colour", 7, {0x01, 0x80}, [&] { s.SaverColor = 0x8001; }, [&] { return s.SaverColor; }, 0x8001},
+      {"mouse repeat", 9, {0xFE, 0xFF}, [&] { s.MouseRepeat = 0xFFFE; }, [&] { return s.MouseRepeat; }, 0xFFFE},
+      {"buttons swapped", 11, {1}, [&] { s.MouseSwapButtons = 1; }, [&] { return s.MouseSwapButtons; }, 1},
+      {"the hand", 12, {2, 0}, [&] { s.MouseCursor = 2; }, [&] { return s.MouseCursor; }, 2},
+      {"inner relief", 14, {0xFF}, [&] { s.ReliefInside = 0xFF; }, [&] { return s.ReliefInside; }, 0xFF},
+      {"outer relief", 15, {0x80}, [&] { s.ReliefOutside = 0x80; }, [&] { return s.ReliefOutside; }, 0x80},
+      {"border width", 16, {0xFF, 0xFF}, [&] { s.BorderWidth = 0xFFFF; }, [&] { return s.BorderWidth; }, 0xFFFF},
+      {"PostScript", 18, {5, 0}, [] { PrinterSettings.Description = &PrinterDescriptions[5]; },
+       [] { return PrinterSettings.Description->TypeNumber; }, 5},
+      {"port COM4", 20, {4, 'C', 'O', 'M', '4'}, [] { std::strcpy(PrinterSettings.Port, "COM4"); },
+       [] { return std::strcmp(PrinterSettings.Port, "COM4"); }, 0},
+      {"lines per page", 25, {0xFF}, [] { PrinterSettings.LinesPerPage = 255; },
+       [] { return PrinterSettings.LinesPerPage; }, 255},
+      {"characters per line", 26, {0xFE}, [] { PrinterSettings.CharsPerLine = 254; },
+       [] { return PrinterSettings.CharsPerLine; }, 254},
+      {"left margin", 27, {0x80}, [] { PrinterSettings.LeftMargin = 128; }, [] { return PrinterSettings.LeftMargin; },
+       128},
+      {"top margin", 28, {0xFD}, [] { PrinterSettings.TopMargin = 253; }, [] { return PrinterSettings.TopMargin; },
+       253},
+      {"tab width", 29, {0xFC}, [] { PrinterSettings.TabWidth = 252; }, [] { return PrinterSettings.TabWidth; }, 252},
+      {"title bar colour, a byte", 30, {0xFF, 0}, [&] { s.TitleBarColor = 0xFF; }, [&] { return s.TitleBarColor; },
+       0xFF},
+      {"window colour", 32, {0xFF, 0xFF}, [&] { s.WindowColor = 0xFFFF; }, [&] { return s.WindowColor; }, 0xFFFF},
+      {"selection colour", 34, {0x00, 0x80}, [&] { s.SelectionColor = 0x8000; }, [&] { return s.SelectionColor; },
+       0x8000},
+      {"field colour", 36, {0xFE, 0xFF}, [&] { s.FieldColor = 0xFFFE; }, [&] { return s.FieldColor; }, 0xFFFE},
+      {"field text colour", 38, {0x01, 0x80}, [&] { s.FieldTextColor = 0x8001; }, [&] { return s.FieldTextColor; },
+       0x8001},
+  };
+  ResetSettings();
+  for (const Persistent& value : values) value.Set();
+  CaptureConfig();
+  SaveConfig();
+  const Bytes file = ReadBytes(program.ConfigFile());
+  ASSERT_EQ(file.size(), 40u);
+  size_t covered = 0;
+  for (const Persistent& value : values) {
+    EXPECT_EQ(Bytes(file.begin() + std::ptrdiff_t(value.Offset),
+                    file.begin() + std::ptrdiff_t(value.Offset + value.Stored.size())),
+              value.Stored)
+        << value.Name;
+    covered += value.Stored.size();
+  }
+  EXPECT_EQ(covered, 40u) << "every byte of the file";
+  ResetSettings();
+  LoadConfig();
+  for (const Persistent& value : values) EXPECT_EQ(value.Live(), value.Expected) << value.Name;
 }
 
 }  // namespace

@@ -380,7 +380,8 @@ TEST_F(SystemDialogTest, AFailedSaveShowsTheErrorAfterTheDialogAndAppliesAnyway)
   CaptureConfig();
   SaveConfig();
   const Bytes old = ReadBytes(program.ConfigFile());
-  std::filesystem::create_directory(program.NewFile());
+  // Something in the way of every new file the save could make.
+  BeforeConfigCreate = [](const std::string& name) { std::filesystem::create_directory(name); };
   Display().Wait(300);
   Display().Keys({Plain('l'), kbHome});
   Press(cmdOk);
