@@ -91,6 +91,8 @@ Module['arguments'] = [];
     }
     var note = document.getElementById('focus-note');
     if (note) note.hidden = true;
+    var info = document.getElementById('info');  // the game's title line: no game is left
+    if (info) info.textContent = '';
     var keys = document.getElementById('keys');  // nothing is left for them to press
     if (keys) keys.hidden = true;
     var end = document.getElementById('end');
