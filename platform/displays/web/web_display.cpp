@@ -7,6 +7,7 @@
 #include "platform/displays/key_translation.h"
 #include "platform/displays/present_frame.h"
 #include "platform/displays/text_entry.h"
+#include "platform/displays/web/web_png.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/screen.h"
 #include "platform/pc/bios_keyboard.h"
@@ -32,6 +33,8 @@ void web_text_entry(int x, int y, int w, int h, int digits);
 }
 
 namespace {
+
+constexpr int32_t kF5Usage = 62;
 
 uint64_t NowMs() {
   using namespace std::chrono;
@@ -170,6 +173,10 @@ int64_t WebDisplay::ToNextStep() const {
 void WebDisplay::Handle(const WebEvent& event) {
   switch (event.kind) {
     case WebEvent::kKey: {
+      if (event.usage == kF5Usage && event.mods == 2) {  // Ctrl+F5: the screenshot, as in the window
+        OfferScreenshot();
+        break;
+      }
       const uint16_t code = WebKeyCode(event);
       if (code != 0) BiosStoreKey(code);
       break;

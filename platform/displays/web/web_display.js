@@ -151,7 +151,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // Keys the browser keeps: reload, its full screen and its developer tools.
+    // Ctrl+F5 is the game's screenshot key, not the browser's reload.
     browserKey: function (e) {
+      if (e.code === 'F5' && e.ctrlKey && !e.shiftKey && !e.altKey) return false;
       if (e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return !e.altKey;
       return e.ctrlKey && !e.altKey && (e.code === 'KeyR' || (e.shiftKey && e.code === 'KeyI'));
     },
@@ -176,6 +178,7 @@ mergeInto(LibraryManager.library, {
       }
       if (usage === 0 && text === 0) return;  // a modifier, a dead key, an IME step
       e.preventDefault();
+      if (e.repeat && e.code === 'F5') return;  // one screenshot a press
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGraph ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0);
       WebScreen.push({kind: 1, usage: usage, text: text, mods: mods});
@@ -611,6 +614,19 @@ mergeInto(LibraryManager.library, {
     // A tap that made the line the edited one brings the keyboard up as well.
     var tap = WebScreen.lastTap;
     if (tap && performance.now() - tap.at < 1000 && WebScreen.inEntry(tap)) WebScreen.startTyping();
+  },
+
+  // Bytes the program made (a screenshot) handed to the browser as a download.
+  web_download: function (name, data, size) {
+    var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'image/png'});
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
   },
 
   // The status line under the picture.
