@@ -18,8 +18,9 @@ extern "C" {
 void web_open(int width, int height);
 void web_close();
 int web_next_event(WebEvent* event);
-// The area the page gives the picture, in device pixels.
-void web_area(int* width, int* height);
+// The area the page gives the picture, in device pixels, and the step in
+// device pixels that the page places and sizes the canvas by exactly.
+void web_area(int* width, int* height, int* step);
 // Makes the canvas w x h device pixels at (x, y) of that area.
 void web_place(int x, int y, int w, int h);
 // Copies the area (x, y, w, h) of a width x height picture to the canvas.
@@ -95,10 +96,21 @@ void WebDisplay::SetStatus(std::string_view text) {
 }
 
 void WebDisplay::Place() {
-  int area_w = 0, area_h = 0;
-  web_area(&area_w, &area_h);
+  int area_w = 0, area_h = 0, step = 1;
+  web_area(&area_w, &area_h, &step);
   // At least one device pixel, so that the pointer always maps somewhere.
-  const PictureRect place = PlacePicture(std::max(area_w, 1), std::max(area_h, 1), width_, height_, mode_);
+  PictureRect place = PlacePicture(std::max(area_w, 1), std::max(area_h, 1), width_, height_, mode_);
+  // Sizes the page can lay out exactly, so that the browser copies the canvas
+  // as it is (whole factors stay whole).
+  if (mode_ == ScaleMode::kFill && step > 1) {
+    const auto trim = [step](int& at, int& size) {
+      const int cut = size >= step ? size % step : 0;
+      at += cut / 2;
+      size -= cut;
+    };
+    trim(place.x, place.w);
+    trim(place.y, place.h);
+  }
   const PictureRect canvas{0, 0, std::max(place.w, 1), std::max(place.h, 1)};
   if (canvas.w != scaler_.Rect().w || canvas.h != scaler_.Rect().h) {
     scaler_.Plan(width_, height_, canvas);

@@ -66,6 +66,30 @@ mergeInto(LibraryManager.library, {
       if (WebScreen.wake) WebScreen.wake();
     },
 
+    // The fewest device pixels that are an exact number of 1/64 CSS pixels (1
+    // when the ratio has none up to 64: a browser zoom).
+    pixelStep: function (ratio) {
+      for (var n = 1; n <= 64; n++) {
+        var css = n / ratio * 64;
+        if (Math.abs(css - Math.round(css)) < 1e-9) return n;
+      }
+      return 1;
+    },
+
+    // The stage's area on the page's device pixels, between the first and the
+    // last multiples of the step inside it: {x, y, w, h, step} in device pixels
+    // from the page's corner, the ratio, and the stage's corner in CSS pixels.
+    area: function () {
+      var ratio = window.devicePixelRatio || 1;
+      var step = WebScreen.pixelStep(ratio);
+      var stage = document.getElementById('stage').getBoundingClientRect();
+      var first = function (v) { return Math.ceil(v * ratio / step - 1e-6) * step; };
+      var last = function (v) { return Math.floor(v * ratio / step + 1e-6) * step; };
+      var x = first(stage.left), y = first(stage.top);
+      return {x: x, y: y, w: Math.max(last(stage.right) - x, 0), h: Math.max(last(stage.bottom) - y, 0), step: step,
+              ratio: ratio, stageX: stage.left, stageY: stage.top};
+    },
+
     key: function (usage) {
       WebScreen.push({kind: 1, usage: usage, text: 0, mods: 0});
     },
@@ -529,26 +553,30 @@ mergeInto(LibraryManager.library, {
     WebScreen.tone(0);
   },
 
+  // The area in device pixels, and the step in which canvas sizes and places
+  // are kept (WebScreen.area).
   web_area__deps: ['$WebScreen'],
-  web_area: function (width, height) {
-    var stage = document.getElementById('stage');
-    var ratio = window.devicePixelRatio || 1;
-    HEAP32[width >> 2] = Math.floor(stage.clientWidth * ratio);
-    HEAP32[height >> 2] = Math.floor(stage.clientHeight * ratio);
+  web_area: function (width, height, step) {
+    var area = WebScreen.area();
+    HEAP32[width >> 2] = area.w;
+    HEAP32[height >> 2] = area.h;
+    HEAP32[step >> 2] = area.step;
   },
 
+  // The canvas w x h device pixels at (x, y) of the area, on the step's device pixels.
   web_place__deps: ['$WebScreen'],
   web_place: function (x, y, w, h) {
     var canvas = WebScreen.canvas;
-    var ratio = window.devicePixelRatio || 1;
+    var area = WebScreen.area();
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
-    canvas.style.left = (x / ratio) + 'px';
-    canvas.style.top = (y / ratio) + 'px';
-    canvas.style.width = (w / ratio) + 'px';
-    canvas.style.height = (h / ratio) + 'px';
+    var left = area.x + Math.floor(x / area.step) * area.step, top = area.y + Math.floor(y / area.step) * area.step;
+    canvas.style.left = (left / area.ratio - area.stageX) + 'px';
+    canvas.style.top = (top / area.ratio - area.stageY) + 'px';
+    canvas.style.width = (w / area.ratio) + 'px';
+    canvas.style.height = (h / area.ratio) + 'px';
   },
 
   web_next_event__deps: ['$WebScreen'],
