@@ -39,6 +39,7 @@ mergeInto(LibraryManager.library, {
     SWIPE_PX: 24,
     PAIR_MS: 400,
     KEYS_PX: 150,        // the height the two rows of touch keys need (web/index.html)
+    SIDE_PX: 160,        // the width the cross of arrows needs beside the picture
 
     // KeyboardEvent.code to USB HID usage (the key's position).
     usages: (function () {
@@ -95,33 +96,51 @@ mergeInto(LibraryManager.library, {
     },
 
     // The area the picture may fill, in CSS pixels, and the stage's height for
-    // it: where the picture at the full width leaves room under it (portrait
-    // phones) the touch keys come under the picture.
+    // it. On a touch screen the touch keys come under the picture where the
+    // picture at the full width leaves room for them (a phone upright), else
+    // beside it where the picture at the full height leaves room on both sides
+    // (a phone on its side, in full screen too, and the installed app).
     layout: function () {
       var stage = document.getElementById('stage');
       if (!stage) return;
-      var full = document.fullscreenElement === stage;
       var bar = document.getElementById('bar');
       var info = document.getElementById('info');
       var keys = document.getElementById('keys');
       var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
       var areaW = document.documentElement.clientWidth;
-      var areaH = window.innerHeight - (bar ? bar.offsetHeight : 0) - (info ? info.offsetHeight : 0);
-      var showKeys = false;
-      if (keys && !full && (coarse || WebScreen.touched) && document.body.dataset.state !== 'ended') {
-        var pictureH = Math.ceil(areaW * WebScreen.height / WebScreen.width);
-        showKeys = areaH - pictureH >= WebScreen.KEYS_PX;
-        if (showKeys) areaH = pictureH;
+      var barH = bar ? bar.offsetHeight : 0;
+      var areaH = window.innerHeight - barH - (info ? info.offsetHeight : 0);
+      var place = '';
+      if (keys && (coarse || WebScreen.touched) && document.body.dataset.state !== 'ended') {
+        // The canvas keeps to whole steps of device pixels (WebScreen.area): a little more room for that.
+        var ratio = window.devicePixelRatio || 1;
+        var slack = 2 * WebScreen.pixelStep(ratio) / ratio;
+        var pictureH = Math.ceil(areaW * WebScreen.height / WebScreen.width + slack);
+        var side = Math.floor((areaW - Math.ceil(areaH * WebScreen.width / WebScreen.height)) / 2);
+        if (areaH - pictureH >= WebScreen.KEYS_PX) {
+          place = 'under';
+          areaH = pictureH;
+        } else if (side >= WebScreen.SIDE_PX) {
+          place = 'beside';
+          keys.style.top = barH + 'px';
+          keys.style.height = Math.max(areaH, 1) + 'px';
+          keys.style.setProperty('--side', (side - 16) + 'px');
+        }
       }
-      if (keys) keys.hidden = !showKeys;
-      if (!full) stage.style.height = Math.max(areaH, 1) + 'px';
+      if (keys) {
+        keys.hidden = place === '';
+        keys.classList.toggle('beside', place === 'beside');
+        if (place !== 'beside') keys.style.top = keys.style.height = '';
+      }
+      stage.style.height = Math.max(areaH, 1) + 'px';
       WebScreen.push({kind: 5});
     },
 
+    // The whole page goes full screen: the status line and the touch keys stay.
     toggleFullscreen: function () {
-      var stage = document.getElementById('stage');
+      var page = document.documentElement;
       if (document.fullscreenElement) document.exitFullscreen();
-      else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+      else if (page.requestFullscreen) page.requestFullscreen().catch(function () {});
       WebScreen.focus();
     },
 
