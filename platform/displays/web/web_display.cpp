@@ -27,6 +27,9 @@ void web_place(int x, int y, int w, int h);
 void web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 // Returns to the browser for up to ms milliseconds, sooner when an event comes.
 void web_wait(int ms);
+// The next wait is a rest of ms: nothing to draw, no walk under way, no key
+// waiting (0: it is not). The page tells it for its tests (Module.restingSince).
+void web_rest(int ms);
 // The status line under the picture (UTF-8).
 void web_status(const char* text);
 // The line the program edits, in screen pixels (w = 0: none).
@@ -141,6 +144,7 @@ void WebDisplay::WaitForInput(int ms) {
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
   const int64_t step = ToNextStep();
   if (step >= 0) ms = static_cast<int>(std::min<int64_t>(ms, step));
+  web_rest(!NeedsPresent() && step < 0 && BiosKeyCount() == 0 ? ms : 0);
   Yield(ms);
   Pump();
 }

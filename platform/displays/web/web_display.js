@@ -40,6 +40,8 @@ mergeInto(LibraryManager.library, {
     PAIR_MS: 400,
     KEYS_PX: 150,        // the height the two rows of touch keys need (web/index.html)
     SIDE_PX: 160,        // the width the cross of arrows needs beside the picture
+    REST_MS: 400,        // the shortest wait that is a rest (web_rest); the game's own pauses are shorter
+    rest: 0,             // the coming wait is a rest of this many ms (web_rest)
 
     // KeyboardEvent.code to USB HID usage (the key's position).
     usages: (function () {
@@ -621,6 +623,14 @@ mergeInto(LibraryManager.library, {
     WebScreen.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
   },
 
+  // A wait of REST_MS or more with nothing to draw and nothing queued is a rest:
+  // Module.restingSince holds when it began, 0 outside one (the browser test
+  // waits for it where it reads a finished picture).
+  web_rest__deps: ['$WebScreen'],
+  web_rest: function (ms) {
+    WebScreen.rest = ms;
+  },
+
 #if ASYNCIFY
   // Like emscripten_sleep, but input ends the wait as soon as the event's own
   // handler is done. The run time stays alive while a wait is pending, and the
@@ -634,12 +644,15 @@ mergeInto(LibraryManager.library, {
       function finish() {
         if (done) return;
         done = true;
+        Module['restingSince'] = 0;
         clearTimeout(timer);
         WebScreen.wake = null;
         runtimeKeepalivePop();
         callUserCallback(wakeUp);
       }
       if (WebScreen.events.length > 0) ms = 0;
+      if (ms >= WebScreen.REST_MS && WebScreen.rest >= WebScreen.REST_MS) Module['restingSince'] = performance.now();
+      WebScreen.rest = 0;
       runtimeKeepalivePush();
       timer = setTimeout(finish, ms);
       WebScreen.wake = function () { Promise.resolve().then(finish); };
