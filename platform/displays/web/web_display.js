@@ -631,6 +631,19 @@ mergeInto(LibraryManager.library, {
     WebScreen.rest = ms;
   },
 
+  // Bytes the program made (a screenshot) handed to the browser as a download.
+  web_download: function (name, data, size) {
+    var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'image/png'});
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  },
+
 #if ASYNCIFY
   // Like emscripten_sleep, but input ends the wait as soon as the event's own
   // handler is done. The run time stays alive while a wait is pending, and the
@@ -674,19 +687,6 @@ mergeInto(LibraryManager.library, {
     // A tap that made the line the edited one brings the keyboard up as well.
     var tap = WebScreen.lastTap;
     if (tap && performance.now() - tap.at < 1000 && WebScreen.inEntry(tap)) WebScreen.startTyping();
-  },
-
-  // Bytes the program made (a screenshot) handed to the browser as a download.
-  web_download: function (name, data, size) {
-    var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'image/png'});
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = UTF8ToString(name);
-    link.hidden = true;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
   },
 
   // The status line under the picture.
