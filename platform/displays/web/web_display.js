@@ -624,7 +624,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // A wait of REST_MS or more with nothing to draw and nothing queued is a rest:
-  // Module.restingSince holds when it began, 0 outside one (the browser test
+  // Module.restingSince holds when it began, 0 outside one, and Module.restMs
+  // how long it may last (the browser test
   // waits for it where it reads a finished picture).
   web_rest__deps: ['$WebScreen'],
   web_rest: function (ms) {
@@ -664,7 +665,10 @@ mergeInto(LibraryManager.library, {
         callUserCallback(wakeUp);
       }
       if (WebScreen.events.length > 0) ms = 0;
-      if (ms >= WebScreen.REST_MS && WebScreen.rest >= WebScreen.REST_MS) Module['restingSince'] = performance.now();
+      if (ms >= WebScreen.REST_MS && WebScreen.rest >= WebScreen.REST_MS) {
+        Module['restingSince'] = performance.now();
+        Module['restMs'] = ms;
+      }
       WebScreen.rest = 0;
       runtimeKeepalivePush();
       timer = setTimeout(finish, ms);
