@@ -1128,13 +1128,17 @@ async function main() {
 
     step = 'the win box';
     await until(page, 'the win box', x => x.boxShown());
-    // The clock stands at the win: the status line keeps its text while the box is open.
+    // The clock stands at the win: the program rests with no tick due within a
+    // second, and the status line keeps its text while the box is open.
     const won = await page.evaluate(() => ({at: performance.now(), text: document.getElementById('info').textContent}));
-    await page.waitForFunction(at => performance.now() - at > 1500, {timeout: STEP_TIMEOUT}, won.at);
+    await page.waitForFunction(at => window.Module.restingSince > at && window.Module.restMs >= 2000,
+                               {polling: 'raf', timeout: STEP_TIMEOUT}, won.at)
+      .catch(() => { throw new Error('at the win the program still wakes for the clock'); });
+    const rest = await page.evaluate(() => window.Module.restMs);
     const afterWin = await page.evaluate(at => window.__statuses.filter(x => x.at > at).map(x => x.text), won.at);
     check(/^Labyrinthe — 10 × 8 — /.test(won.text) && afterWin.every(t => t === won.text),
           `after the win the status line went from "${won.text}" to ${JSON.stringify(afterWin)}`);
-    log(`at the win the status line stands at "${won.text}"`);
+    log(`at the win the status line stands at "${won.text}"; the program rests for up to ${rest} ms`);
     if (process.env.WEB_TEST_DEBUG) await page.screenshot({path: '/tmp/win.png'});
     await key(page, 'KeyN', 'Alt');
     const startSquare = squareCentre(origin, 2, 2, CELLS_W, CELLS_H);
