@@ -14,14 +14,27 @@ Module['arguments'] = [];
   var syncs = 0;
   var printed = [];  // what the program wrote to its standard output
   var warned = false;  // the status line holds a warning
+  var keepAsked = false;  // the browser was asked to keep the saved files
 
   function status(text) {
     var line = document.getElementById('status');
     if (line) line.textContent = text;
   }
 
+  // A browser short of space may clear what a site keeps, unless asked to keep
+  // it: asked once, at the first save.
+  function askToKeep() {
+    if (keepAsked) return;
+    keepAsked = true;
+    if (!navigator.storage || typeof navigator.storage.persist !== 'function') return;
+    try {
+      Promise.resolve(navigator.storage.persist()).catch(function () {});
+    } catch (e) {}
+  }
+
   // Writes the program's directory back to IndexedDB; one sync at a time.
   function persist() {
+    askToKeep();
     if (syncing) {
       again = true;
       return;
@@ -78,6 +91,8 @@ Module['arguments'] = [];
     }
     var note = document.getElementById('focus-note');
     if (note) note.hidden = true;
+    var info = document.getElementById('info');  // the game's title line: no game is left
+    if (info) info.textContent = '';
     var keys = document.getElementById('keys');  // nothing is left for them to press
     if (keys) keys.hidden = true;
     var end = document.getElementById('end');

@@ -6,12 +6,24 @@
 PORT 0 (the default when 8000 is taken) lets the system choose a free port. A file
 with a FILE.gz beside it (made by the build) goes out as that, with
 Content-Encoding: gzip and FILE's own Content-Type, to a client that accepts gzip.
+Every file goes with an ETag made from its bytes, and a request whose If-None-Match
+names it gets 304; dates are not compared, so a file that differs in any way, newer
+or older, is sent whole.
 """
-import email.utils
 import functools
+import hashlib
 import http.server
 import os
 import sys
+
+
+def entity_tag(file):
+    """The tag of an open file's bytes (read from the start; the file is left there)."""
+    digest = hashlib.sha256()
+    for block in iter(lambda: file.read(1 << 16), b""):
+        digest.update(block)
+    file.seek(0)
+    return '"' + digest.hexdigest()[:32] + '"'
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -38,32 +50,33 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             if not self.path.split("?", 1)[0].endswith("/"):
                 return super().send_head()
             path = os.path.join(path, "index.html")
-        packed = path + ".gz"
-        if not os.path.isfile(path) or not os.path.isfile(packed) or not self.accepts_gzip():
+        if not os.path.isfile(path):
             return super().send_head()
+        packed = path + ".gz"
+        gzipped = os.path.isfile(packed) and self.accepts_gzip()
         try:
-            file = open(packed, "rb")
+            file = open(packed if gzipped else path, "rb")
         except OSError:
             return super().send_head()
         try:
-            stat = os.fstat(file.fileno())
-            since = self.headers.get("If-Modified-Since")
-            if since and "If-None-Match" not in self.headers:
-                try:
-                    if int(stat.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp():
-                        self.send_response(304)
-                        self.send_header("Vary", "Accept-Encoding")
-                        self.end_headers()
-                        file.close()
-                        return None
-                except (TypeError, ValueError, OverflowError, IndexError):
-                    pass
+            size = os.fstat(file.fileno()).st_size
+            tag = entity_tag(file)
+            # The browser's copy is the one to keep only when it is the same bytes:
+            # a file's date says nothing when an older build is served again.
+            if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+                self.send_response(304)
+                self.send_header("ETag", tag)
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                file.close()
+                return None
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
+            if gzipped:
+                self.send_header("Content-Encoding", "gzip")
             self.send_header("Vary", "Accept-Encoding")
-            self.send_header("Content-Length", str(stat.st_size))
-            self.send_header("Last-Modified", self.date_time_string(int(stat.st_mtime)))
+            self.send_header("Content-Length", str(size))
+            self.send_header("ETag", tag)
             self.end_headers()
             return file
         except Exception:

@@ -5,8 +5,13 @@
 // keys (the grid read from the canvas), the status line under the picture ticking
 // and standing at the win, the win box, a panel arrow held, a stubbed gamepad's
 // three steps, the focus taken away and given back by a click, a panel button
-// clicked, help, the configuration saved, the question before leaving, the quit
-// box, the end message on a cleared picture, "Rejouer", an offline reload. Then a
+// clicked, help, the configuration saved (and the browser asked to keep it),
+// Ctrl+F5's PNG download of the screen, the question before leaving, the quit
+// box, the end message on a cleared picture and status line, "Rejouer", an
+// offline reload. Then the page without JavaScript and without WebAssembly, a
+// network that takes requests and answers nothing, the canvas copied pixel for
+// pixel at 3 and 2.625 device pixels a CSS pixel, the touch keys beside the
+// picture on a phone on its side (and in full screen) and under it upright, a
 // 560 x 420 page whose picture matches the reference scaling pixel for pixel, and
 // a phone held upright (390 x 844, 3 device pixels per CSS pixel, touch): the
 // 10 x 8 maze won with taps and swipes, the custom size typed through the hidden
@@ -15,10 +20,12 @@
 // a key press to the canvas update.
 //
 //   node web_test.js URL [--chromium PATH] [--screenshot FILE] [--phone-screenshot FILE]
-//                        [--failure-screenshot FILE] [--only phone|scaled]
+//                        [--failure-screenshot FILE] [--only phone|scaled|missing|network|pixels|keys]
 'use strict';
 
 const fs = require('fs');
+const http = require('http');
+const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
@@ -32,14 +39,14 @@ const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium
 const screenshot = option('--screenshot', '');
 const failureShot = option('--failure-screenshot', path.join(process.cwd(), 'web-test-failure.png'));
 const phoneShot = option('--phone-screenshot', '');
-const only = option('--only', '');  // one part: phone, scaled
+const only = option('--only', '');  // one part: phone, scaled, missing, network, pixels, keys
 if (!url) {
   console.error('usage: node web_test.js URL [--chromium PATH] [--screenshot FILE]');
   process.exit(2);
 }
 
 const STEP_TIMEOUT = 15000;  // ms for any one awaited condition
-const IDLE_SECONDS = 10;
+const IDLE_TICKS = 10;  // the status line's seconds over which the idle main screen is measured
 
 // The 16 colours of the screen, as the canvas shows them.
 const PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -126,13 +133,16 @@ async function until(page, what, test, timeout = STEP_TIMEOUT) {
   }
 }
 
-// Waits until the canvas has not changed for quietMs, then reads it.
-async function settled(page, what, quietMs = 400) {
-  await page.waitForFunction(quiet => {
+// Waits until the program rests with its picture drawn (it waits for input
+// with nothing queued and nothing left to show: Module.restingSince, after the
+// canvas's last update), then reads the canvas.
+async function settled(page, what) {
+  await page.waitForFunction(() => {
+    const since = window.Module && window.Module.restingSince;
     const last = window.__presents.length ? window.__presents[window.__presents.length - 1] : 0;
-    return performance.now() - last >= quiet;
-  }, {polling: 50, timeout: STEP_TIMEOUT}, quietMs).catch(() => {
-    throw new Error(`the canvas kept changing: ${what}`);
+    return since > 0 && last <= since;
+  }, {polling: 'raf', timeout: STEP_TIMEOUT}).catch(() => {
+    throw new Error(`the program never rested: ${what}`);
   });
   return screen(page);
 }
@@ -278,6 +288,14 @@ async function installHooks(page) {
       {code: e.code, at: e.timeStamp, prevented: e.defaultPrevented}));
     // When the window last changed its size (before the page's own handler).
     window.addEventListener('resize', () => { window.__resizedAt = performance.now(); });
+    // Asking the browser to keep the page's files (counted, granted).
+    window.__keepAsked = 0;
+    if (window.StorageManager) {
+      Object.defineProperty(StorageManager.prototype, 'persist', {configurable: true, value: function () {
+        window.__keepAsked++;
+        return Promise.resolve(true);
+      }});
+    }
     // The status line under the picture, each text with when it came.
     window.__statuses = [];
     document.addEventListener('DOMContentLoaded', () => {
@@ -361,6 +379,244 @@ async function waitWelcome(page, what) {
     .catch(() => { throw new Error(`${what}: the program never started`); });
   await until(page, what, x => x.boxShown());
   return settled(page, `${what} drawn`);
+}
+
+// A page of its own in a new browser context, with the test's hooks.
+async function freshPage(browser, viewport, before) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await installHooks(page);
+  if (before) await before(page);
+  await page.setViewport(viewport);
+  return {context, page};
+}
+
+// The page without what the game needs: the message is French, says what is
+// missing and stands inside the window; nothing offers to try again.
+async function missingTest(browser) {
+  step = 'the page without JavaScript';
+  const viewport = {width: 1024, height: 768};
+  let {context, page} = await freshPage(browser, viewport, p => p.setJavaScriptEnabled(false));
+  try {
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    const shown = await page.evaluate(() => {
+      const note = [...document.querySelectorAll('p')].find(p => /JavaScript/.test(p.textContent));
+      if (!note) return null;
+      const r = note.getBoundingClientRect();
+      return {text: note.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+              visible: getComputedStyle(note).visibility === 'visible' && r.width > 0 && r.height > 0};
+    });
+    check(shown, 'without JavaScript the page shows no message about it');
+    check(/a besoin de JavaScript/.test(shown.text), `without JavaScript the page says "${shown.text}"`);
+    check(shown.visible && shown.left >= 0 && shown.top >= 0 && shown.right <= viewport.width && shown.bottom <= viewport.height,
+          `without JavaScript the message stands at (${shown.left}, ${shown.top})-(${shown.right}, ${shown.bottom}) in a ` +
+          `${viewport.width} x ${viewport.height} window`);
+    log(`without JavaScript the page says, at y = ${Math.round(shown.top)}: ${shown.text}`);
+  } finally {
+    await context.close();
+  }
+
+  step = 'the page without WebAssembly';
+  ({context, page} = await freshPage(browser, viewport,
+                                     p => p.evaluateOnNewDocument(() => { delete window.WebAssembly; })));
+  try {
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await page.waitForFunction(() => !document.getElementById('end').hidden, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('without WebAssembly the page says nothing'); });
+    const shown = await page.evaluate(() => {
+      const text = document.getElementById('end-text');
+      const r = text.getBoundingClientRect();
+      const again = document.getElementById('restart');
+      return {text: text.textContent, top: r.top, bottom: r.bottom, again: again.getBoundingClientRect().width > 0,
+              state: document.body.dataset.state};
+    });
+    check(/a besoin de WebAssembly/.test(shown.text) && !/erreur/.test(shown.text),
+          `without WebAssembly the page says "${shown.text}"`);
+    check(shown.top >= 0 && shown.bottom <= viewport.height, `without WebAssembly the message is at y = ${shown.top}`);
+    check(!shown.again, 'without WebAssembly the page offers "Rejouer"');
+    check(shown.state !== 'running', `without WebAssembly the page's state is ${shown.state}`);
+    log(`without WebAssembly the page says: ${shown.text}`);
+  } finally {
+    await context.close();
+  }
+}
+
+// The page through a server of the test's own, which then takes requests and
+// answers none: the service worker answers from its files after its wait.
+async function heldNetworkTest(browser) {
+  step = 'a network that answers nothing';
+  const target = new URL(url);
+  let hold = false;
+  const held = [];
+  const proxy = http.createServer((request, response) => {
+    if (hold) {
+      held.push(response);
+      return;
+    }
+    const forward = http.request({host: target.hostname, port: target.port, path: request.url,
+                                  method: request.method, headers: request.headers}, answer => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    forward.on('error', () => { response.statusCode = 502; response.end(); });
+    request.pipe(forward);
+  });
+  await new Promise(resolve => proxy.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${proxy.address().port}/`;
+  const {context, page} = await freshPage(browser, {width: 1024, height: 768});
+  try {
+    await page.goto(origin, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box through the test\'s server');
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      if (!registration || !registration.active || registration.active.state !== 'activated') return false;
+      const names = await caches.keys();
+      return names.length > 0 && (await (await caches.open(names[0])).keys()).length >= 6;
+    }, {polling: 100, timeout: STEP_TIMEOUT}).catch(() => { throw new Error('the service worker kept nothing'); });
+    hold = true;
+    const start = Date.now();
+    const response = await page.reload({waitUntil: 'load', timeout: 4 * STEP_TIMEOUT})
+      .catch(() => { throw new Error('with a network that answers nothing the page never loaded'); });
+    await waitWelcome(page, 'the welcome box with a network that answers nothing');
+    const ms = Date.now() - start;
+    check(response && response.fromServiceWorker(), 'the page did not come from the service worker');
+    check(held.length > 0 && ms >= 2900, `the page came after ${ms} ms with ${held.length} requests held`);
+    log(`with a network that answers nothing the kept files started the game in ${ms} ms (${held.length} requests held)`);
+  } finally {
+    await context.close();
+    for (const response of held) response.destroy();
+    proxy.closeAllConnections();
+    await new Promise(resolve => proxy.close(resolve));
+  }
+}
+
+// The canvas on whole device pixels, copied pixel for pixel: its CSS box times
+// the device pixel ratio is its backing size, at a whole device pixel, and the
+// browser's own picture of that box is the canvas's image data exactly.
+async function devicePixelTest(browser, figures) {
+  const seen = [];
+  for (const [width, height, scale] of [[390, 844, 3], [844, 390, 3], [412, 915, 2.625], [915, 412, 2.625]]) {
+    step = `the canvas at ${width} x ${height}, ${scale} device pixels a CSS pixel`;
+    const {context, page} = await freshPage(browser, {width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true});
+    try {
+      await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+      await waitWelcome(page, 'the welcome box');
+      const box = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        const r = c.getBoundingClientRect();
+        return {ratio: devicePixelRatio, left: r.left, top: r.top, width: r.width, height: r.height, cw: c.width, ch: c.height};
+      });
+      const whole = v => Math.abs(v - Math.round(v)) < 1e-6;
+      const [l, t, w, h] = [box.left, box.top, box.width, box.height].map(v => v * box.ratio);
+      check(box.ratio === scale, `the page reports ${box.ratio} device pixels a CSS pixel`);
+      check(whole(w) && whole(h) && Math.round(w) === box.cw && Math.round(h) === box.ch,
+            `the canvas's box is ${w} x ${h} device pixels for its ${box.cw} x ${box.ch}`);
+      check(whole(l) && whole(t), `the canvas is at (${l}, ${t}) device pixels`);
+      const session = await page.createCDPSession();
+      const shot = await session.send('Page.captureScreenshot',
+                                      {format: 'png', clip: {x: box.left, y: box.top, width: box.width, height: box.height, scale: box.ratio}});
+      await session.detach();
+      if (process.env.WEB_TEST_DEBUG) {
+        fs.writeFileSync(`/tmp/shot-${width}x${height}.png`, Buffer.from(shot.data, 'base64'));
+        const own = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png').split(',')[1]);
+        fs.writeFileSync(`/tmp/canvas-${width}x${height}.png`, Buffer.from(own, 'base64'));
+      }
+      const differ = await page.evaluate(async base64 => {
+        const image = new Image();
+        await new Promise((resolve, reject) => { image.onload = resolve; image.onerror = reject; image.src = 'data:image/png;base64,' + base64; });
+        const c = document.getElementById('screen');
+        if (image.naturalWidth !== c.width || image.naturalHeight !== c.height) return `a ${image.naturalWidth} x ${image.naturalHeight} picture`;
+        const copy = document.createElement('canvas');
+        copy.width = c.width;
+        copy.height = c.height;
+        copy.getContext('2d').drawImage(image, 0, 0);
+        const a = copy.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const b = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let n = 0, x0 = c.width, y0 = c.height, x1 = -1, y1 = -1, worst = 0;
+        for (let i = 0; i < a.length; i += 4) {
+          if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) continue;
+          n++;
+          const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
+          x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+          worst = Math.max(worst, Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+        }
+        return n === 0 ? 0 : `${n} pixels changed (by up to ${worst}) in (${x0}, ${y0})-(${x1}, ${y1})`;
+      }, shot.data);
+      if (process.env.WEB_TEST_DEBUG) log(JSON.stringify(box));
+      check(differ === 0, `the browser shows the canvas with ${differ}`);
+      seen.push(`${width}x${height}@${scale}: ${box.cw}x${box.ch}`);
+    } finally {
+      await context.close();
+    }
+  }
+  figures.devicePixelCanvas = seen.join(', ');
+  log(`the canvas is copied pixel for pixel: ${seen.join(', ')}`);
+}
+
+// Where the touch keys go on a phone: beside the picture on its side (in the
+// page and in full screen), under it upright; never over it, each at least
+// 44 CSS px, all inside the window; and a key beside the picture works.
+async function touchKeysTest(browser, figures) {
+  step = 'the touch keys on a phone on its side';
+  const {context, page} = await freshPage(browser, {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  const keysAt = () => page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const keys = [...document.querySelectorAll('#keys button')].map(b => {
+      const r = b.getBoundingClientRect();
+      return {label: b.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height};
+    });
+    return {canvas: {left: c.left, right: c.right, top: c.top, bottom: c.bottom}, keys, width: innerWidth, height: innerHeight,
+            hidden: document.getElementById('keys').hidden, full: document.fullscreenElement !== null};
+  });
+  const placed = (where, at, beside) => {
+    check(!at.hidden, `${where}: no touch keys`);
+    for (const k of at.keys) {
+      const inside = k.left >= 0 && k.top >= 0 && k.right <= at.width && k.bottom <= at.height;
+      const clear = beside ? k.right <= at.canvas.left || k.left >= at.canvas.right : k.top >= at.canvas.bottom;
+      check(k.width >= 44 && k.height >= 44 && inside && clear,
+            `${where}: the key "${k.label}" is ${k.width} x ${k.height} at (${k.left}, ${k.top}), the picture ` +
+            `(${at.canvas.left}, ${at.canvas.top})-(${at.canvas.right}, ${at.canvas.bottom}) in ${at.width} x ${at.height}`);
+    }
+    if (beside) {
+      const left = at.keys.filter(k => k.right <= at.canvas.left).map(k => k.label).join(' ');
+      check(left === '← ↑ ↓ →', `${where}: left of the picture are "${left}"`);
+    }
+  };
+  try {
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box on the phone on its side');
+    let at = await keysAt();
+    placed('on its side', at, true);
+    figures.sideKeys = `${Math.round(at.canvas.left)} CSS px each side`;
+    // "Entrée" answers the welcome box's OK.
+    const enter = at.keys.find(k => k.label === 'Entrée');
+    await page.touchscreen.tap((enter.left + enter.right) / 2, (enter.top + enter.bottom) / 2);
+    await until(page, 'the welcome box answered by the "Entrée" key beside the picture', x => !x.boxShown() && x.player() !== null);
+
+    step = 'the touch keys in full screen';
+    const button = await page.evaluate(() => {
+      const r = document.getElementById('fullscreen').getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    });
+    await page.touchscreen.tap(...button);
+    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('the "Plein écran" control gave no full screen'); });
+    await until(page, 'the maze drawn in full screen', x => x.player() !== null);
+    at = await keysAt();
+    placed('in full screen', at, true);
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout: STEP_TIMEOUT});
+
+    step = 'the touch keys on the phone upright';
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await page.waitForFunction(() => !document.getElementById('keys').classList.contains('beside') &&
+                               document.getElementById('screen').getBoundingClientRect().width > 380, {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('upright, the keys stay beside the picture'); });
+    placed('upright', await keysAt(), false);
+    log(`the touch keys beside the picture on the phone on its side (${figures.sideKeys}) and in full screen, under it upright`);
+  } finally {
+    await context.close();
+  }
 }
 
 // A 560 x 420 window: the welcome box, scaled by 0.77, is the reference scaling
@@ -805,14 +1061,14 @@ async function phoneTest(browser, figures, phoneShot) {
     log('a two-finger tap answered Esc');
 
     step = 'the phone turned';
-    // Landscape: the picture fills the height; the touch keys have no room.
+    // Landscape: the picture fills the height; the touch keys come beside it.
     await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
     await page.waitForFunction(() => document.getElementById('screen').height === document.getElementById('stage').clientHeight * 3,
                                {timeout: STEP_TIMEOUT}).catch(() => { throw new Error('the picture does not fill the turned phone\'s height'); });
     const turned = await page.evaluate(() => ({w: document.getElementById('screen').getBoundingClientRect().width,
                                                h: document.getElementById('screen').getBoundingClientRect().height,
                                                keys: document.getElementById('keys').hidden}));
-    check(turned.keys, 'the touch keys stay on the turned phone');
+    check(!turned.keys, 'the touch keys went away on the turned phone');
     figures.phoneLandscape = `${Math.round(turned.w)}x${Math.round(turned.h)} CSS px`;
     await until(page, 'the maze drawn again on the turned phone', x => x.player() !== null);
     log(`turned, the picture is ${Math.round(turned.w)} x ${Math.round(turned.h)} CSS px`);
@@ -875,8 +1131,11 @@ async function main() {
   const figures = {};
   let page;
   try {
-    if (only === 'phone' || only === 'scaled') {
-      await (only === 'phone' ? phoneTest(browser, figures, phoneShot) : scaledTextTest(browser, figures));
+    const parts = {phone: () => phoneTest(browser, figures, phoneShot), scaled: () => scaledTextTest(browser, figures),
+                   missing: () => missingTest(browser), network: () => heldNetworkTest(browser),
+                   pixels: () => devicePixelTest(browser, figures), keys: () => touchKeysTest(browser, figures)};
+    if (parts[only]) {
+      await parts[only]();
       check(problems.length === 0, problems.join('\n'));
       log('passed');
       return;
@@ -976,7 +1235,7 @@ async function main() {
 
     step = 'full screen';
     await key(page, 'Enter', 'Alt');
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'),
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement,
                                {timeout: STEP_TIMEOUT}).catch(() => { throw new Error('Alt+Enter gave no full screen'); });
     await key(page, 'Enter', 'Alt');
     await page.waitForFunction(() => !document.fullscreenElement, {timeout: STEP_TIMEOUT})
@@ -1025,11 +1284,16 @@ async function main() {
     log(`${tones.length} generation tones through Web Audio`);
 
     step = 'the idle main screen';
+    // Over ten ticks of the status line (the level's size and the time played,
+    // once a second): the renderer's CPU, and each tick one second on.
     await page.evaluate(() => { window.__presents.length = 0; });
     const pid = browser.process().pid;
+    const ticksFrom = await page.evaluate(() => window.__statuses.length);
     const cpu0 = rendererCpuSeconds(pid);
     const wall0 = Date.now();
-    await new Promise(r => setTimeout(r, IDLE_SECONDS * 1000));  // the measurement itself
+    await page.waitForFunction((from, ticks) => window.__statuses.length >= from + ticks + 1,
+                               {polling: 100, timeout: 3 * IDLE_TICKS * 1000}, ticksFrom, IDLE_TICKS)
+      .catch(() => { throw new Error(`the status line did not tick ${IDLE_TICKS} times in ${3 * IDLE_TICKS} s`); });
     const cpu1 = rendererCpuSeconds(pid);
     const wall = (Date.now() - wall0) / 1000;
     figures.idleCpuPercent = Math.round((cpu1.seconds - cpu0.seconds) / wall * 1000) / 10;
@@ -1038,20 +1302,17 @@ async function main() {
         ` of a core, ${figures.idlePresents} canvas updates`);
 
     step = 'the status line while the maze is played';
-    // Under the picture: the level's size and the time played, once a second.
-    const during = await page.evaluate(() => window.__statuses.map(x => x.text));
+    const during = await page.evaluate(from => window.__statuses.slice(from).map(x => x.text), ticksFrom);
     const last = during[during.length - 1] || '';
     check(/^Labyrinthe — 10 × 8 — \d+:\d\d$/.test(last), `the status line reads "${last}"`);
     const seconds = text => text.split(' — ')[2].split(':').reduce((m, x) => 60 * m + Number(x), 0);
-    const idleTicks = await page.evaluate(ms => {
-      const now = performance.now();
-      return window.__statuses.filter(x => x.at >= now - ms).length;
-    }, wall * 1000);
-    check(idleTicks >= IDLE_SECONDS - 2 && idleTicks <= IDLE_SECONDS + 1,
-          `the status line changed ${idleTicks} times in ${IDLE_SECONDS} s of play`);
-    check(seconds(last) >= IDLE_SECONDS - 1, `after ${IDLE_SECONDS} s on the maze the status line reads "${last}"`);
+    for (let i = 1; i < during.length; i++) {
+      check(/^Labyrinthe — 10 × 8 — \d+:\d\d$/.test(during[i]) && seconds(during[i]) === seconds(during[i - 1]) + 1,
+            `the status line went from "${during[i - 1]}" to "${during[i]}"`);
+    }
+    check(seconds(last) >= IDLE_TICKS, `after ${IDLE_TICKS} ticks on the maze the status line reads "${last}"`);
     figures.statusLine = last;
-    log(`the status line reads "${last}" and changed ${idleTicks} times in ${IDLE_SECONDS} s`);
+    log(`the status line reads "${last}", one second on at each of its ${during.length - 1} changes`);
 
     step = 'walking the maze';
     const origin = mazeOrigin(s, CELLS_W, CELLS_H);
@@ -1087,13 +1348,17 @@ async function main() {
 
     step = 'the win box';
     await until(page, 'the win box', x => x.boxShown());
-    // The clock stands at the win: the status line keeps its text while the box is open.
+    // The clock stands at the win: the program rests with no tick due within a
+    // second, and the status line keeps its text while the box is open.
     const won = await page.evaluate(() => ({at: performance.now(), text: document.getElementById('info').textContent}));
-    await page.waitForFunction(at => performance.now() - at > 1500, {timeout: STEP_TIMEOUT}, won.at);
+    await page.waitForFunction(at => window.Module.restingSince > at && window.Module.restMs >= 2000,
+                               {polling: 'raf', timeout: STEP_TIMEOUT}, won.at)
+      .catch(() => { throw new Error('at the win the program still wakes for the clock'); });
+    const rest = await page.evaluate(() => window.Module.restMs);
     const afterWin = await page.evaluate(at => window.__statuses.filter(x => x.at > at).map(x => x.text), won.at);
     check(/^Labyrinthe — 10 × 8 — /.test(won.text) && afterWin.every(t => t === won.text),
           `after the win the status line went from "${won.text}" to ${JSON.stringify(afterWin)}`);
-    log(`at the win the status line stands at "${won.text}"`);
+    log(`at the win the status line stands at "${won.text}"; the program rests for up to ${rest} ms`);
     if (process.env.WEB_TEST_DEBUG) await page.screenshot({path: '/tmp/win.png'});
     await key(page, 'KeyN', 'Alt');
     const startSquare = squareCentre(origin, 2, 2, CELLS_W, CELLS_H);
@@ -1264,10 +1529,62 @@ async function main() {
     await until(page, 'the "Labyrinthe" menu', x => !x.same(beforeDialog));
     await key(page, 'KeyC');
     await settled(page, 'the settings dialog opening');
+    check(await page.evaluate(() => window.__keepAsked) === 0, 'the page asked to keep its files before any save');
     await key(page, 'Enter');  // "Enre~gistre"
     await page.waitForFunction(() => Number(document.body.dataset.saved || 0) >= 1, {timeout: STEP_TIMEOUT})
       .catch(() => { throw new Error('the configuration file never reached IndexedDB'); });
+    // The browser may clear what a page keeps unless asked not to.
+    const keepAsked = await page.evaluate(() => window.__keepAsked);
+    check(keepAsked === 1, `the save asked the browser to keep the page's files ${keepAsked} times`);
     await until(page, 'the dialog closed', x => x.pixels.every((v, i) => v === beforeDialog.pixels[i] || i % 640 >= 500));
+    log('the save reached IndexedDB and asked the browser to keep it');
+
+    step = 'Ctrl+F5, the screenshot';
+    // The picture comes as a download of the screen (640 x 480) as a PNG file;
+    // the page stays.
+    const shotFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'qzlaby-web-'));
+    const downloads = await browser.target().createCDPSession();
+    try {
+      await downloads.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: shotFolder, eventsEnabled: true});
+      const names = new Map();
+      const done = new Promise((resolve, reject) => {
+        downloads.on('Browser.downloadWillBegin', e => names.set(e.guid, e.suggestedFilename));
+        downloads.on('Browser.downloadProgress', e => {
+          if (e.state === 'completed') resolve(names.get(e.guid));
+          else if (e.state === 'canceled') reject(new Error('the screenshot download was cancelled'));
+        });
+      });
+      const shown = await settled(page, 'before the screenshot');
+      await page.evaluate(() => { window.__stayed = true; });
+      await key(page, 'F5', 'Control');
+      const name = await Promise.race([done, new Promise(r => setTimeout(() => r(null), STEP_TIMEOUT))]);
+      check(name, 'Ctrl+F5 gave no download');
+      check(/^qzlaby\d{3}\.png$/.test(name), `the screenshot is named "${name}"`);
+      const bytes = fs.readFileSync(path.join(shotFolder, name));
+      check(bytes.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A])),
+            'the screenshot is not a PNG file');
+      const picture = await page.evaluate(decodePng, bytes.toString('base64'));
+      check(picture.width === 640 && picture.height === 480, `the screenshot is ${picture.width} x ${picture.height}`);
+      // The screen as the canvas shows it, but for the game's pointer, which the screen does not hold.
+      let x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+      for (let y = 0; y < 480; y++) for (let x = 0; x < 640; x++) {
+        if (picture.pixels[y * 640 + x] === PALETTE[shown.at(x, y)]) continue;
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+      check(x1 < 0 || (x1 - x0 < 16 && y1 - y0 < 24),
+            `the screenshot differs from the screen in (${x0}, ${y0})-(${x1}, ${y1})`);
+      const stayed = await page.evaluate(() => ({stayed: window.__stayed === true, state: document.body.dataset.state,
+                                                 prevented: window.__keys.filter(k => k.code === 'F5').every(k => k.prevented)}));
+      check(stayed.stayed && stayed.state === 'running' && stayed.prevented,
+            `after Ctrl+F5 the page ${stayed.stayed ? 'stayed' : 'was loaded again'}, ${stayed.state}, the key ` +
+            `${stayed.prevented ? 'kept' : 'left to the browser'}`);
+      figures.screenshotBytes = bytes.length;
+      log(`Ctrl+F5 downloaded ${name}, the 640 x 480 screen as a ${bytes.length}-byte PNG file; the page stayed`);
+    } finally {
+      await downloads.send('Browser.setDownloadBehavior', {behavior: 'default'}).catch(() => {});
+      await downloads.detach().catch(() => {});
+      fs.rmSync(shotFolder, {recursive: true, force: true});
+    }
 
     if (screenshot) {
       await page.mouse.move(...client(300, 250));
@@ -1296,6 +1613,9 @@ async function main() {
                                      !document.getElementById('end').hidden, {timeout: STEP_TIMEOUT});
     const endText = await page.evaluate(() => document.getElementById('end-text').textContent);
     check(/termin/.test(endText), `the end message reads "${endText}"`);
+    // No game is left: its title line goes too.
+    const endInfo = await page.evaluate(() => document.getElementById('info').textContent);
+    check(endInfo === '', `under the end message the status line still reads "${endInfo}"`);
     const cleared = await page.evaluate(() => {
       const c = document.getElementById('screen');
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
@@ -1341,6 +1661,10 @@ async function main() {
     await workerSession.send('Network.emulateNetworkConditions',
                              {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
     log('offline, a reload reached the welcome box from the service worker');
+    await missingTest(browser);
+    await heldNetworkTest(browser);
+    await devicePixelTest(browser, figures);
+    await touchKeysTest(browser, figures);
     await scaledTextTest(browser, figures);
     await phoneTest(browser, figures, phoneShot);
     check(problems.length === 0, problems.join('\n'));

@@ -7,6 +7,7 @@
 #include "platform/displays/key_translation.h"
 #include "platform/displays/present_frame.h"
 #include "platform/displays/text_entry.h"
+#include "platform/displays/web/web_png.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/screen.h"
 #include "platform/pc/bios_keyboard.h"
@@ -17,14 +18,18 @@ extern "C" {
 void web_open(int width, int height);
 void web_close();
 int web_next_event(WebEvent* event);
-// The area the page gives the picture, in device pixels.
-void web_area(int* width, int* height);
+// The area the page gives the picture, in device pixels, and the step in
+// device pixels that the page places and sizes the canvas by exactly.
+void web_area(int* width, int* height, int* step);
 // Makes the canvas w x h device pixels at (x, y) of that area.
 void web_place(int x, int y, int w, int h);
 // Copies the area (x, y, w, h) of a width x height picture to the canvas.
 void web_present(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 // Returns to the browser for up to ms milliseconds, sooner when an event comes.
 void web_wait(int ms);
+// The next wait is a rest of ms: nothing to draw, no walk under way, no key
+// waiting (0: it is not). The page tells it for its tests (Module.restingSince).
+void web_rest(int ms);
 // The status line under the picture (UTF-8).
 void web_status(const char* text);
 // The line the program edits, in screen pixels (w = 0: none).
@@ -35,6 +40,8 @@ void web_swipe_area(int x, int y, int w, int h, double step_x, double step_y, in
 }
 
 namespace {
+
+constexpr int32_t kF5Usage = 62;
 
 uint64_t NowMs() {
   using namespace std::chrono;
@@ -97,10 +104,21 @@ void WebDisplay::SetStatus(std::string_view text) {
 }
 
 void WebDisplay::Place() {
-  int area_w = 0, area_h = 0;
-  web_area(&area_w, &area_h);
+  int area_w = 0, area_h = 0, step = 1;
+  web_area(&area_w, &area_h, &step);
   // At least one device pixel, so that the pointer always maps somewhere.
-  const PictureRect place = PlacePicture(std::max(area_w, 1), std::max(area_h, 1), width_, height_, mode_);
+  PictureRect place = PlacePicture(std::max(area_w, 1), std::max(area_h, 1), width_, height_, mode_);
+  // Sizes the page can lay out exactly, so that the browser copies the canvas
+  // as it is (whole factors stay whole).
+  if (mode_ == ScaleMode::kFill && step > 1) {
+    const auto trim = [step](int& at, int& size) {
+      const int cut = size >= step ? size % step : 0;
+      at += cut / 2;
+      size -= cut;
+    };
+    trim(place.x, place.w);
+    trim(place.y, place.h);
+  }
   const PictureRect canvas{0, 0, std::max(place.w, 1), std::max(place.h, 1)};
   if (canvas.w != scaler_.Rect().w || canvas.h != scaler_.Rect().h) {
     scaler_.Plan(width_, height_, canvas);
@@ -136,6 +154,7 @@ void WebDisplay::WaitForInput(int ms) {
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
   const int64_t step = ToNextStep();
   if (step >= 0) ms = static_cast<int>(std::min<int64_t>(ms, step));
+  web_rest(!NeedsPresent() && step < 0 && BiosKeyCount() == 0 ? ms : 0);
   Yield(ms);
   Pump();
 }
@@ -180,6 +199,10 @@ int64_t WebDisplay::ToNextStep() const {
 void WebDisplay::Handle(const WebEvent& event) {
   switch (event.kind) {
     case WebEvent::kKey: {
+      if (event.usage == kF5Usage && event.mods == 2) {  // Ctrl+F5: the screenshot, as in the window
+        OfferScreenshot();
+        break;
+      }
       const uint16_t code = WebKeyCode(event);
       if (code != 0) BiosStoreKey(code);
       break;

@@ -48,6 +48,9 @@ mergeInto(LibraryManager.library, {
     MIN_STEP_PX: 6,      // the finest step a finger aims at
     PAIR_MS: 400,
     KEYS_PX: 150,        // the height the two rows of touch keys need (web/index.html)
+    SIDE_PX: 160,        // the width the cross of arrows needs beside the picture
+    REST_MS: 400,        // the shortest wait that is a rest (web_rest); the game's own pauses are shorter
+    rest: 0,             // the coming wait is a rest of this many ms (web_rest)
 
     // KeyboardEvent.code to USB HID usage (the key's position).
     usages: (function () {
@@ -75,38 +78,80 @@ mergeInto(LibraryManager.library, {
       if (WebScreen.wake) WebScreen.wake();
     },
 
+    // The fewest device pixels that are an exact number of 1/64 CSS pixels (1
+    // when the ratio has none up to 64: a browser zoom).
+    pixelStep: function (ratio) {
+      for (var n = 1; n <= 64; n++) {
+        var css = n / ratio * 64;
+        if (Math.abs(css - Math.round(css)) < 1e-9) return n;
+      }
+      return 1;
+    },
+
+    // The stage's area on the page's device pixels, between the first and the
+    // last multiples of the step inside it: {x, y, w, h, step} in device pixels
+    // from the page's corner, the ratio, and the stage's corner in CSS pixels.
+    area: function () {
+      var ratio = window.devicePixelRatio || 1;
+      var step = WebScreen.pixelStep(ratio);
+      var stage = document.getElementById('stage').getBoundingClientRect();
+      var first = function (v) { return Math.ceil(v * ratio / step - 1e-6) * step; };
+      var last = function (v) { return Math.floor(v * ratio / step + 1e-6) * step; };
+      var x = first(stage.left), y = first(stage.top);
+      return {x: x, y: y, w: Math.max(last(stage.right) - x, 0), h: Math.max(last(stage.bottom) - y, 0), step: step,
+              ratio: ratio, stageX: stage.left, stageY: stage.top};
+    },
+
     key: function (usage) {
       WebScreen.push({kind: 1, usage: usage, text: 0, mods: 0});
     },
 
     // The area the picture may fill, in CSS pixels, and the stage's height for
-    // it: where the picture at the full width leaves room under it (portrait
-    // phones) the touch keys come under the picture.
+    // it. On a touch screen the touch keys come under the picture where the
+    // picture at the full width leaves room for them (a phone upright), else
+    // beside it where the picture at the full height leaves room on both sides
+    // (a phone on its side, in full screen too, and the installed app).
     layout: function () {
       var stage = document.getElementById('stage');
       if (!stage) return;
-      var full = document.fullscreenElement === stage;
       var bar = document.getElementById('bar');
       var info = document.getElementById('info');
       var keys = document.getElementById('keys');
       var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
       var areaW = document.documentElement.clientWidth;
-      var areaH = window.innerHeight - (bar ? bar.offsetHeight : 0) - (info ? info.offsetHeight : 0);
-      var showKeys = false;
-      if (keys && !full && (coarse || WebScreen.touched) && document.body.dataset.state !== 'ended') {
-        var pictureH = Math.ceil(areaW * WebScreen.height / WebScreen.width);
-        showKeys = areaH - pictureH >= WebScreen.KEYS_PX;
-        if (showKeys) areaH = pictureH;
+      var barH = bar ? bar.offsetHeight : 0;
+      var areaH = window.innerHeight - barH - (info ? info.offsetHeight : 0);
+      var place = '';
+      if (keys && (coarse || WebScreen.touched) && document.body.dataset.state !== 'ended') {
+        // The canvas keeps to whole steps of device pixels (WebScreen.area): a little more room for that.
+        var ratio = window.devicePixelRatio || 1;
+        var slack = 2 * WebScreen.pixelStep(ratio) / ratio;
+        var pictureH = Math.ceil(areaW * WebScreen.height / WebScreen.width + slack);
+        var side = Math.floor((areaW - Math.ceil(areaH * WebScreen.width / WebScreen.height)) / 2);
+        if (areaH - pictureH >= WebScreen.KEYS_PX) {
+          place = 'under';
+          areaH = pictureH;
+        } else if (side >= WebScreen.SIDE_PX) {
+          place = 'beside';
+          keys.style.top = barH + 'px';
+          keys.style.height = Math.max(areaH, 1) + 'px';
+          keys.style.setProperty('--side', (side - 16) + 'px');
+        }
       }
-      if (keys) keys.hidden = !showKeys;
-      if (!full) stage.style.height = Math.max(areaH, 1) + 'px';
+      if (keys) {
+        keys.hidden = place === '';
+        keys.classList.toggle('beside', place === 'beside');
+        if (place !== 'beside') keys.style.top = keys.style.height = '';
+      }
+      stage.style.height = Math.max(areaH, 1) + 'px';
       WebScreen.push({kind: 5});
     },
 
+    // The whole page goes full screen: the status line and the touch keys stay.
     toggleFullscreen: function () {
-      var stage = document.getElementById('stage');
+      var page = document.documentElement;
       if (document.fullscreenElement) document.exitFullscreen();
-      else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+      else if (page.requestFullscreen) page.requestFullscreen().catch(function () {});
       WebScreen.focus();
     },
 
@@ -160,7 +205,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // Keys the browser keeps: reload, its full screen and its developer tools.
+    // Ctrl+F5 is the game's screenshot key, not the browser's reload.
     browserKey: function (e) {
+      if (e.code === 'F5' && e.ctrlKey && !e.shiftKey && !e.altKey) return false;
       if (e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return !e.altKey;
       return e.ctrlKey && !e.altKey && (e.code === 'KeyR' || (e.shiftKey && e.code === 'KeyI'));
     },
@@ -185,6 +232,7 @@ mergeInto(LibraryManager.library, {
       }
       if (usage === 0 && text === 0) return;  // a modifier, a dead key, an IME step
       e.preventDefault();
+      if (e.repeat && e.code === 'F5') return;  // one screenshot a press
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGraph ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0);
       WebScreen.push({kind: 1, usage: usage, text: text, mods: mods});
@@ -619,26 +667,30 @@ mergeInto(LibraryManager.library, {
     WebScreen.tone(0);
   },
 
+  // The area in device pixels, and the step in which canvas sizes and places
+  // are kept (WebScreen.area).
   web_area__deps: ['$WebScreen'],
-  web_area: function (width, height) {
-    var stage = document.getElementById('stage');
-    var ratio = window.devicePixelRatio || 1;
-    HEAP32[width >> 2] = Math.floor(stage.clientWidth * ratio);
-    HEAP32[height >> 2] = Math.floor(stage.clientHeight * ratio);
+  web_area: function (width, height, step) {
+    var area = WebScreen.area();
+    HEAP32[width >> 2] = area.w;
+    HEAP32[height >> 2] = area.h;
+    HEAP32[step >> 2] = area.step;
   },
 
+  // The canvas w x h device pixels at (x, y) of the area, on the step's device pixels.
   web_place__deps: ['$WebScreen'],
   web_place: function (x, y, w, h) {
     var canvas = WebScreen.canvas;
-    var ratio = window.devicePixelRatio || 1;
+    var area = WebScreen.area();
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
-    canvas.style.left = (x / ratio) + 'px';
-    canvas.style.top = (y / ratio) + 'px';
-    canvas.style.width = (w / ratio) + 'px';
-    canvas.style.height = (h / ratio) + 'px';
+    var left = area.x + Math.floor(x / area.step) * area.step, top = area.y + Math.floor(y / area.step) * area.step;
+    canvas.style.left = (left / area.ratio - area.stageX) + 'px';
+    canvas.style.top = (top / area.ratio - area.stageY) + 'px';
+    canvas.style.width = (w / area.ratio) + 'px';
+    canvas.style.height = (h / area.ratio) + 'px';
   },
 
   web_next_event__deps: ['$WebScreen'],
@@ -664,6 +716,28 @@ mergeInto(LibraryManager.library, {
     WebScreen.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
   },
 
+  // A wait of REST_MS or more with nothing to draw and nothing queued is a rest:
+  // Module.restingSince holds when it began, 0 outside one, and Module.restMs
+  // how long it may last (the browser test
+  // waits for it where it reads a finished picture).
+  web_rest__deps: ['$WebScreen'],
+  web_rest: function (ms) {
+    WebScreen.rest = ms;
+  },
+
+  // Bytes the program made (a screenshot) handed to the browser as a download.
+  web_download: function (name, data, size) {
+    var blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'image/png'});
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  },
+
 #if ASYNCIFY
   // Like emscripten_sleep, but input ends the wait as soon as the event's own
   // handler is done. The run time stays alive while a wait is pending, and the
@@ -677,12 +751,18 @@ mergeInto(LibraryManager.library, {
       function finish() {
         if (done) return;
         done = true;
+        Module['restingSince'] = 0;
         clearTimeout(timer);
         WebScreen.wake = null;
         runtimeKeepalivePop();
         callUserCallback(wakeUp);
       }
       if (WebScreen.events.length > 0) ms = 0;
+      if (ms >= WebScreen.REST_MS && WebScreen.rest >= WebScreen.REST_MS) {
+        Module['restingSince'] = performance.now();
+        Module['restMs'] = ms;
+      }
+      WebScreen.rest = 0;
       runtimeKeepalivePush();
       timer = setTimeout(finish, ms);
       WebScreen.wake = function () { Promise.resolve().then(finish); };
