@@ -35,6 +35,10 @@ function(labyrinthe_web_page)
     list(APPEND preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/qzlaby.HLP@/data/qzlaby.HLP")
     list(APPEND data_files ${CMAKE_BINARY_DIR}/qzlaby.HLP)
   endif()
+  # The objects are optimised for speed; the link's whole-program pass for size
+  # (Asyncify's instrumentation is most of the module), and the smaller
+  # allocator: the game allocates little, and the page loads faster.
+  target_link_options(qzlaby PRIVATE -Oz -sMALLOC=emmalloc)
   # Asyncify: a wait unwinds the whole call stack to the browser and rewinds it
   # after; its saved stack holds the locals of the nested modal loops.
   target_link_options(qzlaby PRIVATE
