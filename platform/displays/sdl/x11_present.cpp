@@ -5,11 +5,62 @@
 #include <dlfcn.h>
 
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "platform/displays/sdl/x11_connection.h"
 
+namespace {
+
+// Decodes one UTF-8 character; advances text. Malformed bytes give U+FFFD.
+char32_t NextCharacter(const char*& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  char32_t c = p[0];
+  const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0) {
+    ++text;
+    return 0xFFFD;
+  }
+  if (extra > 0) c &= 0x3F >> extra;
+  for (int i = 1; i <= extra; ++i) {
+    if ((p[i] & 0xC0) != 0x80) {
+      text += i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (p[i] & 0x3F);
+  }
+  text += 1 + extra;
+  return c;
+}
+
+}  // namespace
+
+std::string Latin1Title(const char* utf8) {
+  std::string latin1;
+  for (const char* p = utf8; *p != '\0';) {
+    const char32_t c = NextCharacter(p);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;  // control characters
+    if (c <= 0xFF) {
+      latin1 += static_cast<char>(c);
+    } else if (c == U'\u2010' || c == U'\u2011' || c == U'\u2012' || c == U'\u2013' || c == U'\u2014' ||
+               c == U'\u2015' || c == U'\u2212') {
+      latin1 += '-';
+    } else if (c == U'\u2018' || c == U'\u2019') {
+      latin1 += '\'';
+    } else if (c == U'\u201C' || c == U'\u201D') {
+      latin1 += '"';
+    } else if (c == U'\u2026') {
+      latin1 += "...";
+    } else {
+      latin1 += '?';
+    }
+  }
+  return latin1;
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace {
@@ -23,6 +74,8 @@ struct Xlib {
   decltype(&XFlush) flush = nullptr;
   decltype(&XGetWindowAttributes) get_attributes = nullptr;
   decltype(&XSelectInput) select_input = nullptr;
+  decltype(&XInternAtoms) intern_atoms = nullptr;
+  decltype(&XChangeProperty) change_property = nullptr;
   bool ok = false;
 };
 
@@ -41,8 +94,10 @@ const Xlib& Calls() {
     x.flush = Lookup<decltype(&XFlush)>("XFlush");
     x.get_attributes = Lookup<decltype(&XGetWindowAttributes)>("XGetWindowAttributes");
     x.select_input = Lookup<decltype(&XSelectInput)>("XSelectInput");
+    x.intern_atoms = Lookup<decltype(&XInternAtoms)>("XInternAtoms");
+    x.change_property = Lookup<decltype(&XChangeProperty)>("XChangeProperty");
     x.ok = x.create_image && x.put_image && x.create_gc && x.free_gc && x.flush && x.get_attributes &&
-           x.select_input;
+           x.select_input && x.intern_atoms && x.change_property;
     return x;
   }();
   return calls;
@@ -60,6 +115,7 @@ struct Target {
   Visual* visual = nullptr;
   int depth = 0;
   long events = 0;  // the window's event mask, as SDL chose it
+  Atom net_wm_name = None, utf8_string = None;  // asked for at the first title
   bool known = false;  // display, window and mask found
   bool usable = false;  // for image data too
 };
@@ -124,17 +180,36 @@ bool X11SendRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rect
 
 void X11SetTitle(SDL_Window* window, const char* utf8) {
   if (window == nullptr || X11ConnectionLost()) return;
-  if (!Prepare(window) || (target.events & PropertyChangeMask) == 0) {
+  if (!Prepare(window)) {
     SDL_SetWindowTitle(window, utf8);
     return;
+  }
+  const Xlib& x = Calls();
+  if (target.net_wm_name == None) {
+    char names[][16] = {"_NET_WM_NAME", "UTF8_STRING"};
+    char* list[] = {names[0], names[1]};
+    Atom atoms[2] = {None, None};
+    if (x.intern_atoms(target.display, list, 2, False, atoms) != 0) {
+      target.net_wm_name = atoms[0];
+      target.utf8_string = atoms[1];
+    }
   }
   // The server sends no notice for a change made while the window does not
   // ask for them; requests are taken in order, so no other notice is lost
   // but one that would come in the same instant.
-  const Xlib& x = Calls();
-  x.select_input(target.display, target.xwindow, target.events & ~PropertyChangeMask);
+  const bool quiet = (target.events & PropertyChangeMask) != 0;
+  if (quiet) x.select_input(target.display, target.xwindow, target.events & ~PropertyChangeMask);
+  // SDL keeps its copy of the title, but converts it through the locale, which
+  // is "C" here: the two names are then set again as they should be.
   SDL_SetWindowTitle(window, utf8);
-  x.select_input(target.display, target.xwindow, target.events);
+  if (target.net_wm_name != None) {
+    x.change_property(target.display, target.xwindow, target.net_wm_name, target.utf8_string, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(utf8), static_cast<int>(std::strlen(utf8)));
+  }
+  const std::string latin1 = Latin1Title(utf8);
+  x.change_property(target.display, target.xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+  if (quiet) x.select_input(target.display, target.xwindow, target.events);
   x.flush(target.display);
 }
 
