@@ -1,0 +1,115 @@
+// The real game in a window of an Xvfb server, as a desktop meets it: the
+// title the server holds, the picture it holds, on screens of every depth.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "support/xvfb_session.h"
+
+// The game's 16 colours as 0xRRGGBB (the platform's screen header, whose Screen
+// is not Xlib's, stays out of this file).
+extern const uint32_t Palette[16];
+
+namespace {
+
+using xvfb::In;
+
+// The game started on a server of its own, in a folder of its own.
+class RealWindow {
+ public:
+  RealWindow(const std::string& screen, const std::map<std::string, std::string>& locale)
+      : server_(screen), watch_(server_.Name()) {
+    if (server_.Name().empty() || watch_.display() == nullptr || folder_.Path().empty()) return;
+    const std::string& dir = folder_.Path();
+    std::filesystem::create_directory(dir + "/temp");
+    std::filesystem::create_directory(dir + "/home");
+    std::map<std::string, std::string> env = {{"DISPLAY", server_.Name()},
+                                              {"TEMP", dir + "/temp"},
+                                              {"HOME", dir + "/home"},
+                                              {"XDG_CONFIG_HOME", dir + "/home/.config"},
+                                              {"SDL_AUDIODRIVER", "none"},
+                                              {"SDL_VIDEODRIVER", ""},
+                                              {"LANG", ""},
+                                              {"LC_ALL", ""},
+                                              {"LC_CTYPE", ""}};
+    for (const auto& [name, value] : locale) env[name] = value;
+    if (game_.Start({GAME_PROGRAM}, env, dir + "/stdout", dir + "/stderr")) window_ = watch_.MappedWindow(In(30));
+  }
+  ~RealWindow() { game_.Stop(); }
+
+  Window window() const { return window_; }
+  xvfb::Watch& watch() { return watch_; }
+  xvfb::Process& game() { return game_; }
+  std::string Stdout() const { return folder_.Read("stdout"); }
+  std::string Stderr() const { return folder_.Read("stderr"); }
+
+  // Keys as the user types them (XTEST); the pointer, and so the focus, is over the window.
+  bool Type(const std::string& keys) const {
+    return xvfb::Run({XDOTOOL_PROGRAM, "key", "--delay", "0", keys}, {{"DISPLAY", server_.Name()}}) == 0;
+  }
+
+  // Past the welcome box into a maze: its title, in Latin-1, once WM_NAME holds one.
+  std::string MazeTitle() {
+    Type("Return");
+    Type("Right");
+    static const std::regex kLatin1("Labyrinthe - [0-9]+ \xD7 [0-9]+ - [0-9]+:[0-9]{2}");
+    return watch_.PropertyWhen(window_, "WM_NAME", In(20),
+                               [](const std::string& v) { return std::regex_match(v, kLatin1); });
+  }
+
+  // The maze's picture, complete: the title's next tick is set after everything
+  // drawn before the first one has been presented.
+  xvfb::Picture MazePicture() {
+    const std::string first = MazeTitle();
+    if (first.empty()) return {};
+    watch_.PropertyWhen(window_, "WM_NAME", In(5), [&](const std::string& v) { return v != first; });
+    return xvfb::ReadPicture(watch_.display(), window_);
+  }
+
+ private:
+  xvfb::WorkFolder folder_;
+  xvfb::Server server_;
+  xvfb::Watch watch_;
+  xvfb::Process game_;
+  Window window_ = 0;
+};
+
+struct LocaleCase {
+  const char* name;
+  std::map<std::string, std::string> env;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class RealWindowTitle : public ::testing::TestWithParam<LocaleCase> {};
+
+// Both names, read together with the server held: the title may tick between two reads.
+TEST_P(RealWindowTitle, TheDesktopGetsTheMazeTitleInUtf8AndLatin1) {
+  RealWindow game("1024x768x24", GetParam().env);
+  ASSERT_NE(game.window(), 0u) << "no game window";
+  const std::string seen = game.MazeTitle();
+  Display* d = game.watch().display();
+  XGrabServer(d);
+  Atom utf8_type = None, latin1_type = None;
+  const std::string utf8 = game.watch().Property(game.window(), "_NET_WM_NAME", utf8_type);
+  const std::string latin1 = game.watch().Property(game.window(), "WM_NAME", latin1_type);
+  XUngrabServer(d);
+  XSync(d, False);
+  static const std::regex kUtf8("Labyrinthe — ([0-9]+) × ([0-9]+) — ([0-9]+:[0-9]{2})");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(utf8, m, kUtf8)) << "_NET_WM_NAME: " << utf8 << "\nWM_NAME: " << latin1;
+  EXPECT_EQ(utf8_type, game.watch().Intern("UTF8_STRING"));
+  EXPECT_EQ(latin1, "Labyrinthe - " + m[1].str() + " \xD7 " + m[2].str() + " - " + m[3].str()) << seen;
+  EXPECT_EQ(latin1_type, XA_STRING);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RealWindowTitle,
+                         ::testing::Values(LocaleCase{"LangC", {{"LANG", "C"}}},
+                                           LocaleCase{"LcAllC", {{"LANG", "C.UTF-8"}, {"LC_ALL", "C"}}},
+                                           LocaleCase{"CUtf8", {{"LANG", "C.UTF-8"}}},
+                                           LocaleCase{"Unknown", {{"LC_ALL", "xx_YY.ISO-8859-1"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
