@@ -162,6 +162,8 @@ class Server {
 class Watch {
  public:
   explicit Watch(const std::string& name) {
+    // A window gone meanwhile (the game ended) is an error of the server, not of the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     display_ = XOpenDisplay(name.c_str());
     if (display_ == nullptr) return;
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);

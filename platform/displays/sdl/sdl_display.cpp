@@ -152,7 +152,7 @@ bool SdlDisplay::Open(int width, int height) {
   window_ = SDL_CreateWindow("Labyrinthe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                              height * scale, SDL_WINDOW_RESIZABLE);
   SetWindowIcon(window_);
-  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+  if (window_ == nullptr || (X11ConvertedSurface(window_) == nullptr && SDL_GetWindowSurface(window_) == nullptr)) {
     Close();
     if (!video_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -445,8 +445,12 @@ PictureRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
 void SdlDisplay::Present() {
   Screen& screen = TheScreen();
   SDL_Surface* surface = nullptr;
-  if (screen.Width() == width_ && screen.Height() == height_ && !X11ConnectionLost())
-    surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  bool converted = false;  // a surface of our own, for a visual SDL has none for
+  if (screen.Width() == width_ && screen.Height() == height_ && !X11ConnectionLost()) {
+    surface = X11ConvertedSurface(window_);
+    converted = surface != nullptr;
+    if (!converted) surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  }
   if (surface == nullptr || surface->pixels == nullptr) {
     // Nothing can be shown now: try again a frame later rather than at once, so
     // the waits never spin; a window that comes back is exposed afresh.
@@ -474,7 +478,11 @@ void SdlDisplay::Present() {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const int sent_count = static_cast<int>(sent.size());
-  if (whole) SDL_UpdateWindowSurface(window_);
+  if (converted) {
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    if (whole) X11SendConverted(window_, &all, 1);
+    else if (sent_count > 0) X11SendConverted(window_, sent.data(), sent_count);
+  } else if (whole) SDL_UpdateWindowSurface(window_);
   else if (sent_count > 0 && !X11SendRects(window_, surface, sent.data(), sent_count))
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), sent_count);
   surface_w_ = surface->w;

@@ -4,9 +4,14 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/displays/sdl/x11_connection.h"
 
@@ -118,8 +123,61 @@ struct Target {
   Atom net_wm_name = None, utf8_string = None;  // asked for at the first title
   bool known = false;  // display, window and mask found
   bool usable = false;  // for image data too
+  // A visual SDL has no surface for, the picture converted to it here.
+  bool convertible = false;  // a TrueColor or DirectColor visual of 32-bit pixels
+  uint32_t channels[3][256] = {};  // each 8-bit red, green, blue as the visual's bits
+  SDL_Surface* surface = nullptr;  // 0xRRGGBB, the window's size
+  std::vector<uint32_t> converted;  // what is sent, in the visual's pixels
 };
 Target target;
+
+const char* VisualClassName(int c) {
+  switch (c) {
+    case StaticGray: return "StaticGray";
+    case GrayScale: return "GrayScale";
+    case StaticColor: return "StaticColor";
+    case PseudoColor: return "PseudoColor";
+    case TrueColor: return "TrueColor";
+    case DirectColor: return "DirectColor";
+    default: return "unknown";
+  }
+}
+
+// Each 8-bit channel value as the bits of `mask`, rounded to the nearest.
+void ChannelTable(unsigned long mask, uint32_t* table) {
+  int shift = 0;
+  while (shift < 32 && ((mask >> shift) & 1) == 0) ++shift;
+  const uint64_t top = shift < 32 ? mask >> shift : 0;
+  for (uint32_t c = 0; c < 256; ++c) table[c] = static_cast<uint32_t>(((c * top + 127) / 255) << shift);
+}
+
+// Whether the picture can be converted to the window's visual; says why not once.
+bool PrepareConversion() {
+  const Visual* v = target.visual;
+  int bits_per_pixel = 0;
+  // SDL gives a DirectColor window a colour map of straight ramps: its pixels
+  // then mean what a TrueColor visual's do.
+  if (v != nullptr && (v->c_class == TrueColor || v->c_class == DirectColor)) {
+    if (XImage* probe = Calls().create_image(target.display, target.visual, static_cast<unsigned>(target.depth),
+                                             ZPixmap, 0, nullptr, 1, 1, 32, 0)) {
+      bits_per_pixel = probe->bits_per_pixel;
+      XDestroyImage(probe);
+    }
+  }
+  if (bits_per_pixel == 32) {
+    ChannelTable(v->red_mask, target.channels[0]);
+    ChannelTable(v->green_mask, target.channels[1]);
+    ChannelTable(v->blue_mask, target.channels[2]);
+    return true;
+  }
+  char reason[200];
+  const int n = std::snprintf(reason, sizeof reason,
+                              "Labyrinthe: the X screen cannot show the window: its visual is %d-bit %s, and the "
+                              "game needs a TrueColor or DirectColor visual of 15 bits or more.\n",
+                              target.depth, v != nullptr ? VisualClassName(v->c_class) : "unknown");
+  if (n > 0) [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, reason, static_cast<size_t>(n));
+  return false;
+}
 
 // Looks the window up once (one round trip); whether it is an X11 window.
 bool Prepare(SDL_Window* window) {
@@ -141,6 +199,10 @@ bool Prepare(SDL_Window* window) {
   target.known = true;
   target.gc = x.create_gc(target.display, target.xwindow, 0, nullptr);
   target.usable = target.gc != nullptr && target.depth == 24;
+  // SDL knows the pixels of every visual it can make a surface for.
+  if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
+    target.convertible = target.gc != nullptr && PrepareConversion();
+  }
   return true;
 }
 
@@ -213,15 +275,67 @@ void X11SetTitle(SDL_Window* window, const char* utf8) {
   x.flush(target.display);
 }
 
+SDL_Surface* X11ConvertedSurface(SDL_Window* window) {
+  if (window == nullptr || X11ConnectionLost() || SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_UNKNOWN) {
+    return nullptr;
+  }
+  if (!Prepare(window) || !target.convertible) return nullptr;
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window, &w, &h);
+  if (w <= 0 || h <= 0) return nullptr;
+  if (target.surface == nullptr || target.surface->w != w || target.surface->h != h) {
+    SDL_FreeSurface(target.surface);
+    target.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    target.converted.assign(target.surface != nullptr ? static_cast<size_t>(w) * static_cast<size_t>(h) : 0, 0);
+  }
+  return target.surface;
+}
+
+bool X11SendConverted(SDL_Window* window, const SDL_Rect* rects, int count) {
+  if (window == nullptr || target.window != window || target.surface == nullptr || X11ConnectionLost()) {
+    return false;
+  }
+  const Xlib& x = Calls();
+  const SDL_Surface* s = target.surface;
+  XImage* image = x.create_image(target.display, target.visual, static_cast<unsigned>(target.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(target.converted.data()), static_cast<unsigned>(s->w),
+                                 static_cast<unsigned>(s->h), 32, s->w * 4);
+  if (image == nullptr) return false;
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r = rects[i];
+    const SDL_Rect all{0, 0, s->w, s->h};
+    if (!SDL_IntersectRect(&r, &all, &r)) continue;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                         static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+      uint32_t* out = target.converted.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+      for (int px = r.x; px < r.x + r.w; ++px) {
+        const uint32_t c = in[px];
+        out[px] = target.channels[0][(c >> 16) & 0xFF] | target.channels[1][(c >> 8) & 0xFF] |
+                  target.channels[2][c & 0xFF];
+      }
+    }
+    x.put_image(target.display, target.xwindow, target.gc, image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                static_cast<unsigned>(r.h));
+  }
+  x.flush(target.display);
+  image->data = nullptr;  // the target's, not Xlib's to free
+  XDestroyImage(image);
+  return true;
+}
+
 void X11ForgetWindow(SDL_Window* window) {
   if (window == nullptr || target.window != window) return;
   if (target.gc != nullptr && !X11ConnectionLost()) Calls().free_gc(target.display, target.gc);
+  SDL_FreeSurface(target.surface);
   target = Target{};
 }
 
 #else
 
 bool X11SendRects(SDL_Window*, SDL_Surface*, const SDL_Rect*, int) { return false; }
+SDL_Surface* X11ConvertedSurface(SDL_Window*) { return nullptr; }
+bool X11SendConverted(SDL_Window*, const SDL_Rect*, int) { return false; }
 void X11SetTitle(SDL_Window* window, const char* utf8) { SDL_SetWindowTitle(window, utf8); }
 void X11ForgetWindow(SDL_Window*) {}
 

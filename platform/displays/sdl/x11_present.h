@@ -21,5 +21,13 @@ std::string Latin1Title(const char* utf8);
 // property coming back: a title that changes every second then wakes the
 // program once a second, not twice. Falls back to SDL's call alone.
 void X11SetTitle(SDL_Window* window, const char* utf8);
+// The picture's surface where SDL has none for the window's visual (a 30-bit
+// screen): 0xRRGGBB pixels of the window's size, which X11SendConverted sends
+// converted to the visual. nullptr where SDL's own surface serves, or where the
+// visual cannot show the picture at all (8-bit colour maps): that is said on
+// standard error, once for the window.
+SDL_Surface* X11ConvertedSurface(SDL_Window* window);
+// Sends these areas of that surface; false when there is none.
+bool X11SendConverted(SDL_Window* window, const SDL_Rect* rects, int count);
 // Forgets what it kept of a window that goes away.
 void X11ForgetWindow(SDL_Window* window);

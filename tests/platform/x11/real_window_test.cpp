@@ -19,7 +19,8 @@ using xvfb::In;
 // The game started on a server of its own, in a folder of its own.
 class RealWindow {
  public:
-  RealWindow(const std::string& screen, const std::map<std::string, std::string>& locale)
+  // `window`: waits for the game's window to be mapped.
+  RealWindow(const std::string& screen, const std::map<std::string, std::string>& locale, bool window = true)
       : server_(screen), watch_(server_.Name()) {
     if (server_.Name().empty() || watch_.display() == nullptr || folder_.Path().empty()) return;
     const std::string& dir = folder_.Path();
@@ -35,7 +36,9 @@ class RealWindow {
                                               {"LC_ALL", ""},
                                               {"LC_CTYPE", ""}};
     for (const auto& [name, value] : locale) env[name] = value;
-    if (game_.Start({GAME_PROGRAM}, env, dir + "/stdout", dir + "/stderr")) window_ = watch_.MappedWindow(In(30));
+    if (game_.Start({GAME_PROGRAM}, env, dir + "/stdout", dir + "/stderr") && window) {
+      window_ = watch_.MappedWindow(In(30));
+    }
   }
   ~RealWindow() { game_.Stop(); }
 
@@ -111,5 +114,58 @@ INSTANTIATE_TEST_SUITE_P(Locales, RealWindowTitle,
                                            LocaleCase{"CUtf8", {{"LANG", "C.UTF-8"}}},
                                            LocaleCase{"Unknown", {{"LC_ALL", "xx_YY.ISO-8859-1"}}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A 30-bit screen (10 bits a channel), whose pixels SDL has no surface for:
+// the game shows there, its picture as on a 24-bit screen where the maze (a
+// new one each game) is not, and in the game's 16 colours everywhere.
+TEST(RealWindowDepth, A30BitScreenShowsTheGame) {
+  xvfb::Picture deep, usual;
+  {
+    RealWindow game("640x480x30", {});
+    ASSERT_NE(game.window(), 0u) << "no game window\n" << game.Stdout() << game.Stderr();
+    deep = game.MazePicture();
+  }
+  {
+    RealWindow game("640x480x24", {});
+    ASSERT_NE(game.window(), 0u) << "no game window";
+    usual = game.MazePicture();
+  }
+  ASSERT_EQ(deep.depth, 30);
+  ASSERT_EQ(usual.depth, 24);
+  ASSERT_EQ(deep.width, 640);
+  ASSERT_EQ(deep.height, 480);
+  ASSERT_EQ(usual.width, 640);
+  ASSERT_EQ(usual.height, 480);
+  const std::set<uint32_t> palette(std::begin(Palette), std::end(Palette));
+  std::set<uint32_t> seen;
+  int outside = 0, different = 0;
+  for (int y = 0; y < deep.height; ++y) {
+    for (int x = 0; x < deep.width; ++x) {
+      const uint32_t c = deep.At(x, y);
+      seen.insert(c);
+      if (!palette.contains(c)) ++outside;
+      // The title and menu bars, and the button panel on the right.
+      if ((y < 40 || x >= 536) && c != usual.At(x, y)) ++different;
+    }
+  }
+  EXPECT_EQ(outside, 0) << "pixels not in the game's colours";
+  EXPECT_EQ(different, 0) << "pixels of the bars and the panel unlike those of a 24-bit screen";
+  EXPECT_GE(seen.size(), 6u);
+}
+
+// An 8-bit screen cannot show the game: the designed message on standard
+// output, exit code 1, and why on standard error.
+TEST(RealWindowDepth, An8BitScreenEndsTheGameSayingWhy) {
+  RealWindow game("640x480x8", {}, false);
+  int code = -1;
+  ASSERT_TRUE(game.game().Wait(In(30), code)) << "the game still runs";
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(game.Stdout(), "Erreur d'initialisation du gestionnaire graphique.\a\r\n");
+  // SDL takes the screen's DirectColor visual where there is one, else its PseudoColor one.
+  static const std::regex kReason(
+      "Labyrinthe: the X screen cannot show the window: its visual is 8-bit (DirectColor|PseudoColor), and the "
+      "game needs a TrueColor or DirectColor visual of 15 bits or more.\n");
+  EXPECT_TRUE(std::regex_match(game.Stderr(), kReason)) << game.Stderr();
+}
 
 }  // namespace
