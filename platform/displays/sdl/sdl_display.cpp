@@ -118,6 +118,10 @@ int SdlDisplay::MapPointer(void* self, SDL_Event* event) {
   if (display->window_ == nullptr || window_id != SDL_GetWindowID(display->window_)) return 1;
   int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
   SDL_GetWindowSize(display->window_, &win_w, &win_h);
+  if (display->real_w_ > 0) {
+    win_w = std::min(win_w, display->real_w_);  // X11: a window unit is a pixel
+    win_h = std::min(win_h, display->real_h_);
+  }
   display->OutputSize(out_w, out_h);
   // Window positions are in window units; on high-DPI outputs a unit is several pixels.
   const int out_x = win_w > 0 ? static_cast<int>(static_cast<int64_t>(*x) * out_w / win_w) : *x;
@@ -355,6 +359,7 @@ void SdlDisplay::KeyDown(const SDL_Event& event) {
     // Without a window manager the request goes unanswered and SDL would go on
     // taking the desktop size for the window's; with one this is a no-op.
     if (full && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+    TrackRealSize();
     exposed_ = true;
     ignore_text_ = true;
     return;
@@ -409,6 +414,24 @@ bool SdlDisplay::NeedsPresent() const {
 void SdlDisplay::OutputSize(int& w, int& h) const {
   w = h = 0;
   if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  if (real_w_ > 0) {
+    w = std::min(w, real_w_);
+    h = std::min(h, real_h_);
+  }
+}
+
+// SDL takes the desktop's size for the window's as soon as it asks for
+// fullscreen; the picture follows the window's real size until a window
+// manager has made them one (its answer resizes the window, which brings a
+// whole present, and this asks again).
+void SdlDisplay::TrackRealSize() {
+  real_w_ = real_h_ = 0;
+  if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  int w = 0, h = 0;
+  if (X11WindowSize(window_, w, h) && w > 0 && h > 0) {
+    real_w_ = w;
+    real_h_ = h;
+  }
 }
 
 namespace {
@@ -460,7 +483,10 @@ void SdlDisplay::Present() {
   }
   const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_;
   if (whole) {
-    const PictureRect place = PlacePicture(surface->w, surface->h, width_, height_, mode_);
+    TrackRealSize();
+    const int view_w = real_w_ > 0 ? std::min(surface->w, real_w_) : surface->w;
+    const int view_h = real_h_ > 0 ? std::min(surface->h, real_h_) : surface->h;
+    const PictureRect place = PlacePicture(view_w, view_h, width_, height_, mode_);
     const PictureRect& was = scaler_.Rect();
     if (place.x != was.x || place.y != was.y || place.w != was.w || place.h != was.h) {
       scaler_.Plan(width_, height_, place);

@@ -324,6 +324,15 @@ bool X11SendConverted(SDL_Window* window, const SDL_Rect* rects, int count) {
   return true;
 }
 
+bool X11WindowSize(SDL_Window* window, int& w, int& h) {
+  if (window == nullptr || X11ConnectionLost() || !Prepare(window)) return false;
+  XWindowAttributes attributes;
+  if (Calls().get_attributes(target.display, target.xwindow, &attributes) == 0) return false;
+  w = attributes.width;
+  h = attributes.height;
+  return true;
+}
+
 void X11ForgetWindow(SDL_Window* window) {
   if (window == nullptr || target.window != window) return;
   if (target.gc != nullptr && !X11ConnectionLost()) Calls().free_gc(target.display, target.gc);
@@ -336,6 +345,7 @@ void X11ForgetWindow(SDL_Window* window) {
 bool X11SendRects(SDL_Window*, SDL_Surface*, const SDL_Rect*, int) { return false; }
 SDL_Surface* X11ConvertedSurface(SDL_Window*) { return nullptr; }
 bool X11SendConverted(SDL_Window*, const SDL_Rect*, int) { return false; }
+bool X11WindowSize(SDL_Window*, int&, int&) { return false; }
 void X11SetTitle(SDL_Window* window, const char* utf8) { SDL_SetWindowTitle(window, utf8); }
 void X11ForgetWindow(SDL_Window*) {}
 

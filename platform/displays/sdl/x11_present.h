@@ -29,5 +29,8 @@ void X11SetTitle(SDL_Window* window, const char* utf8);
 SDL_Surface* X11ConvertedSurface(SDL_Window* window);
 // Sends these areas of that surface; false when there is none.
 bool X11SendConverted(SDL_Window* window, const SDL_Rect* rects, int count);
+// The window's size as the X server has it (one round trip); false when SDL
+// does not run on X11.
+bool X11WindowSize(SDL_Window* window, int& w, int& h);
 // Forgets what it kept of a window that goes away.
 void X11ForgetWindow(SDL_Window* window);

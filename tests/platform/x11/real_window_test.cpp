@@ -2,6 +2,8 @@
 // title the server holds, the picture it holds, on screens of every depth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <regex>
 #include <set>
 #include <string>
@@ -67,8 +69,31 @@ class RealWindow {
   xvfb::Picture MazePicture() {
     const std::string first = MazeTitle();
     if (first.empty()) return {};
-    watch_.PropertyWhen(window_, "WM_NAME", In(5), [&](const std::string& v) { return v != first; });
+    NextTick();
     return xvfb::ReadPicture(watch_.display(), window_);
+  }
+
+  // Waits for the title's next tick (a second at most); its value.
+  std::string NextTick() {
+    Atom type = None;
+    const std::string now = watch_.Property(window_, "WM_NAME", type);
+    return watch_.PropertyWhen(window_, "WM_NAME", In(5), [&](const std::string& v) { return v != now; });
+  }
+
+  // The picture once what was typed or moved has been taken: input that came
+  // before a tick is read before the tick after it, and its picture presented
+  // at once.
+  xvfb::Picture PictureAfterInput() {
+    NextTick();
+    NextTick();
+    return xvfb::ReadPicture(watch_.display(), window_);
+  }
+
+  // Moves the pointer to (x, y) of the window.
+  bool Point(int x, int y) const {
+    return xvfb::Run({XDOTOOL_PROGRAM, "mousemove", "--window", std::to_string(window_), std::to_string(x),
+                      std::to_string(y)},
+                     {{"DISPLAY", server_.Name()}}) == 0;
   }
 
  private:
@@ -166,6 +191,47 @@ TEST(RealWindowDepth, An8BitScreenEndsTheGameSayingWhy) {
       "Labyrinthe: the X screen cannot show the window: its visual is 8-bit (DirectColor|PseudoColor), and the "
       "game needs a TrueColor or DirectColor visual of 15 bits or more.\n");
   EXPECT_TRUE(std::regex_match(game.Stderr(), kReason)) << game.Stderr();
+}
+
+// The pixels where two pictures of one size differ, as the smallest rectangle
+// holding them: {x1, y1, x2, y2}, or all -1 when they are the same.
+std::array<int, 4> Differences(const xvfb::Picture& a, const xvfb::Picture& b) {
+  std::array<int, 4> box{-1, -1, -1, -1};
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      if (box[0] < 0) box = {x, y, x, y};
+      box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    }
+  }
+  return box;
+}
+
+// Alt+Enter with no window manager: nothing makes the window the screen's size,
+// so the picture stays as the window has it, 640 × 480 at scale 1, and the
+// pointer (drawn by the game) lands where the host's pointer is.
+TEST(RealWindowFullscreen, WithoutAWindowManagerThePictureFollowsTheWindow) {
+  RealWindow game("1024x768x24", {});
+  ASSERT_NE(game.window(), 0u) << "no game window";
+  ASSERT_FALSE(game.MazeTitle().empty());
+  ASSERT_TRUE(game.Point(100, 100));
+  const xvfb::Picture windowed = game.PictureAfterInput();
+  ASSERT_EQ(windowed.width, 640);
+  ASSERT_EQ(windowed.height, 480);
+  ASSERT_TRUE(game.Type("alt+Return"));
+  const xvfb::Picture switched = game.PictureAfterInput();
+  ASSERT_EQ(switched.width, 640);
+  ASSERT_EQ(switched.height, 480);
+  EXPECT_EQ(Differences(windowed, switched), (std::array<int, 4>{-1, -1, -1, -1}));
+  // The pointer moved: only where it was and where it is now changes.
+  ASSERT_TRUE(game.Point(300, 200));
+  const xvfb::Picture moved = game.PictureAfterInput();
+  const std::array<int, 4> box = Differences(switched, moved);
+  EXPECT_GE(box[0], 100);
+  EXPECT_GE(box[1], 100);
+  EXPECT_LT(box[2], 300 + 32);
+  EXPECT_LT(box[3], 200 + 32);
+  EXPECT_NE(moved.At(300, 200), switched.At(300, 200)) << "no pointer at its tip";
 }
 
 }  // namespace
