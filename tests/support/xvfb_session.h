@@ -166,7 +166,7 @@ class Watch {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     display_ = XOpenDisplay(name.c_str());
     if (display_ == nullptr) return;
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask | PropertyChangeMask);
     XSync(display_, False);
   }
   ~Watch() {
@@ -188,19 +188,30 @@ class Watch {
     }
   }
 
-  // The first ordinary top-level window mapped from now on, its property
-  // changes and size watched too; 0 if none is within the bound.
+  // The game's window (its WM_NAME starts "Labyrinthe") once it is mapped from
+  // now on, its property changes and size watched too; 0 if none is within
+  // the bound. A window manager maps it inside a frame of its own.
   Window MappedWindow(Clock::time_point deadline) {
+    const Window root = DefaultRootWindow(display_);
+    auto ours = [&](Window w) {
+      Atom type = None;
+      return Property(w, "WM_NAME", type).rfind("Labyrinthe", 0) == 0;
+    };
+    auto mapped = [&](Window w) {
+      XWindowAttributes a;
+      return XGetWindowAttributes(display_, w, &a) != 0 && a.map_state != IsUnmapped;
+    };
     Window found = 0;
     Until(deadline, [&](const XEvent& e) {
-      if (e.type != MapNotify || e.xmap.override_redirect) return false;
-      found = e.xmap.window;
-      return true;
+      if (e.type == CreateNotify && e.xcreatewindow.parent == root && !e.xcreatewindow.override_redirect) {
+        const Window w = e.xcreatewindow.window;
+        XSelectInput(display_, w, PropertyChangeMask | StructureNotifyMask);
+        if (mapped(w) && ours(w)) found = w;  // mapped before it was watched
+      } else if (e.type == MapNotify && ours(e.xmap.window)) {
+        found = e.xmap.window;
+      }
+      return found != 0;
     });
-    if (found != 0) {
-      XSelectInput(display_, found, PropertyChangeMask | StructureNotifyMask);
-      XSync(display_, False);
-    }
     return found;
   }
 
@@ -221,6 +232,37 @@ class Watch {
   }
 
   Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
+
+  // Waits until the root window has the property (bounded).
+  bool RootHas(const char* name, Clock::time_point deadline) {
+    const Window root = DefaultRootWindow(display_);
+    const Atom atom = Intern(name);
+    Atom type = None;
+    auto has = [&] {
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool found = XGetWindowProperty(display_, root, atom, 0, 1, False, AnyPropertyType, &type, &format,
+                                            &count, &after, &data) == Success &&
+                         type != None;
+      if (data != nullptr) XFree(data);
+      return found;
+    };
+    if (has()) return true;
+    return Until(deadline, [&](const XEvent& e) {
+      return e.type == PropertyNotify && e.xproperty.window == root && e.xproperty.atom == atom && has();
+    });
+  }
+
+  // Waits until the window has this size (bounded).
+  bool SizeIs(Window w, int width, int height, Clock::time_point deadline) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display_, w, &a) != 0 && a.width == width && a.height == height) return true;
+    return Until(deadline, [&](const XEvent& e) {
+      return e.type == ConfigureNotify && e.xconfigure.window == w && e.xconfigure.width == width &&
+             e.xconfigure.height == height;
+    });
+  }
 
   // Waits until the window's `name` property satisfies `ok` (bounded); its value.
   std::string PropertyWhen(Window w, const char* name, Clock::time_point deadline,

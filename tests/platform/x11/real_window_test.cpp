@@ -22,12 +22,22 @@ using xvfb::In;
 class RealWindow {
  public:
   // `window`: waits for the game's window to be mapped.
-  RealWindow(const std::string& screen, const std::map<std::string, std::string>& locale, bool window = true)
+  // `manager`: under a window manager (openbox), started first.
+  RealWindow(const std::string& screen, const std::map<std::string, std::string>& locale, bool window = true,
+             bool manager = false)
       : server_(screen), watch_(server_.Name()) {
     if (server_.Name().empty() || watch_.display() == nullptr || folder_.Path().empty()) return;
     const std::string& dir = folder_.Path();
     std::filesystem::create_directory(dir + "/temp");
     std::filesystem::create_directory(dir + "/home");
+    // Openbox lists the windows it manages once its start-up is over: a window
+    // mapped before then may be left unmanaged, and SDL waits for it forever.
+    if (manager) {
+      if (!manager_.Start({OPENBOX_PROGRAM}, {{"DISPLAY", server_.Name()}, {"HOME", dir + "/home"}}) ||
+          !watch_.RootHas("_NET_CLIENT_LIST", In(30))) {
+        return;
+      }
+    }
     std::map<std::string, std::string> env = {{"DISPLAY", server_.Name()},
                                               {"TEMP", dir + "/temp"},
                                               {"HOME", dir + "/home"},
@@ -42,7 +52,10 @@ class RealWindow {
       window_ = watch_.MappedWindow(In(30));
     }
   }
-  ~RealWindow() { game_.Stop(); }
+  ~RealWindow() {
+    game_.Stop();
+    manager_.Stop();
+  }
 
   Window window() const { return window_; }
   xvfb::Watch& watch() { return watch_; }
@@ -100,6 +113,7 @@ class RealWindow {
   xvfb::WorkFolder folder_;
   xvfb::Server server_;
   xvfb::Watch watch_;
+  xvfb::Process manager_;
   xvfb::Process game_;
   Window window_ = 0;
 };
@@ -233,5 +247,44 @@ TEST(RealWindowFullscreen, WithoutAWindowManagerThePictureFollowsTheWindow) {
   EXPECT_LT(box[3], 200 + 32);
   EXPECT_NE(moved.At(300, 200), switched.At(300, 200)) << "no pointer at its tip";
 }
+
+#ifdef OPENBOX_PROGRAM
+// Where a window manager carries the switch out, the window takes the screen
+// and so does the picture: 640 × 480 scaled by 1.6 to 1024 × 768.
+TEST(RealWindowFullscreen, UnderAWindowManagerThePictureFillsTheScreen) {
+  RealWindow game("1024x768x24", {}, true, true);
+  ASSERT_NE(game.window(), 0u) << "no game window";
+  ASSERT_FALSE(game.MazeTitle().empty());
+  ASSERT_TRUE(game.Point(600, 460));  // over the panel's empty corner
+  const xvfb::Picture windowed = game.PictureAfterInput();
+  ASSERT_EQ(windowed.width, 640);
+  ASSERT_TRUE(game.Type("alt+Return"));
+  ASSERT_TRUE(game.watch().SizeIs(game.window(), 1024, 768, In(10)));
+  const xvfb::Picture full = game.PictureAfterInput();
+  ASSERT_EQ(full.width, 1024);
+  ASSERT_EQ(full.height, 768);
+  // Each screen pixel's centre, as the scaled picture has it: the same colour
+  // but where the scale averages a pixel with its neighbour at an edge.
+  int same = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (windowed.At(x, y) == full.At((x * 16 + 8) / 10, (y * 16 + 8) / 10)) ++same;
+    }
+  }
+  EXPECT_GE(same, 640 * 480 * 9 / 10);
+  // No letterbox: the bottom right corner is the picture's (a pixel there whose
+  // neighbours have its colour, so that no averaging changes it).
+  auto uniform = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (windowed.At(x + dx, y + dy) != windowed.At(x, y)) return false;
+    return true;
+  };
+  int corner = 638;
+  while (corner > 600 && !uniform(corner, corner * 3 / 4)) --corner;
+  ASSERT_GT(corner, 600);
+  EXPECT_EQ(full.At((corner * 16 + 8) / 10, (corner * 3 / 4 * 16 + 8) / 10), windowed.At(corner, corner * 3 / 4));
+}
+#endif
 
 }  // namespace
