@@ -43,6 +43,8 @@ class RealWindow {
                                               {"HOME", dir + "/home"},
                                               {"XDG_CONFIG_HOME", dir + "/home/.config"},
                                               {"SDL_AUDIODRIVER", "none"},
+                                              // Standard error is read: no leak report of the system's libraries there.
+                                              {"ASAN_OPTIONS", "detect_leaks=0"},
                                               {"SDL_VIDEODRIVER", ""},
                                               {"LANG", ""},
                                               {"LC_ALL", ""},
