@@ -4,7 +4,9 @@
 // The picture goes to SDL's window surface (shared memory on X11), placed and
 // scaled by the shared Scaler (QZLABY_SCALE chooses fill or whole factors), and
 // only the areas changed since the last present are converted and sent. SDL_FRAMEBUFFER_ACCELERATION=1 (or a renderer's name)
-// has SDL carry the same surface through a GPU renderer instead.
+// has SDL carry the same surface through a GPU renderer instead. On an X visual
+// SDL has no surface for (30 bits) the picture goes to a surface of our own,
+// sent converted to the visual's pixels.
 #include <cstdint>
 #include <vector>
 
