@@ -1,25 +1,34 @@
-// The gamepad table: each button's key, the browser's and SDL's numbering, the
+// The gamepad table: each button's key, SDL's and the browser's numbering, the
 // stick's dead zone, and a held direction stepping at the repeat delay.
 #include "platform/displays/gamepad_map.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
 
+// The one table of what a player gets: each button by SDL's name and the
+// browser's standard index, the BIOS key it types, whether it walks.
 TEST(GamepadMap, EachButtonTypesItsKey) {
   struct Case {
     const char* name;
-    int sdl, web;
+    SDL_GameControllerButton sdl;
+    int web;
     uint16_t key;
     bool walks;
   };
-  for (const Case& c : {Case{"A", 0, 0, 0x1C0D, false}, Case{"B", 1, 1, 0x011B, false},
-                        Case{"X", 2, 2, 0x0F09, false}, Case{"Y", 3, 3, 0x3B00, false},
-                        Case{"Start", 6, 9, 0x4400, false}, Case{"Back", 4, 8, 0x2D00, false},
-                        Case{"Haut", 11, 12, 0x4800, true}, Case{"Bas", 12, 13, 0x5000, true},
-                        Case{"Gauche", 13, 14, 0x4B00, true}, Case{"Droite", 14, 15, 0x4D00, true}}) {
+  for (const Case& c : {Case{"A", SDL_CONTROLLER_BUTTON_A, 0, 0x1C0D, false},           // Entrée
+                        Case{"B", SDL_CONTROLLER_BUTTON_B, 1, 0x011B, false},           // Échap
+                        Case{"X", SDL_CONTROLLER_BUTTON_X, 2, 0x0F09, false},           // Tab
+                        Case{"Y", SDL_CONTROLLER_BUTTON_Y, 3, 0x3B00, false},           // F1
+                        Case{"Start", SDL_CONTROLLER_BUTTON_START, 9, 0x4400, false},   // F10
+                        Case{"Back", SDL_CONTROLLER_BUTTON_BACK, 8, 0x2D00, false},     // Alt+X
+                        Case{"Haut", SDL_CONTROLLER_BUTTON_DPAD_UP, 12, 0x4800, true},  // ↑
+                        Case{"Bas", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13, 0x5000, true},
+                        Case{"Gauche", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14, 0x4B00, true},
+                        Case{"Droite", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15, 0x4D00, true}}) {
     const PadButton* sdl = PadButtonForSdl(c.sdl);
     const PadButton* web = PadButtonForWeb(c.web);
     ASSERT_NE(sdl, nullptr) << c.name;
@@ -28,9 +37,14 @@ TEST(GamepadMap, EachButtonTypesItsKey) {
     EXPECT_EQ(sdl->key, c.key) << c.name;
     EXPECT_EQ(sdl->walks, c.walks) << c.name;
   }
-  EXPECT_EQ(PadButtonForSdl(5), nullptr);  // Guide
-  EXPECT_EQ(PadButtonForWeb(16), nullptr);
-  EXPECT_EQ(PadButtonForSdl(-1), nullptr);
+  for (const SDL_GameControllerButton other :
+       {SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+        SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID}) {
+    EXPECT_EQ(PadButtonForSdl(other), nullptr) << other;
+  }
+  EXPECT_EQ(PadButtonForWeb(16), nullptr);  // the browser's home button
+  EXPECT_EQ(PadButtonForWeb(4), nullptr);   // a shoulder
+  EXPECT_EQ(PadButtonForWeb(-1), nullptr);
 }
 
 TEST(GamepadMap, TheStickWalksOutsideItsDeadZone) {

@@ -59,21 +59,20 @@ class SdlGamepadTest : public SdlWindowTest {
   SDL_Joystick* joystick_ = nullptr;
 };
 
+// Every row of the map through SDL's events: pressed and released, the
+// button types its key once; SDL's other buttons type nothing.
 TEST_F(SdlGamepadTest, EachButtonTypesItsKey) {
-  struct Case {
-    int button;
-    uint16_t key;
-  };
-  for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_A, 0x1C0D}, Case{SDL_CONTROLLER_BUTTON_B, 0x011B},
-                        Case{SDL_CONTROLLER_BUTTON_X, 0x0F09}, Case{SDL_CONTROLLER_BUTTON_Y, 0x3B00},
-                        Case{SDL_CONTROLLER_BUTTON_START, 0x4400}, Case{SDL_CONTROLLER_BUTTON_BACK, 0x2D00}}) {
-    Button(c.button, true);
-    Button(c.button, false);
-    EXPECT_EQ(Keys(), std::vector<uint16_t>{c.key}) << "button " << c.button;
+  for (const PadButton& b : kPadButtons) {
+    Button(b.sdl_button, true);
+    Button(b.sdl_button, false);
+    EXPECT_EQ(Keys(), std::vector<uint16_t>{b.key}) << b.name;
   }
-  Button(SDL_CONTROLLER_BUTTON_GUIDE, true);  // not in the map
-  Button(SDL_CONTROLLER_BUTTON_GUIDE, false);
-  EXPECT_TRUE(Keys().empty());
+  for (int button = 0; button < kButtons; ++button) {
+    if (PadButtonForSdl(button) != nullptr) continue;
+    Button(button, true);
+    Button(button, false);
+    EXPECT_TRUE(Keys().empty()) << "button " << button;
+  }
 }
 
 // Three steps right with the d-pad, one down with it, then left with the stick.

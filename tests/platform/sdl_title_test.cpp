@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/displays/sdl/x11_present.h"
 #include "platform/graphics/graph.h"
 #include "sdl_window_fixture.h"
 
@@ -37,6 +38,26 @@ TEST_F(SdlTitleTest, AStatusSetBeforeTheWindowOpensIsItsTitle) {
   ASSERT_NE(window, nullptr);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "Labyrinthe — 10 × 8 — 0:07");
   SetDisplayStatus("");
+}
+
+// WM_NAME is Latin-1: what it has is kept, dashes and quotes get their ASCII
+// form, anything else a question mark, and control characters go.
+TEST(Latin1TitleTest, TheTitleInLatin1) {
+  const struct {
+    const char* utf8;
+    const char* latin1;
+  } cases[] = {
+      {"Labyrinthe", "Labyrinthe"},
+      {"Labyrinthe — 20 × 18 — 0:06", "Labyrinthe - 20 \xD7 18 - 0:06"},
+      {"Élève à côté", "\xC9l\xE8ve \xE0 c\xF4t\xE9"},
+      {"a – b − c", "a - b - c"},
+      {"‘l’œuf’ “x” …", "'l'?uf' \"x\" ..."},
+      {"迷路 😀", "?? ?"},
+      {"a\tb\x7F\u0085c", "abc"},
+      {"bad \xFF\xC3 end \xE2\x80", "bad ?? end ?"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Latin1Title(c.utf8), c.latin1) << c.utf8;
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ int SdlDisplay::MapPointer(void* self, SDL_Event* event) {
   if (display->window_ == nullptr || window_id != SDL_GetWindowID(display->window_)) return 1;
   int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
   SDL_GetWindowSize(display->window_, &win_w, &win_h);
+  if (display->real_w_ > 0) {
+    win_w = std::min(win_w, display->real_w_);  // X11: a window unit is a pixel
+    win_h = std::min(win_h, display->real_h_);
+  }
   display->OutputSize(out_w, out_h);
   // Window positions are in window units; on high-DPI outputs a unit is several pixels.
   const int out_x = win_w > 0 ? static_cast<int>(static_cast<int64_t>(*x) * out_w / win_w) : *x;
@@ -166,7 +170,7 @@ bool SdlDisplay::Open(int width, int height) {
   window_ = SDL_CreateWindow("Labyrinthe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                              height * scale, SDL_WINDOW_RESIZABLE);
   SetWindowIcon(window_);
-  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+  if (window_ == nullptr || (X11ConvertedSurface(window_) == nullptr && SDL_GetWindowSurface(window_) == nullptr)) {
     Close();
     return false;
   }
@@ -378,6 +382,7 @@ void SdlDisplay::KeyDown(const SDL_Event& event) {
     // Without a window manager the request goes unanswered and SDL would go on
     // taking the desktop size for the window's; with one this is a no-op.
     if (full && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+    TrackRealSize();
     exposed_ = true;
     ignore_text_ = true;
     return;
@@ -432,6 +437,24 @@ bool SdlDisplay::NeedsPresent() const {
 void SdlDisplay::OutputSize(int& w, int& h) const {
   w = h = 0;
   if (window_ != nullptr) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  if (real_w_ > 0) {
+    w = std::min(w, real_w_);
+    h = std::min(h, real_h_);
+  }
+}
+
+// SDL takes the desktop's size for the window's as soon as it asks for
+// fullscreen; the picture follows the window's real size until a window
+// manager has made them one (its answer resizes the window, which brings a
+// whole present, and this asks again).
+void SdlDisplay::TrackRealSize() {
+  real_w_ = real_h_ = 0;
+  if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  int w = 0, h = 0;
+  if (X11WindowSize(window_, w, h) && w > 0 && h > 0) {
+    real_w_ = w;
+    real_h_ = h;
+  }
 }
 
 namespace {
@@ -468,8 +491,12 @@ PictureRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
 void SdlDisplay::Present() {
   Screen& screen = TheScreen();
   SDL_Surface* surface = nullptr;
-  if (screen.Width() == width_ && screen.Height() == height_ && !X11ConnectionLost())
-    surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  bool converted = false;  // a surface of our own, for a visual SDL has none for
+  if (screen.Width() == width_ && screen.Height() == height_ && !X11ConnectionLost()) {
+    surface = X11ConvertedSurface(window_);
+    converted = surface != nullptr;
+    if (!converted) surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  }
   if (surface == nullptr || surface->pixels == nullptr) {
     // Nothing can be shown now: try again a frame later rather than at once, so
     // the waits never spin; a window that comes back is exposed afresh.
@@ -479,7 +506,10 @@ void SdlDisplay::Present() {
   }
   const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_;
   if (whole) {
-    const PictureRect place = PlacePicture(surface->w, surface->h, width_, height_, mode_);
+    TrackRealSize();
+    const int view_w = real_w_ > 0 ? std::min(surface->w, real_w_) : surface->w;
+    const int view_h = real_h_ > 0 ? std::min(surface->h, real_h_) : surface->h;
+    const PictureRect place = PlacePicture(view_w, view_h, width_, height_, mode_);
     const PictureRect& was = scaler_.Rect();
     if (place.x != was.x || place.y != was.y || place.w != was.w || place.h != was.h) {
       scaler_.Plan(width_, height_, place);
@@ -497,7 +527,11 @@ void SdlDisplay::Present() {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const int sent_count = static_cast<int>(sent.size());
-  if (whole) SDL_UpdateWindowSurface(window_);
+  if (converted) {
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    if (whole) X11SendConverted(window_, &all, 1);
+    else if (sent_count > 0) X11SendConverted(window_, sent.data(), sent_count);
+  } else if (whole) SDL_UpdateWindowSurface(window_);
   else if (sent_count > 0 && !X11SendRects(window_, surface, sent.data(), sent_count))
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), sent_count);
   surface_w_ = surface->w;

@@ -4,7 +4,9 @@
 // The picture goes to SDL's window surface (shared memory on X11), placed and
 // scaled by the shared Scaler (QZLABY_SCALE chooses fill or whole factors), and
 // only the areas changed since the last present are converted and sent. SDL_FRAMEBUFFER_ACCELERATION=1 (or a renderer's name)
-// has SDL carry the same surface through a GPU renderer instead.
+// has SDL carry the same surface through a GPU renderer instead. On an X visual
+// SDL has no surface for (30 bits) the picture goes to a surface of our own,
+// sent converted to the visual's pixels.
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,8 @@ class SdlDisplay : public Display {
   void Present();
   // The output's size in pixels, and the picture's place in it.
   void OutputSize(int& w, int& h) const;
+  // Asks the X server for the window's size while SDL takes it for fullscreen.
+  void TrackRealSize();
   // Scales the frame's area into the surface; returns the output pixels written.
   PictureRect Scale(SDL_Surface* surface, const ScreenRect& area);
 
@@ -63,6 +67,10 @@ class SdlDisplay : public Display {
   uint16_t buttons_ = 0;
   int pointer_x_ = 0, pointer_y_ = 0;
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
+  // The window's size as the X server has it while SDL takes it for
+  // fullscreen: with no window manager to carry the switch out, it stays as
+  // it was and SDL's size is not the window's (0: SDL's size is right).
+  int real_w_ = 0, real_h_ = 0;
   bool shown_ = false;             // the window has had its first picture
   bool exposed_ = true;            // the window needs a new picture
   MouseCursorImage presented_{};   // the pointer as last shown
