@@ -28,8 +28,8 @@ class Maze : public View, public MazeGrid {
   double ScaleY = 0;
   int16_t PlayerX = 2;
   int16_t PlayerY = 2;
-  int32_t StartTime = 0;
-  MazeClock Clock;  // the time shown outside the picture
+  MazeClock Clock;  // the time played, from the end of the maze's generation
+  const int32_t& StartTime = Clock.StartTime();  // Now() when the maze was finished
 
  private:
   void MovePlayer(int x, int y);

@@ -56,6 +56,5 @@ void Maze::Generate() {
   ProgressWindow progress;
   MazeGrid::Generate(Random, progress);
   progress.Close();
-  StartTime = Now();
-  Clock.Start(StartTime);
+  Clock.Start(Now());
 }

@@ -105,10 +105,11 @@ void Maze::HandleEvent(Event& event) {
 }
 
 void Maze::Win() {
-  Clock.Stop(Now());
+  const int32_t now = Now();
+  Clock.Stop(now);
   SignalTone();
   const std::string text = std::string("\r\r\x03") + "Bravo, vous avez résolu le labyringhthe en "_cp +
-                           FormatDuration(Now() - StartTime) + ". On continue ?";
+                           FormatDuration(Clock.Seconds(now)) + ". On continue ?";
   const uint16_t answer = ExecView(new MessageBox(text, 2, 0x0003, 0, 13), nullptr);
   if (answer == cmdYes) {
     Generate();

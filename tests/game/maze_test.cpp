@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/heap_string.h"
 #include "app/screen_saver.h"
 #include "game/maze.h"
 #include "game_fixture.h"
 #include "maze_model/maze_paths.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/random.h"
 #include "platform/pc/speaker.h"
+#include "windows/static_text.h"
 
 namespace {
 
@@ -215,6 +219,55 @@ TEST_F(MazeTest, ArrowKeysMoveOneSquareAndAreConsumedEvenAgainstAWall) {
   other.KeyCode = kbEnter;
   maze->HandleEvent(other);
   EXPECT_EQ(other.Kind, evKey);  // not an arrow: left to others
+}
+
+// The arrow keys along the way out from the entrance, the last one into the exit opening.
+std::vector<uint16_t> WayOutKeys(const Maze& maze) {
+  const auto path = PathCells(maze);  // from (W, H) back to (1, 1)
+  std::vector<uint16_t> keys;
+  for (size_t i = path.size() - 1; i > 0; --i) {
+    auto [x, y] = path[i];
+    auto [nx, ny] = path[i - 1];
+    const uint16_t key = nx > x ? kbRight : nx < x ? kbLeft : ny > y ? kbDown : kbUp;
+    keys.insert(keys.end(), {key, key});  // the open wall, then the cell
+  }
+  keys.push_back(kbRight);
+  return keys;
+}
+
+// Started at 23:59:50 and won at 0:00:15: the win box counts 25 seconds, as the
+// maze's clock does; declined, the maze keeps its start and its clock runs on.
+TEST_F(MazeTest, AWinAcrossMidnightCountsOnFromTheStart) {
+  SetVirtualTimeOfDay(uint32_t(SecondsPerDay - 10) * 1000);
+  Maze* maze = NewMaze(10, 8);
+  EXPECT_EQ(maze->StartTime, SecondsPerDay - 10);
+  maze->Draw();
+  const std::vector<uint16_t> keys = WayOutKeys(*maze);
+  auto press = [&](uint16_t key) {
+    Event event;
+    event.Kind = evKey;
+    event.KeyCode = key;
+    maze->HandleEvent(event);
+  };
+  for (size_t i = 0; i + 1 < keys.size(); ++i) press(keys[i]);
+  EXPECT_EQ(maze->PlayerX, 2 * 10);
+  EXPECT_EQ(maze->PlayerY, 2 * 8);
+  SetVirtualTimeOfDay(15 * 1000);
+  std::string shown = "(no win box)";
+  Display().Wait(1000);  // past the signal tone
+  Display().Call([&] {
+    if (ModalStack == nullptr) return;
+    for (View* view = static_cast<Group*>(ModalStack->Executed)->First; view != nullptr; view = view->Next)
+      if (auto* text = dynamic_cast<StaticText*>(view)) shown = StrView(text->Text);
+  });
+  Display().Key(Plain('n'));
+  press(keys.back());
+  EXPECT_EQ(shown, "\r\r\x03" + "Bravo, vous avez résolu le labyringhthe en "_cp + "25\". On continue ?");
+  EXPECT_EQ(maze->PlayerX, 2);
+  EXPECT_EQ(maze->PlayerY, 2);
+  EXPECT_EQ(maze->StartTime, SecondsPerDay - 10);
+  EXPECT_TRUE(maze->Clock.Running());
+  EXPECT_EQ(maze->Clock.Seconds(Now()), 25 + (Now() - 15));
 }
 
 }  // namespace
