@@ -16,7 +16,6 @@ namespace {
 
 constexpr int RingSize = 15;
 constexpr double Speed = 15.0;
-constexpr int32_t SecondsPerDay = 24 * 3600;
 // The pause after a step as the settings dialog offers it; a value from the
 // file outside this range is taken as the nearest bound.
 constexpr unsigned MaxSaverSpeed = 500;

@@ -1,8 +1,6 @@
 #include "game/format_duration.h"
 
 std::string FormatDuration(int32_t seconds) {
-  // A time measured across midnight comes out negative: count it across midnight.
-  if (seconds < 0) seconds += 24 * 3600;
   const int32_t minutes = seconds / 60;
   std::string text;
   if (minutes > 0) text = std::to_string(minutes) + "'";

@@ -2,11 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int32_t SecondsPerDay = 24 * 3600;
-
-}  // namespace
+#include "platform/pc/clock.h"
 
 void MazeClock::Start(int32_t now) {
   started_ = true;

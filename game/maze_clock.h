@@ -1,8 +1,9 @@
 #pragma once
 // The time played on the current maze, as the status line outside the picture
-// shows it ("Labyrinthe — 40 × 36 — 1:23"): it runs from the end of the maze's
-// generation, stands still from the win while the win box is open, and runs
-// on from the same start when the player plays the maze again.
+// shows it ("Labyrinthe — 40 × 36 — 1:23") and the win message reports it: it
+// runs from the end of the maze's generation, stands still from the win while
+// the win box is open, and runs on from the same start when the player plays
+// the maze again.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,8 @@ class MazeClock {
   void Resume() { stopped_at_ = -1; }
   bool Running() const { return started_ && stopped_at_ < 0; }
   bool Started() const { return started_; }
+  // The time of the last Start (0 before one).
+  const int32_t& StartTime() const { return start_; }
   // Seconds played, counted across midnight.
   int32_t Seconds(int32_t now) const;
 

@@ -105,10 +105,11 @@ void Maze::HandleEvent(Event& event) {
 }
 
 void Maze::Win() {
-  Clock.Stop(Now());
+  const int32_t now = Now();
+  Clock.Stop(now);
   SignalTone();
   const std::string text = std::string("\r\r\x03") + "Bravo, vous avez résolu le labyringhthe en "_cp +
-                           FormatDuration(Now() - StartTime) + ". On continue ?";
+                           FormatDuration(Clock.Seconds(now)) + ". On continue ?";
   const uint16_t answer = ExecView(new MessageBox(text, 2, 0x0003, 0, 13), nullptr);
   if (answer == cmdYes) {
     Generate();
@@ -119,46 +120,27 @@ void Maze::Win() {
   }
 }
 
+namespace {
+
+// The way drawn as the search goes: light blue on, the floor back where a dead
+// end is taken back.
+class SolutionPainter : public SolveObserver {
+ public:
+  explicit SolutionPainter(Maze& maze) : maze_(maze) {}
+  void OnPath(int x, int y) override { maze_.DrawSquare(x, y, PathColor); }
+  void OffPath(int x, int y) override { maze_.DrawSquare(x, y, FloorColor()); }
+
+ private:
+  Maze& maze_;
+};
+
+}  // namespace
+
 void Maze::Solve() {
-  auto* top = new SolveNode{nullptr, 1, 1, 0};
-  int x = 1, y = 1, d = 0;
-  Cell(1, 1) = sqLeft;
   DrawSquare(PlayerX, PlayerY, FloorColor());
   HideMouse();
-  while (!(x == MazeWidth && y == MazeHeight)) {
-    while (d < 4 && Blocked(d, x, y)) ++d;
-    if (d == 4) {
-      // Dead end: step back to the node below and paint the way back.
-      SolveNode* below = top->Below;
-      d = below->D;
-      x = below->X;
-      y = below->Y;
-      const int dx = DirectionX(d), dy = DirectionY(d);
-      DrawSquare(2 * x + dx, 2 * y + dy, FloorColor());
-      DrawSquare(2 * (x + dx), 2 * (y + dy), FloorColor());
-      delete top;
-      top = below;
-      ++d;
-    } else {
-      top->D = int16_t(d);
-      const int dx = DirectionX(d), dy = DirectionY(d);
-      DrawSquare(2 * x + dx, 2 * y + dy, PathColor);
-      x += dx;
-      y += dy;
-      Cell(x, y) = sqLeft;
-      DrawSquare(2 * x, 2 * y, PathColor);
-      top = new SolveNode{top, int16_t(x), int16_t(y), 0};
-      d = 0;
-    }
-  }
-  while (top != nullptr) {
-    SolveNode* below = top->Below;
-    delete top;
-    top = below;
-  }
-  for (int cy = 1; cy <= MazeHeight; ++cy)
-    for (int cx = 1; cx <= MazeWidth; ++cx)
-      if (Cell(cx, cy) == sqLeft) Cell(cx, cy) = sqOpen;
+  SolutionPainter painter(*this);
+  MazeGrid::Solve(painter);
   DrawSquare(PlayerX, PlayerY, PlayerColor);
   ShowMouse();
 }

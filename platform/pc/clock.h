@@ -3,6 +3,9 @@
 // runs, where every delay advances time at once.
 #include <cstdint>
 
+// The time of day wraps to 0 after this many seconds.
+constexpr int32_t SecondsPerDay = 24 * 3600;
+
 // Milliseconds since an arbitrary start; never goes back.
 uint64_t ClockMilliseconds();
 // Milliseconds since midnight of the time of day (wraps at 86400000).

@@ -11,8 +11,3 @@ TEST(FormatDurationTest, MinutesAppearFromSixtySeconds) {
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDuration(c.seconds), c.text) << c.seconds;
 }
-
-TEST(FormatDurationTest, NegativeDurationIsCountedAcrossMidnight) {
-  // Started at 23:59:50, won at 00:00:15.
-  EXPECT_EQ(FormatDuration(15 - 86390), "25\"");
-}

@@ -1,151 +1,37 @@
+// The maze as a view: generation with its progress window and tones, drawing,
+// the player's moves, the win and the solution drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <queue>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
+#include "app/heap_string.h"
+#include "app/screen_saver.h"
 #include "game/maze.h"
 #include "game_fixture.h"
+#include "maze_model/maze_paths.h"
+#include "platform/graphics/cp437.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/random.h"
 #include "platform/pc/speaker.h"
+#include "windows/static_text.h"
 
 namespace {
-
-// The cells on the way from (1, 1) to (W, H), found by a breadth-first search.
-std::vector<std::pair<int, int>> PathCells(const Maze& maze) {
-  const int w = maze.MazeWidth, h = maze.MazeHeight;
-  std::vector<int> from((w + 1) * (h + 1), -1);
-  std::queue<std::pair<int, int>> queue;
-  queue.push({1, 1});
-  from[1 * (h + 1) + 1] = 0;
-  while (!queue.empty()) {
-    auto [x, y] = queue.front();
-    queue.pop();
-    for (int d = 0; d < 4; ++d) {
-      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
-      if (nx < 1 || ny < 1 || nx > w || ny > h) continue;
-      if (maze.Square(2 * x + DirectionX(d), 2 * y + DirectionY(d)) != sqOpen) continue;
-      if (from[nx * (h + 1) + ny] != -1) continue;
-      from[nx * (h + 1) + ny] = x * (h + 1) + y;
-      queue.push({nx, ny});
-    }
-  }
-  std::vector<std::pair<int, int>> path;
-  if (from[w * (h + 1) + h] == -1) return path;
-  for (int at = w * (h + 1) + h; at != 0; at = from[at]) {
-    path.push_back({at / (h + 1), at % (h + 1)});
-    if (at == 1 * (h + 1) + 1) break;
-  }
-  return path;
-}
-
-int ReachableCells(const Maze& maze) {
-  const int w = maze.MazeWidth, h = maze.MazeHeight;
-  std::vector<bool> seen((w + 1) * (h + 1));
-  std::vector<std::pair<int, int>> stack{{1, 1}};
-  seen[1 * (h + 1) + 1] = true;
-  int count = 0;
-  while (!stack.empty()) {
-    auto [x, y] = stack.back();
-    stack.pop_back();
-    ++count;
-    for (int d = 0; d < 4; ++d) {
-      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
-      if (nx < 1 || ny < 1 || nx > w || ny > h || seen[nx * (h + 1) + ny]) continue;
-      if (maze.Square(2 * x + DirectionX(d), 2 * y + DirectionY(d)) != sqOpen) continue;
-      seen[nx * (h + 1) + ny] = true;
-      stack.push_back({nx, ny});
-    }
-  }
-  return count;
-}
 
 // One draw of the generator: its range and the value it gave.
 struct Draw {
   int n, value;
 };
 
-// Generation replayed on a grid of its own from the recorded draws: every draw
-// must have the range the algorithm asks for at that moment (the room counted
-// from where the walker stands), and the replay ends with the maze's grid.
-class Replay {
+// The tones generation asks for, in order.
+class ToneList : public GenerationObserver {
  public:
-  Replay(int w, int h) : w_(w), h_(h), grid_(size_t((2 * w + 1) * (2 * h + 1)), 0) {}
-  uint8_t& Square(int x, int y) { return grid_[size_t((x - 1) * (2 * h_ + 1) + (y - 1))]; }
-  uint8_t& Cell(int cx, int cy) { return Square(2 * cx, 2 * cy); }
-  bool NeighbourIn(int d, int cx, int cy) {
-    const int nx = cx + DirectionX(d), ny = cy + DirectionY(d);
-    return nx >= 1 && ny >= 1 && nx <= w_ && ny <= h_ && Cell(nx, ny) != 0;
-  }
-  uint8_t& WallTowards(int d, int cx, int cy) {
-    return Square(2 * cx + DirectionX(d), 2 * cy + DirectionY(d));
-  }
-  int Room(int d, int cx, int cy) const {
-    return d == 0 ? cx - 1 : d == 1 ? cy - 1 : d == 2 ? h_ - cy : w_ - cx;
-  }
-  // Checks the draws in order; the first wrong range is reported and ends the replay.
-  ::testing::AssertionResult Run(const std::vector<Draw>& draws) {
-    size_t i = 0;
-    std::string wrong;
-    auto next = [&](int range) {
-      if (!wrong.empty()) return 0;
-      if (i >= draws.size()) {
-        wrong = "draw " + std::to_string(i) + " missing (range " + std::to_string(range) + ")";
-        return 0;
-      }
-      if (draws[i].n != range)
-        wrong = "draw " + std::to_string(i) + " has range " + std::to_string(draws[i].n) +
-                " instead of " + std::to_string(range);
-      return draws[i++].value;
-    };
-    for (int x = 1; x <= 2 * w_ + 1; ++x)
-      for (int y = 1; y <= 2 * h_ + 1; ++y) Square(x, y) = (x % 2 == 1 || y % 2 == 1) ? sqWall : 0;
-    Cell(1, 1) = sqSeed;
-    Square(2 * w_ + 1, 2 * h_) = sqOpen;
-    const int budget = 2 * (w_ + h_);
-    for (int cy = 1; cy <= h_ && wrong.empty(); ++cy) {
-      for (int cx = 1; cx <= w_ && wrong.empty(); ++cx) {
-        if (Cell(cx, cy) != 0) continue;
-        int d = next(4);
-        while (!NeighbourIn(d, cx, cy)) d = (d + 1) % 4;
-        WallTowards(d, cx, cy) = 0;
-        int x = cx, y = cy;
-        for (int step = 0; step < budget && wrong.empty(); ++step) {
-          d = next(4);
-          while (Room(d, x, y) == 0) d = (d + 1) % 4;
-          int run = next(Room(d, x, y)) % 3 + 1;
-          while (!(NeighbourIn(d, x, y) && WallTowards(d, x, y) != 0) && run > 0) {
-            WallTowards(d, x, y) = 0;
-            Cell(x, y) = sqLeft;
-            x += DirectionX(d);
-            y += DirectionY(d);
-            Cell(x, y) = sqEntered;
-            --run;
-          }
-        }
-        next(600);
-        Cell(x, y) = sqWalkEnd;
-      }
-    }
-    if (!wrong.empty()) return ::testing::AssertionFailure() << wrong;
-    if (i != draws.size())
-      return ::testing::AssertionFailure() << draws.size() - i << " draws more than the algorithm makes";
-    for (int cy = 1; cy <= h_; ++cy)
-      for (int cx = 1; cx <= w_; ++cx) Cell(cx, cy) = 0;
-    return ::testing::AssertionSuccess();
-  }
-  bool SameGrid(const Maze& maze) {
-    for (int x = 1; x <= 2 * w_ + 1; ++x)
-      for (int y = 1; y <= 2 * h_ + 1; ++y)
-        if (maze.Square(x, y) != Square(x, y)) return false;
-    return true;
-  }
-
- private:
-  int w_, h_;
-  std::vector<uint8_t> grid_;
+  void Tone(unsigned hertz) override { Tones.push_back(hertz); }
+  std::vector<unsigned> Tones;
 };
 
 class MazeTest : public GameTest {
@@ -159,40 +45,13 @@ class MazeTest : public GameTest {
   }
 };
 
-TEST_F(MazeTest, GeneratesPerfectMazes) {
-  for (auto [w, h] : {std::pair{10, 8}, {20, 18}, {100, 90}}) {
-    SCOPED_TRACE(testing::Message() << w << "x" << h);
-    Maze* maze = NewMaze(w, h);
-    int opened = 0;
-    for (int x = 1; x <= 2 * w + 1; ++x) {
-      for (int y = 1; y <= 2 * h + 1; ++y) {
-        const uint8_t square = maze->Square(x, y);
-        ASSERT_LE(square, 1) << x << "," << y;
-        const bool border = x == 1 || y == 1 || x == 2 * w + 1 || y == 2 * h + 1;
-        const bool exit = x == 2 * w + 1 && y == 2 * h;
-        if (exit) {
-          EXPECT_EQ(square, sqOpen);
-        } else if (border || (x % 2 == 1 && y % 2 == 1)) {
-          EXPECT_EQ(square, sqWall) << x << "," << y;
-        } else if (x % 2 == 0 && y % 2 == 0) {
-          EXPECT_EQ(square, sqOpen) << x << "," << y;
-        } else if (square == sqOpen) {
-          ++opened;
-        }
-      }
-    }
-    EXPECT_EQ(opened, w * h - 1);
-    EXPECT_EQ(ReachableCells(*maze), w * h);
-    EXPECT_EQ(maze->PlayerX, 2);
-    EXPECT_EQ(maze->PlayerY, 2);
-    TheApplication->Done(true);
-  }
-}
-
-TEST_F(MazeTest, DrawsInTheDocumentedOrderAndRangesAndTonesOncePerJoin) {
+// A new maze draws from the run time's generator: the grid is the one these
+// draws give, each joined cell's tone sounds on the speaker (60..659 Hz) and
+// the speaker ends silent; the player stands at the entrance and the clock
+// runs from the end of generation.
+TEST_F(MazeTest, GeneratesFromTheRunTimesGeneratorWithItsTonesOnTheSpeaker) {
   StartApplication();
-  // Wide and tall mazes, so that a room counted along the wrong axis shows.
-  for (auto [w, h] : {std::pair{10, 8}, {37, 11}, {12, 30}}) {
+  for (auto [w, h] : {std::pair{10, 8}, {37, 11}, {100, 90}}) {
     SCOPED_TRACE(testing::Message() << w << "x" << h);
     std::vector<Draw> draws;
     std::mt19937 generator(7);
@@ -204,33 +63,41 @@ TEST_F(MazeTest, DrawsInTheDocumentedOrderAndRangesAndTonesOncePerJoin) {
     ClearToneLog();
     auto* maze = new Maze(0, 18, 521, 429, int16_t(w), int16_t(h));
     SetRandomHook(nullptr);
-    Replay replay(w, h);
-    EXPECT_TRUE(replay.Run(draws));
-    EXPECT_TRUE(replay.SameGrid(*maze));
-    // The tone changes once per joined cell (one Random(600) each), within
-    // 60..659 Hz, and ends silent.
-    size_t tones = 0;
+    MazeGrid replay{int16_t(w), int16_t(h)};
+    size_t next = 0;
+    bool in_order = true;
+    ToneList asked;
+    replay.Generate(
+        [&](int n) {
+          if (next >= draws.size() || draws[next].n != n) {
+            in_order = false;
+            return 0;
+          }
+          return draws[next++].value;
+        },
+        asked);
+    EXPECT_TRUE(in_order);
+    EXPECT_EQ(next, draws.size());
+    EXPECT_TRUE(std::equal(&replay.Grid[0][0], &replay.Grid[0][0] + sizeof replay.Grid, &maze->Grid[0][0]));
+    std::vector<unsigned> sounded;
     for (const ToneChange& change : ToneLog()) {
       if (change.hertz == 0) continue;
-      ++tones;
+      sounded.push_back(change.hertz);
       EXPECT_GE(change.hertz, 60u);
       EXPECT_LE(change.hertz, 659u);
     }
     size_t joins = 0;
     for (const Draw& draw : draws) joins += draw.n == 600;
-    EXPECT_EQ(tones, joins);
+    EXPECT_EQ(sounded.size(), joins);
+    EXPECT_EQ(sounded, asked.Tones);
     ASSERT_FALSE(ToneLog().empty());
     EXPECT_EQ(ToneLog().back().hertz, 0u);
+    EXPECT_EQ(maze->PlayerX, 2);
+    EXPECT_EQ(maze->PlayerY, 2);
+    EXPECT_TRUE(maze->Clock.Running());
+    EXPECT_EQ(maze->StartTime, Now());
     maze->Done(true);
   }
-}
-
-TEST_F(MazeTest, TwoGenerationsDiffer) {
-  Maze* maze = NewMaze(20, 18);
-  std::vector<uint8_t> first(&maze->Grid[0][0], &maze->Grid[0][0] + sizeof maze->Grid);
-  maze->Generate();
-  std::vector<uint8_t> second(&maze->Grid[0][0], &maze->Grid[0][0] + sizeof maze->Grid);
-  EXPECT_NE(first, second);
 }
 
 TEST_F(MazeTest, GenerationPutsBackTheScreenUnderTheProgressWindow) {
@@ -260,15 +127,7 @@ TEST_F(MazeTest, SolveLeavesExactlyThePathInLightBlue) {
       for (int y = 1; y <= 2 * h + 1; ++y) ASSERT_LE(maze->Square(x, y), 1);
     const auto path = PathCells(*maze);
     ASSERT_FALSE(path.empty());
-    std::vector<std::vector<bool>> on_path(size_t(2 * w + 2), std::vector<bool>(size_t(2 * h + 2)));
-    for (size_t i = 0; i < path.size(); ++i) {
-      auto [cx, cy] = path[i];
-      on_path[size_t(2 * cx)][size_t(2 * cy)] = true;
-      if (i + 1 < path.size()) {
-        auto [nx, ny] = path[i + 1];
-        on_path[size_t(cx + nx)][size_t(cy + ny)] = true;  // the passage between them
-      }
-    }
+    const auto on_path = PathSquares(*maze);
     auto corner = [&](int gx, int gy) {
       const int px = int(std::lround((gx - 1) * maze->ScaleX)) + 1 + maze->OriginX;
       const int py = int(std::lround((gy - 1) * maze->ScaleY)) + 1 + maze->OriginY;
@@ -360,6 +219,55 @@ TEST_F(MazeTest, ArrowKeysMoveOneSquareAndAreConsumedEvenAgainstAWall) {
   other.KeyCode = kbEnter;
   maze->HandleEvent(other);
   EXPECT_EQ(other.Kind, evKey);  // not an arrow: left to others
+}
+
+// The arrow keys along the way out from the entrance, the last one into the exit opening.
+std::vector<uint16_t> WayOutKeys(const Maze& maze) {
+  const auto path = PathCells(maze);  // from (W, H) back to (1, 1)
+  std::vector<uint16_t> keys;
+  for (size_t i = path.size() - 1; i > 0; --i) {
+    auto [x, y] = path[i];
+    auto [nx, ny] = path[i - 1];
+    const uint16_t key = nx > x ? kbRight : nx < x ? kbLeft : ny > y ? kbDown : kbUp;
+    keys.insert(keys.end(), {key, key});  // the open wall, then the cell
+  }
+  keys.push_back(kbRight);
+  return keys;
+}
+
+// Started at 23:59:50 and won at 0:00:15: the win box counts 25 seconds, as the
+// maze's clock does; declined, the maze keeps its start and its clock runs on.
+TEST_F(MazeTest, AWinAcrossMidnightCountsOnFromTheStart) {
+  SetVirtualTimeOfDay(uint32_t(SecondsPerDay - 10) * 1000);
+  Maze* maze = NewMaze(10, 8);
+  EXPECT_EQ(maze->StartTime, SecondsPerDay - 10);
+  maze->Draw();
+  const std::vector<uint16_t> keys = WayOutKeys(*maze);
+  auto press = [&](uint16_t key) {
+    Event event;
+    event.Kind = evKey;
+    event.KeyCode = key;
+    maze->HandleEvent(event);
+  };
+  for (size_t i = 0; i + 1 < keys.size(); ++i) press(keys[i]);
+  EXPECT_EQ(maze->PlayerX, 2 * 10);
+  EXPECT_EQ(maze->PlayerY, 2 * 8);
+  SetVirtualTimeOfDay(15 * 1000);
+  std::string shown = "(no win box)";
+  Display().Wait(1000);  // past the signal tone
+  Display().Call([&] {
+    if (ModalStack == nullptr) return;
+    for (View* view = static_cast<Group*>(ModalStack->Executed)->First; view != nullptr; view = view->Next)
+      if (auto* text = dynamic_cast<StaticText*>(view)) shown = StrView(text->Text);
+  });
+  Display().Key(Plain('n'));
+  press(keys.back());
+  EXPECT_EQ(shown, "\r\r\x03" + "Bravo, vous avez résolu le labyringhthe en "_cp + "25\". On continue ?");
+  EXPECT_EQ(maze->PlayerX, 2);
+  EXPECT_EQ(maze->PlayerY, 2);
+  EXPECT_EQ(maze->StartTime, SecondsPerDay - 10);
+  EXPECT_TRUE(maze->Clock.Running());
+  EXPECT_EQ(maze->Clock.Seconds(Now()), 25 + (Now() - 15));
 }
 
 }  // namespace
