@@ -13,7 +13,7 @@ mkdir "$tmp/bin"
 stub() { printf '#!/bin/sh\n%s\n' "$2" > "$tmp/bin/$1"; chmod +x "$tmp/bin/$1"; }
 stub id 'echo 1000'
 # make is installed, the others are not.
-stub dpkg-query 'for p; do :; done; [ "$p" = make ] && printf "install ok installed"; exit 0'
+stub dpkg-query "for p; do :; done; [ \"\$p\" = make ] && printf 'install ok installed'; exit 0"
 # sudo as Debian configures it (env_reset): the command gets a fresh environment.
 stub sudo "echo sudo >> '$tmp/log'; exec env -i PATH=\"\$PATH\" \"\$@\""
 stub apt-get "echo \"apt-get DEBIAN_FRONTEND=\${DEBIAN_FRONTEND:-} \$*\" >> '$tmp/log'"

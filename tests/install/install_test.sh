@@ -29,7 +29,7 @@ check() {
   local root=$1 prefix=$2
   local top=$root$prefix game=$root$prefix/$game_dir bin=$root$prefix/$launcher_dir
   echo "-- $top"
-  [ -x "$game/qzlaby" ] && [ ! -L "$game/qzlaby" ] || fail "no program in $game"
+  { [ -x "$game/qzlaby" ] && [ ! -L "$game/qzlaby" ]; } || fail "no program in $game"
   [ -f "$game/STDICONS.QZI" ] || fail "no icon file in $game"
   cmp -s "$game/STDICONS.QZI" "$build/STDICONS.QZI" || fail "icon file differs from the build's"
   cmp -s "$game/qzlaby.HLP" "$build/qzlaby.HLP" || fail "help file missing or different in $game"
@@ -89,7 +89,7 @@ check() {
   out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' TEMP="$tmp" PATH="$bin:/usr/bin:/bin" qzlaby 2>&1)
   code=$?
   set -e
-  [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+  { [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ]; } ||
     fail "launcher with a missing mode: exit $code, output '$out'"
   set +e
   out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV=HEADLESS TEMP="$tmp" "$bin/qzlaby" 2>&1)
@@ -119,7 +119,7 @@ set +e
 out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$spaced/$launcher_dir/qzlaby" 2>&1)
 code=$?
 set -e
-[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+{ [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ]; } ||
   fail "launcher under a blank: exit $code, output '$out'"
 
 # Installing again over an installed tree works (the launcher link is replaced).
