@@ -12,10 +12,10 @@ here="$(dirname "$0")"
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
 for option in "$@"; do
   case $option in
-    # The real window under Xvfb, driven with xdotool, read back through Xlib;
-    # the metadata, desktop entry and manual pages through appstreamcli,
-    # desktop-file-validate and man.
-    --test) packages+=(xvfb xdotool libx11-dev appstream desktop-file-utils man-db) ;;
+    # The real window under Xvfb, driven with xdotool, read back through Xlib,
+    # refused at first by a stand-in server in Python; the metadata, desktop
+    # entry and manual pages through appstreamcli, desktop-file-validate and man.
+    --test) packages+=(xvfb xdotool libx11-dev python3 appstream desktop-file-utils man-db) ;;
     --with-x) packages+=(xvfb xdotool) ;;
     --with-clang) read -ra clang <<< "$("$here/clang.sh" --package)"; packages+=("${clang[@]}") ;;
     # cpack's DEB generator runs file and dpkg-shlibdeps (dpkg-dev); the data
