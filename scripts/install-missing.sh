@@ -12,7 +12,6 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
 wait_limit=${QZLABY_APT_WAIT:-600}
 
 # Whether another process holds one of the package manager's locks: apt and dpkg
@@ -41,8 +40,10 @@ wait_for_lock() {
 }
 
 # apt itself also waits for the dpkg lock (DPkg::Lock::Timeout) should another
-# program take it between the test and the install.
-apt=(apt-get -o "DPkg::Lock::Timeout=$wait_limit")
+# program take it between the test and the install. No package may stop the
+# install with a question: sudo resets the environment, so the setting is given
+# on apt-get's own command line.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$wait_limit")
 wait_for_lock
 $sudo "${apt[@]}" update -qq
 wait_for_lock

@@ -22,19 +22,11 @@ function(labyrinthe_web_page)
       target_link_options(${tool} PRIVATE ${LABYRINTHE_TOOL_LINK_OPTIONS})
     endif()
   endforeach()
-  if(NOT TARGET qzlaby)
-    return()
-  endif()
   set(page ${CMAKE_SOURCE_DIR}/web)
   set_target_properties(qzlaby PROPERTIES SUFFIX .js)
-  set(preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/STDICONS.QZI@/data/STDICONS.QZI")
-  set(data_files ${CMAKE_BINARY_DIR}/STDICONS.QZI)
-  # The help file, once the build makes one.
-  if(TARGET help_file)
-    add_dependencies(qzlaby help_file)
-    list(APPEND preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/qzlaby.HLP@/data/qzlaby.HLP")
-    list(APPEND data_files ${CMAKE_BINARY_DIR}/qzlaby.HLP)
-  endif()
+  set(preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/STDICONS.QZI@/data/STDICONS.QZI"
+      "SHELL:--preload-file ${CMAKE_BINARY_DIR}/qzlaby.HLP@/data/qzlaby.HLP")
+  set(data_files ${CMAKE_BINARY_DIR}/STDICONS.QZI ${CMAKE_BINARY_DIR}/qzlaby.HLP)
   # The objects are optimised for speed; the link's whole-program pass for size
   # (Asyncify's instrumentation is most of the module), and the smaller
   # allocator: the game allocates little, and the page loads faster.

@@ -21,23 +21,23 @@ run() {
 }
 
 run fr_FR.UTF-8 --version
-[ "$code" = 0 ] && [ "$out" = "qzlaby (Labyrinthe) $version"$'\n' ] && [ -z "$err" ] ||
+{ [ "$code" = 0 ] && [ "$out" = "qzlaby (Labyrinthe) $version"$'\n' ] && [ -z "$err" ]; } ||
   fail "--version: exit $code, out '$out', err '$err'"
 
 run fr_FR.UTF-8 --help
-[ "$code" = 0 ] && [[ "$out" == "Utilisation : qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ] ||
+{ [ "$code" = 0 ] && [[ "$out" == "Utilisation : qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ]; } ||
   fail "--help in French: exit $code, out '$out', err '$err'"
 [[ "$out" == *"Erreur"* ]] && fail "--help started the graphics"
 
 run en_US.UTF-8 --help
-[ "$code" = 0 ] && [[ "$out" == "Usage: qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ] ||
+{ [ "$code" = 0 ] && [[ "$out" == "Usage: qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ]; } ||
   fail "--help in English: exit $code, out '$out', err '$err'"
 
 run C --bogus
-[ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby: unknown option '--bogus'"$'\n'* ]] ||
+{ [ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby: unknown option '--bogus'"$'\n'* ]]; } ||
   fail "--bogus: exit $code, out '$out', err '$err'"
 run fr_FR.UTF-8 --bogus
-[ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby : option inconnue « --bogus »"$'\n'* ]] ||
+{ [ "$code" = 2 ] && [ -z "$out" ] && [[ "$err" == "qzlaby : option inconnue « --bogus »"$'\n'* ]]; } ||
   fail "--bogus in French: exit $code, out '$out', err '$err'"
 
 # What the user typed comes back escaped and cut, never raw: a terminal's escape
@@ -58,7 +58,7 @@ first=${err%%$'\n'*}
 (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$program" > "$tmp/out" 2> "$tmp/err")
 code=$?
 out=$(cat "$tmp/out")
-[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] && [ ! -s "$tmp/err" ] ||
+{ [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] && [ ! -s "$tmp/err" ]; } ||
   fail "no arguments: exit $code, out '$out', err '$(cat "$tmp/err")'"
 
 # A DOS path in BGIDRIV names the driver after its last backslash: the driver is
@@ -67,10 +67,11 @@ for value in 'C:\BGI\HEADLESS;9' '\HEADLESS;9'; do
   (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV="$value" "$program" > "$tmp/out" 2> "$tmp/err")
   code=$?
   out=$(cat "$tmp/out")
-  [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+  { [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ]; } ||
     fail "BGIDRIV=$value: exit $code, out '$out'"
 done
 
-[ -z "$(ls -A "$tmp" | grep -vx -e out -e err)" ] || fail "files left: $(ls -A "$tmp")"
+left=$(find "$tmp" -mindepth 1 -maxdepth 1 ! -name out ! -name err)
+[ -z "$left" ] || fail "files left: $left"
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "options checked"

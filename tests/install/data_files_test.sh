@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The AppStream metadata (as configured, and with screenshots named under a
 # published address), the desktop entry and the manual pages, through the tools
-# that software centres, desktops and man use. A tool that is not installed is
-# said so and skipped; CI installs them all.
+# that software centres, desktops and man use. A tool that is not installed is a
+# failure: scripts/deps.sh --test installs them all.
 #   data_files_test.sh CMAKE SOURCE_DIR METAINFO APPSTREAM_ID VERSION RELEASE_DATE
 set -uo pipefail
 cmake=$1 src=$2 metainfo=$3 id=$4 version=$5 date=$6
@@ -36,14 +36,14 @@ if command -v appstreamcli > /dev/null; then
     cat "$tmp/appstream.log"
   done
 else
-  echo "appstreamcli not installed: metadata not validated"
+  fail "appstreamcli (package appstream) is not installed: metadata not validated"
 fi
 
 if command -v desktop-file-validate > /dev/null; then
   sed 's#@EXEC@#/usr/games/qzlaby#; s#@LAUNCHER@#/usr/games/qzlaby#' "$src/data/desktop/qzlaby.desktop.in" > "$tmp/qzlaby.desktop"
   desktop-file-validate "$tmp/qzlaby.desktop" || fail "desktop-file-validate"
 else
-  echo "desktop-file-validate not installed: desktop entry not validated"
+  fail "desktop-file-validate (package desktop-file-utils) is not installed: desktop entry not validated"
 fi
 
 if command -v man > /dev/null && man --help 2>&1 | grep -q -- --warnings; then
@@ -56,7 +56,7 @@ if command -v man > /dev/null && man --help 2>&1 | grep -q -- --warnings; then
     done
   done
 else
-  echo "man not installed: manual pages not rendered"
+  fail "man (package man-db) is not installed: manual pages not rendered"
 fi
 
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }

@@ -15,6 +15,11 @@ tmp=$(cd "$tmp" && pwd -P)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The validators the desktop and the software centres use (scripts/deps.sh --test).
+for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream; do
+  command -v "${tool%%:*}" > /dev/null ||
+    { echo "FAIL: ${tool%%:*} (package ${tool#*:}) is not installed: scripts/deps.sh --test installs it"; exit 1; }
+done
 
 # The width of a PNG file, from its IHDR chunk.
 png_width() { od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
@@ -24,12 +29,10 @@ check() {
   local root=$1 prefix=$2
   local top=$root$prefix game=$root$prefix/$game_dir bin=$root$prefix/$launcher_dir
   echo "-- $top"
-  [ -x "$game/qzlaby" ] && [ ! -L "$game/qzlaby" ] || fail "no program in $game"
+  { [ -x "$game/qzlaby" ] && [ ! -L "$game/qzlaby" ]; } || fail "no program in $game"
   [ -f "$game/STDICONS.QZI" ] || fail "no icon file in $game"
   cmp -s "$game/STDICONS.QZI" "$build/STDICONS.QZI" || fail "icon file differs from the build's"
-  if [ -f "$build/qzlaby.HLP" ]; then
-    cmp -s "$game/qzlaby.HLP" "$build/qzlaby.HLP" || fail "help file missing or different in $game"
-  fi
+  cmp -s "$game/qzlaby.HLP" "$build/qzlaby.HLP" || fail "help file missing or different in $game"
   [ "$(readlink "$bin/qzlaby")" = "$launcher_link" ] || fail "launcher is not the relative link $launcher_link"
 
   local desktop=$top/share/applications/qzlaby.desktop
@@ -37,11 +40,7 @@ check() {
     grep -qx "Exec=$prefix/$launcher_dir/qzlaby" "$desktop" || fail "desktop entry does not start $prefix/$launcher_dir/qzlaby"
     grep -qx "Categories=Game;LogicGame;" "$desktop" || fail "desktop entry not in the Game category"
     grep -qx "Icon=qzlaby" "$desktop" || fail "desktop entry names another icon"
-    if command -v desktop-file-validate > /dev/null; then
-      desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
-    else
-      echo "desktop-file-validate not installed: entry not validated"
-    fi
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
   else
     fail "no desktop entry"
   fi
@@ -49,10 +48,8 @@ check() {
   if [ -f "$info" ]; then
     grep -q '<launchable type="desktop-id">qzlaby.desktop</launchable>' "$info" ||
       fail "the metadata does not name the desktop entry"
-    if command -v appstreamcli > /dev/null; then
-      appstreamcli validate --no-net "$info" > "$tmp/appstream.log" 2>&1 ||
-        { cat "$tmp/appstream.log"; fail "appstreamcli rejects $info"; }
-    fi
+    appstreamcli validate --no-net "$info" > "$tmp/appstream.log" 2>&1 ||
+      { cat "$tmp/appstream.log"; fail "appstreamcli rejects $info"; }
   else
     fail "no AppStream metadata $info"
   fi
@@ -92,7 +89,7 @@ check() {
   out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' TEMP="$tmp" PATH="$bin:/usr/bin:/bin" qzlaby 2>&1)
   code=$?
   set -e
-  [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+  { [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ]; } ||
     fail "launcher with a missing mode: exit $code, output '$out'"
   set +e
   out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV=HEADLESS TEMP="$tmp" "$bin/qzlaby" 2>&1)
@@ -117,14 +114,12 @@ spaced="$tmp/home dir/.local"
 "$cmake" --install "$build" --prefix "$spaced" > "$tmp/spaced.log" || { cat "$tmp/spaced.log"; fail "install with a blank"; }
 grep -qx "Exec=\"$spaced/$launcher_dir/qzlaby\"" "$spaced/share/applications/qzlaby.desktop" ||
   fail "desktop entry does not quote the launcher: $(grep '^Exec' "$spaced/share/applications/qzlaby.desktop")"
-if command -v desktop-file-validate > /dev/null; then
-  desktop-file-validate "$spaced/share/applications/qzlaby.desktop" || fail "desktop-file-validate rejects the quoted entry"
-fi
+desktop-file-validate "$spaced/share/applications/qzlaby.desktop" || fail "desktop-file-validate rejects the quoted entry"
 set +e
 out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$spaced/$launcher_dir/qzlaby" 2>&1)
 code=$?
 set -e
-[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+{ [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ]; } ||
   fail "launcher under a blank: exit $code, output '$out'"
 
 # Installing again over an installed tree works (the launcher link is replaced).

@@ -48,21 +48,22 @@ set +e
 out=$(cd "$tmp" && env -i HOME="$tmp" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games BGIDRIV='HEADLESS;9' qzlaby 2>&1)
 code=$?
 set -e
-[ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] ||
+{ [ "$code" = 1 ] && [ "$out" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ]; } ||
   fail "the installed game with a missing mode: exit $code, output '$out'"
 set +e
 out=$(cd "$tmp" && env -i HOME="$tmp" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games BGIDRIV=HEADLESS \
       strace -f -qq -e trace=openat -o "$tmp/opened" qzlaby 2>&1)
 code=$?
 set -e
-[ "$code" = 1 ] && [[ "$out" == "Le gestionnaire graphique HEADLESS ne lit que des entr"* ]] ||
+{ [ "$code" = 1 ] && [[ "$out" == "Le gestionnaire graphique HEADLESS ne lit que des entr"* ]]; } ||
   fail "the installed game on the headless display: exit $code, output '$out'"
 for f in STDICONS.QZI qzlaby.HLP; do
   grep -q "\"$game/$f\", O_RDONLY.* = [0-9]" "$tmp/opened" || fail "the game did not open $game/$f"
 done
 version=$(/usr/games/qzlaby --version)
 [ "$version" = "qzlaby (Labyrinthe) $(dpkg-deb -f "$deb" Version)" ] || fail "qzlaby --version: $version"
-[ -z "$(ls -A "$tmp" | grep -vx -e files -e install.log -e opened)" ] || fail "the game left files: $(ls -A "$tmp")"
+left=$(find "$tmp" -mindepth 1 -maxdepth 1 ! -name files ! -name install.log ! -name opened)
+[ -z "$left" ] || fail "the game left files: $left"
 
 $sudo apt-get purge -y -qq -o DPkg::Lock::Timeout=600 qzlaby > "$tmp/purge.log" 2>&1 ||
   { cat "$tmp/purge.log"; fail "apt-get purge qzlaby"; }

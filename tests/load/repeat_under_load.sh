@@ -9,8 +9,7 @@ repeats=${2:-20}
 jobs=${3:-6}
 hogs=${4:-$(nproc)}
 pids=()
-stop() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null; done; }
-trap stop EXIT
+trap 'kill "${pids[@]}" 2> /dev/null' EXIT
 for _ in $(seq "$hogs"); do (exec yes > /dev/null) & pids+=($!); done
 cd "$dir" || exit 2
 start=$(date +%T)
