@@ -13,9 +13,9 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev l
 for option in "$@"; do
   case $option in
     # The real window under Xvfb, driven with xdotool, read back through Xlib,
-    # refused at first by a stand-in server in Python, under a window manager
-    # (openbox) as well as without; the metadata, desktop
-    # entry and manual pages through appstreamcli, desktop-file-validate and man.
+    # refused at first by a stand-in server in Python, with and without a
+    # window manager (openbox); the metadata, desktop entry and manual pages
+    # through appstreamcli, desktop-file-validate and man.
     --test) packages+=(xvfb xdotool libx11-dev python3 openbox appstream desktop-file-utils man-db) ;;
     --with-x) packages+=(xvfb xdotool) ;;
     --with-clang) read -ra clang <<< "$("$here/clang.sh" --package)"; packages+=("${clang[@]}") ;;
