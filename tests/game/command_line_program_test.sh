@@ -43,12 +43,12 @@ run fr_FR.UTF-8 --bogus
 # What the user typed comes back escaped and cut, never raw: a terminal's escape
 # sequence and a bell stay visible text, a 100 KB argument takes one short line.
 run C $'--\e]0;title\a\xff'
-[ "$code" = 2 ] && [ "$err" = "qzlaby: unknown option '--\\x1B]0;title\\x07\\xFF'"$'\n'"Try 'qzlaby --help' for more information."$'\n' ] ||
+{ [ "$code" = 2 ] && [ "$err" = "qzlaby: unknown option '--\\x1B]0;title\\x07\\xFF'"$'\n'"Try 'qzlaby --help' for more information."$'\n' ]; } ||
   fail "control bytes: exit $code, err '$err'"
 long=$(head -c 100000 /dev/zero | tr '\0' 'x')
 run fr_FR.UTF-8 "$long"
 first=${err%%$'\n'*}
-[ "$code" = 2 ] && [ "$first" = "qzlaby : argument inattendu « ${long:0:60}... » (100000 octets)" ] ||
+{ [ "$code" = 2 ] && [ "$first" = "qzlaby : argument inattendu « ${long:0:60}... » (100000 octets)" ]; } ||
   fail "100 KB argument: exit $code, first line of ${#err} bytes: '${first:0:200}'"
 [ "$(printf '%s' "$err" | tr -d '\n' | LC_ALL=C tr -d '\040-\176\200-\377' | wc -c)" = 0 ] ||
   fail "control bytes on standard error"
