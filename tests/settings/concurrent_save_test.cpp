@@ -100,9 +100,11 @@ int StartingGame(ChildProcess& self) {
 
 TEST_F(ConcurrentSaveTest, TwoGamesSavingAtOnceAllSucceedAReaderSeesWholeRecordsAndTheLastSaveWins) {
   WriteBytes(program.ConfigFile(), WithSpeed(1));
-  std::set<Bytes> known = {WithSpeed(1)};
+  // As text: GCC 12 at -O3 takes a set of byte vectors' comparison for an overread.
+  const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  std::set<std::string> known = {text(WithSpeed(1))};
   for (int game = 1; game <= 2; ++game)
-    for (int save = 0; save < kSaves; ++save) known.insert(WithSpeed(SpeedOf(game, save)));
+    for (int save = 0; save < kSaves; ++save) known.insert(text(WithSpeed(SpeedOf(game, save))));
 
   std::vector<std::unique_ptr<ChildProcess>> games;
   for (int game = 1; game <= 2; ++game)
@@ -120,7 +122,7 @@ TEST_F(ConcurrentSaveTest, TwoGamesSavingAtOnceAllSucceedAReaderSeesWholeRecords
   while (!games[0]->Ended() || !games[1]->Ended() || !games[2]->Ended()) {
     const Bytes file = ReadBytes(program.ConfigFile());
     ++reads;
-    if (known.count(file) == 0) {
+    if (known.count(text(file)) == 0) {
       ++wrong_reads;
       wrong = file;
     }
