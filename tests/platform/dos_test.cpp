@@ -22,6 +22,7 @@ namespace {
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetProgramPath("");  // as the program starts, whatever a test before chose
     char pattern[] = "/tmp/dos_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
