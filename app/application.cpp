@@ -1,12 +1,12 @@
 #include "app/application.h"
 
-#include "app/locate_file.h"
 #include "app/poll_event.h"
 #include "app/screen_saver.h"
+#include "app/utilities/locate_file.h"
 #include "platform/display.h"
 #include "platform/displays/gamepad_map.h"
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 #include "windows/screen_save.h"
 

@@ -3,7 +3,7 @@
 #include "platform/display.h"
 #include "platform/displays/swipe_area.h"
 #include "platform/pc/runtime.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 #include "windows/screen_save.h"
 

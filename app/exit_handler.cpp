@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/screen_saver.h"
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/runtime.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"
 #include "platform/graphics/graph.h"

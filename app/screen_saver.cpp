@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/random.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 
 HelpViewerProc HelpViewer = nullptr;

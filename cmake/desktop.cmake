@@ -9,6 +9,7 @@ list(TRANSFORM app_icon_pngs REPLACE "(.+)" "${app_icon_dir}/qzlaby-\\1.png")
 add_executable(make_app_icon ${CMAKE_SOURCE_DIR}/tools/make_app_icon.cpp ${CMAKE_SOURCE_DIR}/platform/graphics/screen.cpp
                ${CMAKE_SOURCE_DIR}/platform/graphics/png_writer.cpp)
 target_link_libraries(make_app_icon PRIVATE PNG::PNG)
+target_include_directories(make_app_icon PRIVATE $<TARGET_PROPERTY:platform,INTERFACE_INCLUDE_DIRECTORIES>)
 add_custom_command(
   OUTPUT ${app_icon_dir}/app_icon_table.cpp ${app_icon_pngs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${app_icon_dir}

@@ -1,6 +1,6 @@
 #include "controls/byte_line.h"
 
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 
 ByteLine::ByteLine(int16_t x, int16_t y, uint16_t help_context)
     : NumericLine(x, y, 3, 255, help_context) {}

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/group.h"
 #include "views/mouse.h"
 #include "views/mouse_hold.h"

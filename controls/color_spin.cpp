@@ -1,7 +1,7 @@
 #include "controls/color_spin.h"
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 
 ColorSpin::ColorSpin(int16_t x, int16_t y, uint16_t color, uint16_t help_context)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/pc/mouse_driver.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/button.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 #include "windows/relief.h"
 

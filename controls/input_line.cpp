@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 #include "platform/displays/text_entry.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 #include "windows/focus_mark.h"
 #include "windows/relief.h"

@@ -1,7 +1,7 @@
 #include "controls/message_box.h"
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/button.h"
 #include "windows/icon_view.h"
 #include "windows/static_text.h"

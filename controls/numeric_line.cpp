@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 #include "controls/message_box.h"
 #include "platform/graphics/cp437.h"
 

@@ -1,6 +1,6 @@
 #include "controls/read_only_line.h"
 
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 ReadOnlyLine::ReadOnlyLine(int16_t x, int16_t y, int16_t columns, int16_t max_length,
                            uint16_t help_context)

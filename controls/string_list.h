@@ -11,7 +11,7 @@
 // 214 (cannot grow: 16380 slots, or delta 0 when full), through the exit procedure.
 #include <cstdint>
 
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 
 // The most slots: 16380 four-byte pointers stay within one 64 KiB block.
 constexpr int16_t MaxStringListCapacity = 16380;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 
 WordLine::WordLine(int16_t x, int16_t y, uint16_t help_context)
     : NumericLine(x, y, 5, 65535, help_context) {}

@@ -3,7 +3,7 @@
 #include "game/maze.h"
 #include "game/maze_application.h"
 #include "platform/pc/clock.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse_hold.h"
 
 ArrowButton::ArrowButton(int16_t x, int16_t y, int16_t width, int16_t height,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/version.h"
 #include "platform/pc/dos.h"
 
 namespace {

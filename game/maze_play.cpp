@@ -2,14 +2,14 @@
 
 #include "app/application.h"
 #include "app/screen_saver.h"
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 #include "controls/message_box.h"
 #include "game/format_duration.h"
 #include "game/maze.h"
 #include "platform/displays/swipe_area.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "controls/message_box.h"
-#include "help/help_file.h"
 #include "help/help_window.h"
+#include "help/reader/help_file.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"
 #include "storage/file_storage.h"

@@ -9,7 +9,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/runtime.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 #include "windows/button.h"
 #include "windows/centered_bounds.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "help/help_file.h"
-#include "help/help_topic.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "windows/window.h"
 
 class Button;

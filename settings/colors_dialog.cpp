@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "platform/graphics/cp437.h"
+#include "settings/record/settings_record.h"
 #include "settings/settings_commands.h"
-#include "settings/settings_record.h"
 #include "windows/button.h"
 #include "windows/centered_bounds.h"
 #include "windows/etched_box.h"

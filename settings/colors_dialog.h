@@ -3,7 +3,7 @@
 // which "~Test" tries on the whole screen. Its data record is the five colours as
 // 16-bit numbers: title bar, window, selection, field, field text.
 #include "controls/color_spin.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/window.h"
 
 class ColorsDialog : public Window {

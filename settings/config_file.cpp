@@ -14,7 +14,7 @@
 #include "platform/pc/dos.h"
 #include "platform/pc/runtime.h"
 #include "settings/config_location.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "settings/test_seams.h"
 #include "views/mouse.h"
 

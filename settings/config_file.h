@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 // A little-endian 16-bit number as it lies in the file.
 struct LeWord {

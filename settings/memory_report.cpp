@@ -1,6 +1,6 @@
 #include "settings/memory_report.h"
 
-#include "app/memory_probes.h"
+#include "app/utilities/memory_probes.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/heap.h"

@@ -3,7 +3,7 @@
 #include "controls/string_list.h"
 #include "platform/graphics/cp437.h"
 #include "settings/config_file.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/button.h"
 #include "windows/centered_bounds.h"
 #include "windows/etched_box.h"

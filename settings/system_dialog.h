@@ -10,7 +10,7 @@
 #include "controls/color_spin.h"
 #include "controls/combo_box.h"
 #include "controls/spin_box.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/window.h"
 
 // Flags of RunSystemSettings.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/pc/ems.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

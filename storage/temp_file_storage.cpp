@@ -6,7 +6,7 @@
 #include "platform/pc/clock.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/runtime.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 constexpr int kLetters = 8;

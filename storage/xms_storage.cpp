@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/pc/xms.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

@@ -37,8 +37,8 @@
 #include <string_view>
 #include <vector>
 
-#include "help/help_file.h"
-#include "help/help_topic.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "platform/graphics/cp437.h"
 
 namespace {

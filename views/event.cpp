@@ -4,7 +4,7 @@
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/display.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 
 const uint8_t AltLetterTable[35] = {

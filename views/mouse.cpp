@@ -2,7 +2,7 @@
 #include "views/mouse.h"
 
 #include "platform/pc/mouse_driver.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 uint8_t MousePresent = 0;
 MouseEventStackRecord MouseEventStack;

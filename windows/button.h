@@ -2,7 +2,7 @@
 // The push button, and the window close box.
 #include <string_view>
 
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 #include "views/view.h"
 
 class Button : public View {

@@ -3,7 +3,7 @@
 // bar, and the rectangle that marks the active window.
 #include <string_view>
 
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 #include "views/group.h"
 
 class FramedGroup : public Group {

@@ -1,7 +1,7 @@
 #include "windows/icon_button.h"
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 #include "windows/hot_letter.h"
 #include "windows/icon_view.h"

@@ -1,6 +1,6 @@
 #include "windows/icon_file.h"
 
-#include "app/locate_file.h"
+#include "app/utilities/locate_file.h"
 #include "platform/pc/dos.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"

@@ -2,7 +2,7 @@
 // A line of text whose hot letter focuses a linked control.
 #include <string_view>
 
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 #include "views/view.h"
 
 class Label : public View {

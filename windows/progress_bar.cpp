@@ -1,7 +1,7 @@
 #include "windows/progress_bar.h"
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/relief.h"

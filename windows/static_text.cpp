@@ -1,7 +1,7 @@
 #include "windows/static_text.h"
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // start centres it, lines beyond Rows are not shown.
 #include <string_view>
 
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 #include "views/view.h"
 
 class StaticText : public View {

@@ -10,7 +10,7 @@
 
 #include "app/application.h"
 #include "platform/displays/key_translation.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"

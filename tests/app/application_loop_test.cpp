@@ -12,7 +12,7 @@
 #include "platform/display.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/screen.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/screen_saver.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/screen.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

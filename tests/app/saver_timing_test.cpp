@@ -6,7 +6,7 @@
 #include "app_fixture.h"
 #include "platform/graphics/screen.h"
 #include "platform/pc/clock.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

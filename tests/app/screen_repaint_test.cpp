@@ -9,7 +9,7 @@
 #include "app/screen_saver.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/screen.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/screen_save.h"
 
 namespace {

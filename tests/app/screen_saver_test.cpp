@@ -12,7 +12,7 @@
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/random.h"
 #include "platform/graphics/screen.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

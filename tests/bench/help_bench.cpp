@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "help/help_file.h"
-#include "help/help_topic.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "help/help_window.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/dos.h"

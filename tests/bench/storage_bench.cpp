@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/pc/heap.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage/file_storage.h"
 #include "storage/heap_storage.h"
 #include "storage/temp_file_storage.h"

@@ -9,7 +9,7 @@
 
 #include "controls/check_box.h"
 #include "controls/string_list.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/mouse_taps.h"
 #include "support/new_combo_box.h"
 #include "value_controls_fixture.h"

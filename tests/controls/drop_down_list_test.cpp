@@ -9,7 +9,7 @@
 #include "message_window.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/screen_save.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/displays/text_entry.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/label.h"
 #include "windows/window.h"
 

@@ -8,7 +8,7 @@
 #include "controls_fixture.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

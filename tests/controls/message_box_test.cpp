@@ -6,7 +6,7 @@
 
 #include "controls_fixture.h"
 #include "platform/graphics/cp437.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/button.h"
 #include "windows/icon_view.h"
 #include "windows/static_text.h"

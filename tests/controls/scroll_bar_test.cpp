@@ -8,7 +8,7 @@
 #include "message_window.h"
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/mouse_taps.h"
 
 namespace {

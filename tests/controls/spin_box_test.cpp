@@ -6,7 +6,7 @@
 #include "controls/color_spin.h"
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/mouse_taps.h"
 #include "value_controls_fixture.h"
 #include "views/group.h"

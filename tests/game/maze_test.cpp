@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/heap_string.h"
 #include "app/screen_saver.h"
+#include "app/utilities/heap_string.h"
 #include "game/maze.h"
 #include "game_fixture.h"
 #include "maze_model/maze_paths.h"

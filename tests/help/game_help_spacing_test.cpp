@@ -9,12 +9,12 @@
 
 #include "app/app_fixture.h"
 #include "app/application.h"
-#include "help/help_file.h"
-#include "help/help_topic.h"
 #include "help/help_unit.h"
 #include "help/help_window.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "platform/graphics/cp437.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage/file_storage.h"
 #include "windows/icon_file.h"
 

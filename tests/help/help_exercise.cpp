@@ -4,8 +4,8 @@
 #include <memory>
 #include <set>
 
-#include "help/help_file.h"
-#include "help/help_topic.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "memory_storage.h"
 #include "platform/pc/heap.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "help/help_file.h"
-#include "help/help_topic.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "memory_storage.h"
 #include "storage/storage.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "help/help_topic.h"
+#include "help/reader/help_topic.h"
 #include "help_fixture.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/heap.h"

@@ -16,7 +16,7 @@
 #include "platform/pc/heap.h"
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/mouse_taps.h"
 #include "views/mouse.h"
 #include "windows/button.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "help/help_file.h"
+#include "help/reader/help_file.h"
 #include "help_exercise.h"
 
 namespace {

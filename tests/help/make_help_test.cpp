@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "help/help_file.h"
-#include "help/help_topic.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "help_fixture.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"

@@ -3,7 +3,7 @@
 // Copied beside an installed program by install_test.sh.
 #include <cstdio>
 
-#include "app/locate_file.h"
+#include "app/utilities/locate_file.h"
 #include "platform/pc/dos.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 #include "platform/pc/dos.h"
 #include "platform/pc/runtime.h"
 #include "sessions/session_support.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "settings/system_dialog.h"
 #include "support/headless_fixture.h"
 #include "windows/static_text.h"

@@ -10,7 +10,7 @@
 #include "platform/graphics/screen.h"
 #include "platform/pc/runtime.h"
 #include "sessions/session_support.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "settings/system_dialog.h"
 #include "support/headless_fixture.h"
 #include "support/mouse_taps.h"

@@ -43,7 +43,7 @@
 #include "platform/pc/runtime.h"
 #include "platform/graphics/screen.h"
 #include "sessions/session_support.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage/heap_storage.h"
 #include "support/headless_fixture.h"
 #include "support/program_output.h"

@@ -14,7 +14,7 @@
 #include "platform/pc/heap.h"
 #include "platform/pc/runtime.h"
 #include "sessions/session_support.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/child_process.h"
 
 using namespace session;

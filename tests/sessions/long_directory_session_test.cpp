@@ -16,7 +16,7 @@
 #include "platform/pc/runtime.h"
 #include "sessions/session_support.h"
 #include "settings/config_file.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/headless_fixture.h"
 #include "support/long_path.h"
 #include "support/scoped_env.h"

@@ -22,7 +22,7 @@
 #include "platform/pc/xms.h"
 #include "sessions/session_support.h"
 #include "settings/config_file.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/file_size_limit.h"
 #include "support/headless_fixture.h"
 #include "support/program_output.h"

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 #include "controls/menu.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
 #include "game/main_body.h"
-#include "help/help_file.h"
-#include "help/help_topic.h"
+#include "help/reader/help_file.h"
+#include "help/reader/help_topic.h"
 #include "help/help_window.h"
 #include "platform/displays/headless/headless_display.h"
 #include "support/headless_fixture.h"

@@ -24,7 +24,7 @@
 #include "settings/config_file.h"
 #include "settings/config_location.h"
 #include "sessions/session_support.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "settings/settings_unit.h"
 #include "settings/system_dialog.h"
 #include "settings/test_seams.h"

@@ -25,7 +25,7 @@
 #include "platform/graphics/screen.h"
 #include "sessions/session_support.h"
 #include "settings/config_file.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "settings/test_seams.h"
 #include "support/headless_fixture.h"
 

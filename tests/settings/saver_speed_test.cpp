@@ -5,7 +5,7 @@
 #include "app/screen_saver.h"
 #include "controls/controls_fixture.h"
 #include "platform/pc/clock.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

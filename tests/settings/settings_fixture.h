@@ -15,7 +15,7 @@
 #include "platform/pc/dos.h"
 #include "settings/config_file.h"
 #include "settings/config_location.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "settings/test_seams.h"
 #include "support/headless_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "settings/record/settings_record.h"
 #include "settings/settings_fixture.h"
-#include "settings/settings_record.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "platform/pc/ems.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/pc/heap.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage_fixture.h"
 
 namespace {

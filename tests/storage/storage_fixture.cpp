@@ -6,7 +6,7 @@
 #include "platform/pc/ems.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/xms.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage/ems_storage.h"
 #include "storage/file_storage.h"
 #include "storage/heap_storage.h"

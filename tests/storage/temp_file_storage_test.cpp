@@ -9,7 +9,7 @@
 
 #include "platform/pc/clock.h"
 #include "platform/pc/runtime.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage_fixture.h"
 #include "support/long_path.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/pc/xms.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage_fixture.h"
 
 namespace {

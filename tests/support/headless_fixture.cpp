@@ -15,7 +15,7 @@
 #include "platform/graphics/screen.h"
 #include "platform/pc/speaker.h"
 #include "platform/pc/xms.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 #include "platform/pc/heap.h"
 #include "support/headless_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/locate_file.h"
+#include "app/utilities/locate_file.h"
 #include "platform/pc/dos.h"
 #include "support/headless_fixture.h"
 #include "support/long_path.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/memory_probes.h"
+#include "app/utilities/memory_probes.h"
 #include "platform/pc/cmos.h"
 #include "platform/pc/ems.h"
 #include "platform/pc/xms.h"

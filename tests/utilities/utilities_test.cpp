@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 #include "platform/pc/clock.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/speaker.h"

@@ -4,7 +4,7 @@
 
 #include "platform/pc/bios_keyboard.h"
 #include "platform/display.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "views/mouse.h"

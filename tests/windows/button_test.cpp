@@ -2,7 +2,7 @@
 
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "support/mouse_taps.h"
 #include "views/group.h"
 #include "windows_test_support.h"

@@ -13,7 +13,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/graphics/png_writer.h"
 #include "platform/graphics/screen.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/etched_box.h"
 #include "windows/icon_view.h"
 #include "windows/icon_button.h"

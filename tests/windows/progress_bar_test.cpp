@@ -1,7 +1,7 @@
 #include "windows/progress_bar.h"
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows_test_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
 #include "platform/pc/runtime.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "storage/temp_file_storage.h"
 #include "support/file_size_limit.h"
 #include "windows/window.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/graphics/graph.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "windows/button.h"
 #include "windows/etched_box.h"
 #include "windows/icon_button.h"

@@ -3,7 +3,7 @@
 #include "platform/display.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 #include "views/mouse.h"
 
 void WindowsTest::SetUp() {

@@ -1,10 +1,10 @@
-#include "help/help_file.h"
+#include "help/reader/help_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "help/help_topic.h"
+#include "help/reader/help_topic.h"
 #include "platform/pc/heap.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Length-prefixed heap strings in blocks of exactly length + 1 bytes.
-#include "app/heap_string.h"
+#include "app/utilities/heap_string.h"
 
 #include <algorithm>
 #include <cstring>

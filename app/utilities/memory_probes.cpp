@@ -1,5 +1,5 @@
 // Probes of conventional memory, the EMS driver and the XMS driver with the CMOS.
-#include "app/memory_probes.h"
+#include "app/utilities/memory_probes.h"
 
 #include "platform/pc/cmos.h"
 #include "platform/pc/dos.h"

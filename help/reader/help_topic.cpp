@@ -1,4 +1,4 @@
-#include "help/help_topic.h"
+#include "help/reader/help_topic.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The search for a data file: beside the program, then the current directory and PATH.
-#include "app/locate_file.h"
+#include "app/utilities/locate_file.h"
 
 #include "platform/pc/dos.h"
 

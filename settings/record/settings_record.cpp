@@ -1,4 +1,4 @@
-#include "settings/settings_record.h"
+#include "settings/record/settings_record.h"
 
 const PrinterDescription PrinterDescriptions[PrinterTypeCount] = {{0}, {1}, {2}, {3}, {4}, {5}};
 const char* const PrinterTypeNames[PrinterTypeCount] = {"Ascii", "Epson", "HP",

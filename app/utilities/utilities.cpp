@@ -1,5 +1,5 @@
 // Number text, minimum and maximum, block copy, standard output, the signal tone.
-#include "app/utilities.h"
+#include "app/utilities/utilities.h"
 
 #include <cstring>
 
