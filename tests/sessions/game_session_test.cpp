@@ -110,12 +110,8 @@ MenuBar* TheMenuBar() {
   return nullptr;
 }
 
-int CountColor(const View& view, uint8_t color) {
-  int count = 0;
-  for (int y = view.OriginY; y <= view.OriginY + view.Height; ++y)
-    for (int x = view.OriginX; x <= view.OriginX + view.Width; ++x)
-      count += TheScreen().Pixel(x, y) == color;
-  return count;
+int ViewColorCount(const View& view, uint8_t color) {
+  return ColorCount(view.OriginX, view.OriginY, view.OriginX + view.Width, view.OriginY + view.Height, color);
 }
 
 class GameSession : public ::testing::Test {
@@ -210,7 +206,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   Check([&] { EXPECT_NE(GridOf(*TheMaze()), grid); });
   d.Keys({Alt('L'), Plain('s')});
   Check([] {
-    EXPECT_GT(CountColor(*TheMaze(), 9), 100);
+    EXPECT_GT(ViewColorCount(*TheMaze(), 9), 100);
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_solution.png");
   });
   // Walk out after 2'5" (along the solution, which the walk paints over) and decline
@@ -247,7 +243,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
         EXPECT_EQ(TheMaze()->PlayerX, 2);
         EXPECT_EQ(TheMaze()->PlayerY, 2);
         EXPECT_GE(TheMaze()->StartTime, start + 200);
-        EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+        EXPECT_EQ(ViewColorCount(*TheMaze(), 9), 0);
       });
       // The about box.
       d.Keys({Alt('I'), Plain('p')});
@@ -286,10 +282,7 @@ TEST_F(GameSession, AltXAndEscBothAskBeforeQuittingAndNonGoesOn) {
       EXPECT_NE(TheApplication, nullptr);
     });
   }
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 struct PanelButtons {
@@ -346,9 +339,7 @@ TEST_F(GameSession, OnVgaTheMazeAndThePanelLieAtTheirPlaces) {
               (std::vector<std::pair<int, int>>{{561, 298}, {541, 340}, {583, 340}, {561, 382}}));
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_main_vga.png");
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  QuitWithOui();
 }
 
 class GameSessionEga : public GameSession {
@@ -387,10 +378,7 @@ TEST_F(GameSessionEga, RepaintEqualsTheFirstPaintOn350Lines) {
     EXPECT_EQ(CountDifferences(ScreenPixels(), first), 0);
     EXPECT_EQ(DifferencesFromFreshDraw(), 0);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // The centre of the panel's button with this caption.
@@ -430,7 +418,7 @@ TEST_F(GameSession, ThePanelButtonsByClickAndByHotLetter) {
     Check([&, how] {
       SCOPED_TRACE(how);
       EXPECT_NE(GridOf(*TheMaze()), grid);
-      EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+      EXPECT_EQ(ViewColorCount(*TheMaze(), 9), 0);
       EXPECT_EQ(DifferencesFromFreshDraw(), 0);
       grid = GridOf(*TheMaze());
     });
@@ -439,7 +427,7 @@ TEST_F(GameSession, ThePanelButtonsByClickAndByHotLetter) {
     Check([&, how] {
       SCOPED_TRACE(how);
       EXPECT_EQ(GridOf(*TheMaze()), grid);
-      EXPECT_GT(CountColor(*TheMaze(), 9), 30);
+      EXPECT_GT(ViewColorCount(*TheMaze(), 9), 30);
       EXPECT_EQ(DifferencesFromFreshDraw([] { TheMaze()->Solve(); }), 0);
     });
   };
@@ -521,10 +509,7 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
   // square per key.
   d.Key(kbRight);
   expect_player_at(8);
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // Press and release that arrive together (a touchpad tap) move the player once
@@ -572,10 +557,7 @@ TEST_F(GameSession, ATapOnAnArrowButtonMovesOnce) {
     EXPECT_EQ(TheMaze()->PlayerX, 2);
     EXPECT_EQ(TheMaze()->PlayerY, 2);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 TEST_F(GameSession, AWinReachedWithAnArrowButtonEndsTheRepetition) {
@@ -599,10 +581,7 @@ TEST_F(GameSession, AWinReachedWithAnArrowButtonEndsTheRepetition) {
     EXPECT_EQ(TheMaze()->PlayerX, 2);
     EXPECT_EQ(TheMaze()->PlayerY, 2);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // A plain panel letter typed into an open menu box that has no entry for it is
@@ -622,7 +601,7 @@ TEST_F(GameSession, PanelLettersUnderAnOpenMenuBoxDoNothing) {
         SCOPED_TRACE(std::string("Alt+") + title + ", " + letter);
         EXPECT_NE(TheMenuBar()->State & stActive, 0);
         EXPECT_EQ(GridOf(*TheMaze()), grid);
-        EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+        EXPECT_EQ(ViewColorCount(*TheMaze(), 9), 0);
       });
       d.Key(kbEsc);  // the box
       d.Key(kbEsc);  // the bar
@@ -634,10 +613,7 @@ TEST_F(GameSession, PanelLettersUnderAnOpenMenuBoxDoNothing) {
       });
     }
   }
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // Alt with a panel letter under an open box presses the panel's button: the box
@@ -661,14 +637,11 @@ TEST_F(GameSession, PanelHotKeysUnderAnOpenMenuBoxCloseItFirst) {
     Check([title] {
       SCOPED_TRACE(std::string("Alt+") + title + ", Alt+S");
       EXPECT_EQ(TheMenuBar()->State & stActive, 0);
-      EXPECT_GT(CountColor(*TheMaze(), 9), 100);
+      EXPECT_GT(ViewColorCount(*TheMaze(), 9), 100);
       EXPECT_EQ(DifferencesFromFreshDraw([] { TheMaze()->Solve(); }), 0);
     });
   }
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // Along the view tree, a view carries the active mark exactly when its group is
@@ -771,10 +744,7 @@ TEST_F(GameSession, CustomSizesBeyondSixteenBitsAreRefused) {
     EXPECT_EQ(TheMaze()->MazeWidth, 30);
     EXPECT_EQ(TheMaze()->MazeHeight, 25);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // The program ended at moments of its start-up, with screen copies on disk: each
@@ -924,10 +894,7 @@ TEST_F(GameSession, RepaintAfterTheSaverEqualsTheFirstPaint) {
   d.Wait(uint32_t(Settings.SaverDelay + 5) * 1000);
   d.MouseMove(1, 1);
   Check([&] { EXPECT_EQ(CountDifferences(ScreenPixels(), first), 0); });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 }  // namespace

@@ -69,10 +69,7 @@ class HelpSession : public HeadlessSession {
     Check([] { ASSERT_NE(static_cast<MazeApplication*>(TheApplication)->TheMaze, nullptr); });
     script(d);
     Check([] { EXPECT_EQ(ModalStack, nullptr); });
-    d.Key(kbAltX);
-    d.Key(Plain('o'));
-    EXPECT_EQ(RunForTest(MazeMainBody), 0);
-    EXPECT_TRUE(d.ScriptDone());
+    QuitWithOui();
   }
 };
 
@@ -231,10 +228,7 @@ TEST_F(HelpSession, TheWelcomeQuitAndAboutBoxesAskForTheirPages) {
   Check([] { ExpectPageNow(16); });
   d.Keys({kbEsc, Alt('K')});
   Check([] { EXPECT_EQ(ModalStack, nullptr); });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {

@@ -12,7 +12,6 @@
 #include <iterator>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -26,12 +25,14 @@
 #include "help/help_topic.h"
 #include "help/help_window.h"
 #include "platform/displays/headless/headless_display.h"
+#include "support/color_count.h"
 #include "support/headless_fixture.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/runtime.h"
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
 #include "storage/file_storage.h"
+#include "support/maze_paths.h"
 #include "views/event.h"
 #include "windows/framed_group.h"
 
@@ -66,15 +67,6 @@ inline int OpenMenuBoxes() {
       for (View* item = bar->First; item != nullptr; item = item->Next)
         if (auto* submenu = dynamic_cast<SubmenuItem*>(item)) open += (submenu->MenuFlags & mfOpen) != 0;
   return open;
-}
-
-// The screen's pixels of this colour.
-inline int ScreenCount(uint8_t color) {
-  const Screen& s = TheScreen();
-  int count = 0;
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) count += s.Pixel(x, y) == color;
-  return count;
 }
 
 // The first line of a context's page in the game's help file: how a page is told.
@@ -122,32 +114,7 @@ inline void EveryLevel() {
 }
 
 // The arrow keys that walk from the player's square to the exit opening.
-inline std::vector<uint16_t> WayOut(const Maze& maze) {
-  const int w = 2 * maze.MazeWidth + 1, h = 2 * maze.MazeHeight + 1;
-  std::vector<int> from(size_t((w + 2) * (h + 2)), -1);
-  auto index = [&](int x, int y) { return y * (w + 2) + x; };
-  std::queue<std::pair<int, int>> queue;
-  queue.push({maze.PlayerX, maze.PlayerY});
-  from[size_t(index(maze.PlayerX, maze.PlayerY))] = index(maze.PlayerX, maze.PlayerY);
-  while (!queue.empty()) {
-    auto [x, y] = queue.front();
-    queue.pop();
-    for (int d = 0; d < 4; ++d) {
-      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
-      if (nx < 1 || ny < 1 || nx > w || ny > h || maze.Square(nx, ny) != sqOpen) continue;
-      if (from[size_t(index(nx, ny))] != -1) continue;
-      from[size_t(index(nx, ny))] = index(x, y);
-      queue.push({nx, ny});
-    }
-  }
-  std::vector<uint16_t> keys;
-  for (int at = index(w, h - 1); from[size_t(at)] != -1 && from[size_t(at)] != at; at = from[size_t(at)]) {
-    const int prev = from[size_t(at)];
-    const int dx = at % (w + 2) - prev % (w + 2), dy = at / (w + 2) - prev / (w + 2);
-    keys.insert(keys.begin(), dx == 1 ? kbRight : dx == -1 ? kbLeft : dy == 1 ? kbDown : kbUp);
-  }
-  return keys;
-}
+inline std::vector<uint16_t> WayOut(const Maze& maze) { return ::WayOut(maze, maze.PlayerX, maze.PlayerY); }
 
 // A fresh folder under the system's temporary directory, removed with the object.
 class ScratchFolder {
@@ -174,6 +141,14 @@ class ScratchFolder {
  private:
   std::string path_;
 };
+
+// Alt+X, then "Oui" in the box that asks: the game's main body runs over the
+// script, uses it up and ends with exit code 0.
+inline void QuitWithOui() {
+  Headless()->Keys({kbAltX, Plain('o')});
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(Headless()->ScriptDone());
+}
 
 // Runs fn in a child process and gives its exit code, or 128 + the signal that
 // ended it. The child ends with _exit, so nothing of the test program's own

@@ -194,13 +194,13 @@ TEST_F(SettingsSession, AColoursTestRepaintsEveryWindow) {
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(TheScreen().Pixel(colors->OriginX + 30, colors->OriginY + colors->Height - 10), 3);
     EXPECT_EQ(TheScreen().Pixel(system->OriginX + 30, system->OriginY + system->Height - 10), 3);
-    EXPECT_GT(ScreenCount(3), 50000) << "the game's own windows and the maze's floor";
+    EXPECT_GT(ColorCount(3), 50000) << "the game's own windows and the maze's floor";
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_colors_test.png");
   });
   Display().Key(kbEsc);  // the colours dialog: the colours come back
   Check([] {
     EXPECT_EQ(Settings.WindowColor, 7);
-    EXPECT_LT(ScreenCount(3), 100);
+    EXPECT_LT(ColorCount(3), 100);
   });
   Display().Key(kbEsc);
   Quit();
@@ -230,7 +230,7 @@ TEST_F(SettingsSession, ARestartReadsTheSavedFileBeforeTheFirstDrawing) {
     EXPECT_EQ(Settings.ReliefInside, 1);
     // The first drawing already in the loaded colour: the application behind the welcome box.
     EXPECT_EQ(TheScreen().Pixel(20, 465), 3);
-    EXPECT_GT(ScreenCount(3), 50000);
+    EXPECT_GT(ColorCount(3), 50000);
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_restart.png");
   });
   Display().Key(kbEnter);

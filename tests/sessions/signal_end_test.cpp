@@ -171,11 +171,7 @@ class SignalEnd : public ::testing::Test {
     d.Wait(200 * 1000);
     d.Call([i = index++] {
       Reach(i, {"screen saver", 0, [] {
-                  const Screen& s = TheScreen();
-                  int black = 0;
-                  for (int y = 0; y < s.Height(); ++y)
-                    for (int x = 0; x < s.Width(); ++x) black += s.Pixel(x, y) == 0;
-                  return black > s.Width() * s.Height() * 9 / 10;
+                  return ColorCount(0) > TheScreen().Width() * TheScreen().Height() * 9 / 10;
                 }});
     });
     d.MouseMove(5, 5);  // ends the saver
