@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <queue>
 #include <random>
 #include <string>
@@ -114,15 +115,8 @@ int ViewColorCount(const View& view, uint8_t color) {
   return ColorCount(view.OriginX, view.OriginY, view.OriginX + view.Width, view.OriginY + view.Height, color);
 }
 
-class GameSession : public ::testing::Test {
+class GameSession : public HeadlessSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", Driver(), 1);
-  }
-  virtual const char* Driver() const { return "HEADLESS;2"; }
-  void TearDown() override { unsetenv("BGIDRIV"); }
-  HeadlessDisplay& Display() { return *Headless(); }
   // Walks out of the maze as it is once the program has taken the previous input,
   // taking the last step when the clock shows `seconds` since the maze was finished;
   // checks the win box, then scripts what follows (steps are appended, so the rest
@@ -754,30 +748,30 @@ class StartUpEnd : public GameSession {
  protected:
   void SetUp() override {
     GameSession::SetUp();
-    temp_ = std::filesystem::temp_directory_path() / ("startup_end_" + std::to_string(getpid()));
-    std::filesystem::remove_all(temp_);
+    temp_ = scratch_ / "temp";
     std::filesystem::create_directories(temp_);
-    setenv("TEMP", temp_.c_str(), 1);
+    temp_env_.emplace("TEMP", temp_.string());
     StorageUse.UseXms = 0;
     StorageUse.UseEms = 0;
     SetHeapSize(HeapReserve + 4096);  // not even the welcome box fits in the heap
   }
   void TearDown() override {
-    unsetenv("TEMP");
-    std::filesystem::remove_all(temp_);
+    temp_env_.reset();
     GameSession::TearDown();
   }
   int TempFiles() const {
     return int(std::distance(std::filesystem::directory_iterator(temp_), {}));
   }
   // Runs the game as main does, standard output going to `output`.
-  int RunGame(std::string& output) { return RunProgramCapturing(MazeMainBody, temp_.string() + ".out", output); }
+  int RunGame(std::string& output) { return RunProgramCapturing(MazeMainBody, (scratch_ / "out").string(), output); }
   void ExpectAllGone() {
     EXPECT_EQ(TheApplication, nullptr);
     EXPECT_EQ(ModalStack, nullptr);
     EXPECT_EQ(CurrentDisplay(), nullptr);
     EXPECT_EQ(TempFiles(), 0);
   }
+  ScratchFolder scratch_{"startup-end"};
+  std::optional<ScopedEnv> temp_env_;
   std::filesystem::path temp_;
 };
 

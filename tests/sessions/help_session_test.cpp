@@ -250,14 +250,10 @@ TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {
 
 TEST_F(HelpSession, AMissingHelpFileShowsTheErrorBoxAndTheGameGoesOn) {
   // The program in a directory of its own, no help file beside it or along PATH.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("labyrinthe-no-help-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  const char* path = std::getenv("PATH");
-  const std::string saved_path = path != nullptr ? path : "";
-  setenv("PATH", dir.c_str(), 1);
+  const ScratchFolder dir("labyrinthe-no-help");
+  ASSERT_FALSE(dir.path().empty());
+  const ScopedWorkingDirectory cwd(dir.path());
+  const ScopedEnv path("PATH", dir.path());
   SetProgramPath((dir / "qzlaby").string());
   Play([](HeadlessDisplay& d) {
     Check([] { EXPECT_TRUE(TheApplication->HelpFileName.empty()); });
@@ -285,9 +281,6 @@ TEST_F(HelpSession, AMissingHelpFileShowsTheErrorBoxAndTheGameGoesOn) {
     Check([] { EXPECT_EQ(static_cast<MazeApplication*>(TheApplication)->TheMaze->PlayerX, 3); });
   });
   SetProgramPath("qzlaby");
-  setenv("PATH", saved_path.c_str(), 1);
-  std::filesystem::current_path(cwd);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the whole-program sessions: the way out of a maze, key codes,
-// what the screen shows, help pages, checks once the program has settled,
-// private temporary folders and programs run in a child process.
+// what the screen shows, help pages, checks once the program has settled, the
+// ending with "Oui", programs run in a child process, and the sessions' fixtures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "platform/displays/headless/headless_display.h"
 #include "support/color_count.h"
 #include "support/headless_fixture.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/runtime.h"
 #include "platform/displays/key_translation.h"
@@ -116,32 +119,6 @@ inline void EveryLevel() {
 // The arrow keys that walk from the player's square to the exit opening.
 inline std::vector<uint16_t> WayOut(const Maze& maze) { return ::WayOut(maze, maze.PlayerX, maze.PlayerY); }
 
-// A fresh folder under the system's temporary directory, removed with the object.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
-      names.push_back(entry.path().filename().string());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
 // Alt+X, then "Oui" in the box that asks: the game's main body runs over the
 // script, uses it up and ends with exit code 0.
 inline void QuitWithOui() {
@@ -168,13 +145,18 @@ class HeadlessSession : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
+    driver_.emplace("BGIDRIV", Driver());
   }
   void TearDown() override {
-    unsetenv("BGIDRIV");
+    driver_.reset();
     ResetPlatform();
   }
+  // What BGIDRIV names; override for another display mode.
+  virtual const char* Driver() const { return "HEADLESS;2"; }
   HeadlessDisplay& Display() { return *Headless(); }
+
+ private:
+  std::optional<ScopedEnv> driver_;
 };
 
 // A file's bytes (none when it cannot be read).
@@ -189,16 +171,21 @@ class ProgramDirSession : public HeadlessSession {
  protected:
   void SetUp() override {
     HeadlessSession::SetUp();
-    char pattern[] = "/tmp/qzlaby-session-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    dir_ = scratch_.path();
     SetProgramPath((dir_ / "qzlaby").string());
   }
   void TearDown() override {
+    temp_env_.reset();
     SetProgramPath("");
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
     HeadlessSession::TearDown();
+  }
+  // TEMP names a fresh folder of the program directory until the test ends.
+  std::filesystem::path UseTempFolder() {
+    const std::filesystem::path temp = dir_ / "temp";
+    std::filesystem::create_directory(temp);
+    temp_env_.emplace("TEMP", temp.string());
+    return temp;
   }
   // The game's main body over the script, which it must use up; its exit code.
   int Run() {
@@ -206,7 +193,11 @@ class ProgramDirSession : public HeadlessSession {
     EXPECT_TRUE(Display().ScriptDone());
     return code;
   }
+  ScratchFolder scratch_{"qzlaby-session"};
   std::filesystem::path dir_;
+
+ private:
+  std::optional<ScopedEnv> temp_env_;
 };
 
 }  // namespace session
