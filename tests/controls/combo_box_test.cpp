@@ -12,6 +12,7 @@
 #include "settings/settings_record.h"
 #include "support/mouse_taps.h"
 #include "support/new_combo_box.h"
+#include "support/snapshot_folder.h"
 #include "value_controls_fixture.h"
 #include "platform/pc/heap.h"
 #include "views/group.h"
@@ -186,7 +187,7 @@ TEST_F(ComboBoxTest, TheTriangleOpensAndEnterChooses) {
     EXPECT_TRUE(combo->List->Open);
     EXPECT_NE(UnderList(), before);
     EXPECT_TRUE(combo->List->State & stActive);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/combo_box_open.png");
+    Headless()->SaveSnapshot(SnapshotPath("combo_box_open.png"));
   });
   Press({kbDown, kbDown, kbEnter});
   EXPECT_FALSE(combo->List->Open);

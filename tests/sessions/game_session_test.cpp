@@ -48,6 +48,7 @@
 #include "storage/heap_storage.h"
 #include "support/headless_fixture.h"
 #include "support/program_output.h"
+#include "support/snapshot_folder.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/framed_group.h"
@@ -174,7 +175,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   Check([&] { EXPECT_EQ(GridOf(*TheMaze()), grid); });
   // Custom size: 9 is refused with the error box, 30 x 25 accepted.
   d.Keys({Alt('V'), Plain('p')});
-  Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_dialog.png"); });
+  Check([] { Headless()->SaveSnapshot(SnapshotPath("session_size_dialog.png")); });
   d.Keys({kbBackspace, kbBackspace, Plain('9'), kbEnter});
   Check([] {
     ExpectBox(
@@ -183,7 +184,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
             "Vous devez entrer une largeur comprise entre 10 et 100 et une "
             "largeur comprise entre 10 et 90)."_cp,
         {"OK", "Aide"}, 12);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_error.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_size_error.png"));
   });
   d.Key(kbEnter);  // the error box
   // Enter left the focus on "Ok": click back into the width field.
@@ -201,7 +202,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   d.Keys({Alt('L'), Plain('s')});
   Check([] {
     EXPECT_GT(ViewColorCount(*TheMaze(), 9), 100);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_solution.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_solution.png"));
   });
   // Walk out after 2'5" (along the solution, which the walk paints over) and decline
   // the new maze: the player is back at the start of the same maze. Walk out again: the time counts
@@ -212,7 +213,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
     grid = GridOf(*TheMaze());
   });
   WalkOut(125, [&] {
-    Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_win.png"); });
+    Check([] { Headless()->SaveSnapshot(SnapshotPath("session_win.png")); });
     d.Key(Plain('n'));
     Check([&] {
       const Maze* maze = TheMaze();
@@ -245,12 +246,12 @@ TEST_F(GameSession, PlaysTheWholeGame) {
         ExpectBox("Information",
                   "\x03Vardelin Labyrinthe\r\r\x03Version 1.00\r\r\x03" + std::string(MakerNotice),
                   {"OK", "Aide"}, 16);
-        Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_about.png");
+        Headless()->SaveSnapshot(SnapshotPath("session_about.png"));
       });
       d.Key(kbEnter);
       // Quit refused, then confirmed with the panel's Esc.
       d.Key(kbAltX);
-      Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_quit.png"); });
+      Check([] { Headless()->SaveSnapshot(SnapshotPath("session_quit.png")); });
       d.Key(Plain('n'));
       d.Key(kbEsc);
       d.Key(Plain('o'));
@@ -331,7 +332,7 @@ TEST_F(GameSession, OnVgaTheMazeAndThePanelLieAtTheirPlaces) {
     // Up, left, right, down, with d = 44.
     EXPECT_EQ(buttons.arrows,
               (std::vector<std::pair<int, int>>{{561, 298}, {541, 340}, {583, 340}, {561, 382}}));
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_main_vga.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_main_vga.png"));
   });
   QuitWithOui();
 }
@@ -354,7 +355,7 @@ TEST_F(GameSessionEga, On350LinesThePanelHasNoArrowButtons) {
     EXPECT_EQ(buttons.captions,
               (std::vector<std::string>{"Aide", "Nouveau", "Solution", "Quitter"}));
     EXPECT_TRUE(buttons.arrows.empty());
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_main_ega.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_main_ega.png"));
   });
   d.Key(kbEsc);
   d.Key(Plain('o'));

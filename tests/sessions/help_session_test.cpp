@@ -28,6 +28,7 @@
 #include "sessions/session_support.h"
 #include "storage/file_storage.h"
 #include "support/headless_fixture.h"
+#include "support/snapshot_folder.h"
 #include "views/event.h"
 #include "windows/button.h"
 #include "windows/static_text.h"
@@ -82,7 +83,7 @@ TEST_F(HelpSession, F1OnTheMainScreenShowsTheGeneralPageAndEscClosesIt) {
       ASSERT_NE(help, nullptr);
       EXPECT_TRUE(TheApplication->HelpBusy);
       EXPECT_TRUE(help->BackButton->State & stDisabled);
-      Headless()->SaveSnapshot(SNAPSHOT_DIR "/help_session_general.png");
+      Headless()->SaveSnapshot(SnapshotPath("help_session_general.png"));
     });
     // F1 again inside the window goes to its "Aide" button: the help on help.
     d.Key(kbF1);
@@ -105,7 +106,7 @@ TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourCome
       HelpWindow* help = OpenHelp();
       ASSERT_NE(help, nullptr);
       EXPECT_EQ(help->Selected, 1);
-      Headless()->SaveSnapshot(SNAPSHOT_DIR "/help_session_index.png");
+      Headless()->SaveSnapshot(SnapshotPath("help_session_index.png"));
     });
     // Tab twice: the third link, "Aide sur l'aide"; Enter follows it.
     d.Keys({kbTab, kbTab});

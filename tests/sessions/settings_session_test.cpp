@@ -29,6 +29,7 @@
 #include "settings/system_dialog.h"
 #include "settings/test_seams.h"
 #include "support/headless_fixture.h"
+#include "support/snapshot_folder.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/button.h"
@@ -84,7 +85,7 @@ TEST_F(SettingsSession, OpenAndCancelChangesNothingAndRepaintsNothing) {
   OpenSettings();
   Check([] {
     Mark();
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_settings.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_settings.png"));
   });
   Display().Key(kbEsc);
   Check([] {
@@ -195,7 +196,7 @@ TEST_F(SettingsSession, AColoursTestRepaintsEveryWindow) {
     EXPECT_EQ(TheScreen().Pixel(colors->OriginX + 30, colors->OriginY + colors->Height - 10), 3);
     EXPECT_EQ(TheScreen().Pixel(system->OriginX + 30, system->OriginY + system->Height - 10), 3);
     EXPECT_GT(ColorCount(3), 50000) << "the game's own windows and the maze's floor";
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_colors_test.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_colors_test.png"));
   });
   Display().Key(kbEsc);  // the colours dialog: the colours come back
   Check([] {
@@ -231,7 +232,7 @@ TEST_F(SettingsSession, ARestartReadsTheSavedFileBeforeTheFirstDrawing) {
     // The first drawing already in the loaded colour: the application behind the welcome box.
     EXPECT_EQ(TheScreen().Pixel(20, 465), 3);
     EXPECT_GT(ColorCount(3), 50000);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_restart.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_restart.png"));
   });
   Display().Key(kbEnter);
   Quit();
@@ -255,7 +256,7 @@ TEST_F(SettingsSession, AFailedSaveShowsTheErrorBoxAndKeepsTheOldFile) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(StrView(box->Title), "Erreur");
     EXPECT_EQ(ModalStack->Previous, nullptr) << "after the dialog closed";
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_save_error.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_save_error.png"));
   });
   Display().Key(kbEnter);
   Check([&] {

@@ -36,6 +36,7 @@
 #include "settings/settings_record.h"
 #include "settings/system_dialog.h"
 #include "support/headless_fixture.h"
+#include "support/snapshot_folder.h"
 #include "windows/icon_button.h"
 
 using namespace session;
@@ -141,7 +142,7 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   d.Key(Plain('k'));  // the help key left the focus on "Aide": OK by its letter
   Check([] {
     ASSERT_NE(TheMaze(), nullptr);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/whole_main.png");
+    Headless()->SaveSnapshot(SnapshotPath("whole_main.png"));
   });
   ExpectMainScreen();
 

@@ -17,6 +17,7 @@
 #include "platform/pc/xms.h"
 #include "settings/settings_record.h"
 #include "support/color_count.h"
+#include "support/snapshot_folder.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ int HeadlessTest::CountColor(int x1, int y1, int x2, int y2, uint8_t color) cons
 }
 
 std::string HeadlessTest::Snapshot(const std::string& name) const {
-  std::filesystem::create_directories(SNAPSHOT_DIR);
-  const std::string path = std::string(SNAPSHOT_DIR) + "/" + name + ".png";
+  const std::string path = SnapshotPath(name + ".png");
   EXPECT_TRUE(Headless()->SaveSnapshot(path)) << path;
   return path;
 }

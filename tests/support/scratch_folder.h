@@ -1,9 +1,11 @@
 #pragma once
 // A fresh folder under the system's temporary directory (TMPDIR, else /tmp),
 // removed with all it holds when the object goes, even where a test took the
-// write permission from a folder inside it. Writable by a user who may write
-// nowhere else, unlike the build directory.
+// write permission from a folder inside it, but never by a child process that
+// inherited it. Writable by a user who may write nowhere else, unlike the build
+// directory.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,7 +20,7 @@ class ScratchFolder {
   }
   ~ScratchFolder() {
     namespace fs = std::filesystem;
-    if (path_.empty()) return;
+    if (path_.empty() || owner_ != getpid()) return;
     std::error_code ec;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
@@ -46,4 +48,5 @@ class ScratchFolder {
 
  private:
   std::string path_;
+  pid_t owner_ = getpid();
 };
