@@ -103,10 +103,8 @@ int Draw(int n) {
   return n <= 0 ? 0 : int((child.seed >> 16) % uint32_t(n));
 }
 
-class SignalEnd : public ::testing::Test {
+class SignalEnd : public HeadlessSession {
  protected:
-  void SetUp() override { ResetPlatform(); }
-  void TearDown() override { ResetPlatform(); }
 
   // The session, with the signal at moment `chosen`.
   void Script(int chosen) {
@@ -198,7 +196,7 @@ class SignalEnd : public ::testing::Test {
     for (const char* name : {"STDICONS.QZI", "qzlaby.HLP"}) {
       std::error_code ignored;
       std::filesystem::create_symlink(std::filesystem::path(BUILD_DIR) / name,
-                                      std::filesystem::path(program.path()) / name, ignored);
+                                      program / name, ignored);
     }
     const std::string argv0 = program.path() + "/qzlaby";
     const std::string temp_path = temp.path();
