@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app_fixture.h"
 #include "app/screen_saver.h"
@@ -13,6 +14,8 @@
 #include "platform/graphics/graph.h"
 #include "platform/graphics/screen.h"
 #include "settings/record/settings_record.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -140,24 +143,21 @@ class HelpFileTest : public ApplicationTest {
  protected:
   void SetUp() override {
     ApplicationTest::SetUp();
-    char pattern[] = "/tmp/qzaideXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
+    ASSERT_FALSE(scratch.path().empty());
+    directory = scratch.path();
     file = directory + "/qzaide.HLP";
     std::FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    const char* path = std::getenv("PATH");
-    saved_path = path != nullptr ? path : "";
-    setenv("PATH", directory.c_str(), 1);
+    path.emplace("PATH", directory);
   }
   void TearDown() override {
-    setenv("PATH", saved_path.c_str(), 1);
-    std::remove(file.c_str());
-    rmdir(directory.c_str());
+    path.reset();
     ApplicationTest::TearDown();
   }
-  std::string directory, file, saved_path;
+  ScratchFolder scratch{"qzaide"};
+  std::optional<ScopedEnv> path;
+  std::string directory, file;
 };
 
 TEST_F(HelpFileTest, FoundAlongThePathWhateverDirectoryWasGiven) {

@@ -37,7 +37,7 @@ TEST_F(ExecViewTest, OkReadsTheDataBack) {
   RecordingView* control;
   Window* dialog = Dialog(control);
   control->Actions[Plain('s')] = [&](Event& event) {
-    control->Value = 0x1234;
+    control->SetValue(0x1234);
     ClearEvent(event);
   };
   uint16_t record = 0x0102;
@@ -52,8 +52,8 @@ TEST_F(ExecViewTest, CancelLeavesTheDataRecordUntouched) {
   int set_data_calls = 0;
   control->Actions[Plain('s')] = [&](Event& event) {
     set_data_calls = control->SetDataCalls;
-    EXPECT_EQ(control->Value, 0x0102);  // the record went in
-    control->Value = 0x1234;
+    EXPECT_EQ(control->Value(), 0x0102);  // the record went in
+    control->SetValue(0x1234);
     ClearEvent(event);
   };
   uint16_t record = 0x0102;
@@ -67,7 +67,7 @@ TEST_F(ExecViewTest, OtherCommandsEndTheLoopWithoutReadingData) {
   RecordingView* control;
   Window* dialog = Dialog(control);
   control->Commands[Plain('y')] = cmdYes;
-  control->Value = 0;
+  control->SetValue(0);
   uint16_t record = 5;
   Display().Key(Plain('y'));
   EXPECT_EQ(ExecView(dialog, &record), cmdYes);

@@ -30,7 +30,7 @@ class CheckBoxTest : public ValueControlsTest {
         if (At(view, x, y) != Settings.FieldColor) return false;
     return true;
   }
-  std::vector<Notice> Toggles(int count) const { return std::vector<Notice>(size_t(count), {msgCheckBoxToggled, box}); }
+  std::vector<HeardMessage> Toggles(int count) const { return std::vector<HeardMessage>(size_t(count), {msgCheckBoxToggled, box}); }
   CheckBox* box = nullptr;
   CheckBox* other = nullptr;
 };
@@ -79,7 +79,7 @@ TEST_F(CheckBoxTest, SpaceTogglesTheActiveBoxAndLettersDoNothing) {
   Press({kbSpace});
   EXPECT_EQ(box->Ticked, 0);
   EXPECT_TRUE(Clear(box));
-  EXPECT_EQ(window->Notices, Toggles(2));
+  EXPECT_EQ(window->Heard, Toggles(2));
 }
 
 // Each path: where the pointer goes while the left button is held, and what stays.
@@ -101,7 +101,7 @@ TEST_F(CheckBoxTest, TheStateWhereTheButtonGoesUpIsKept) {
     SCOPED_TRACE(path.Name);
     const uint8_t clear = 0;
     box->SetData(&clear);
-    window->Notices.clear();
+    window->Heard.clear();
     Display().MouseMove(box->OriginX + 8, box->OriginY + 8);
     Display().MouseDown();
     Soon([this] {
@@ -113,7 +113,7 @@ TEST_F(CheckBoxTest, TheStateWhereTheButtonGoesUpIsKept) {
     Play();
     EXPECT_EQ(box->Ticked, path.Ticked);
     EXPECT_EQ(path.Ticked ? Crossed(box) : Clear(box), true);
-    EXPECT_EQ(window->Notices, Toggles(1)) << "sent even when nothing changed";
+    EXPECT_EQ(window->Heard, Toggles(1)) << "sent even when nothing changed";
   }
 }
 
@@ -139,7 +139,7 @@ TEST_F(CheckBoxTest, AClickOnAnotherBoxFocusesAndTogglesIt) {
   EXPECT_TRUE(other->State & stActive);
   EXPECT_EQ(other->Ticked, 1);
   EXPECT_EQ(box->Ticked, 0);
-  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgCheckBoxToggled, other}}));
+  EXPECT_EQ(window->Heard, (std::vector<HeardMessage>{{msgCheckBoxToggled, other}}));
 }
 
 TEST_F(CheckBoxTest, AnInactiveBoxIgnoresSpace) {
@@ -175,7 +175,7 @@ TEST_F(CheckBoxTest, ATapTogglesOnce) {
     EXPECT_EQ(box->Ticked, ticked);
     EXPECT_EQ(Crossed(box), ticked == 1);
   }
-  EXPECT_EQ(window->Notices, (std::vector<Notice>(3, {msgCheckBoxToggled, box})));
+  EXPECT_EQ(window->Heard, (std::vector<HeardMessage>(3, {msgCheckBoxToggled, box})));
 }
 
 }  // namespace

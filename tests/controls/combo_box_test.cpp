@@ -12,6 +12,7 @@
 #include "settings/record/settings_record.h"
 #include "support/mouse_taps.h"
 #include "support/new_combo_box.h"
+#include "support/snapshot_folder.h"
 #include "value_controls_fixture.h"
 #include "platform/pc/heap.h"
 #include "views/group.h"
@@ -186,7 +187,7 @@ TEST_F(ComboBoxTest, TheTriangleOpensAndEnterChooses) {
     EXPECT_TRUE(combo->List->Open);
     EXPECT_NE(UnderList(), before);
     EXPECT_TRUE(combo->List->State & stActive);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/combo_box_open.png");
+    Headless()->SaveSnapshot(SnapshotPath("combo_box_open.png"));
   });
   Press({kbDown, kbDown, kbEnter});
   EXPECT_FALSE(combo->List->Open);
@@ -195,7 +196,7 @@ TEST_F(ComboBoxTest, TheTriangleOpensAndEnterChooses) {
   EXPECT_EQ(UnderList(), before) << "the screen beneath is back";
   EXPECT_EQ(combo->Current, combo->Line);
   EXPECT_EQ(window->Current, combo);
-  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
+  EXPECT_EQ(window->Heard, (std::vector<HeardMessage>{{msgComboChanged, combo}}));
 }
 
 TEST_F(ComboBoxTest, DownOpensAndADoubleClickChooses) {
@@ -208,7 +209,7 @@ TEST_F(ComboBoxTest, DownOpensAndADoubleClickChooses) {
   Play();
   EXPECT_FALSE(list->Open);
   EXPECT_EQ(Shown(combo), "IBM");
-  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
+  EXPECT_EQ(window->Heard, (std::vector<HeardMessage>{{msgComboChanged, combo}}));
 }
 
 // Press and release that reach the driver together (a touchpad tap): one tap
@@ -237,12 +238,12 @@ TEST_F(ComboBoxTest, ATapSelectsAndTwoTapsChooseWithoutReachingWhatLiesBeneath) 
   Play();
   EXPECT_TRUE(list->Open) << "a tap elsewhere is a first click again";
   EXPECT_EQ(list->Selected, 3);
-  EXPECT_TRUE(window->Notices.empty());
+  EXPECT_TRUE(window->Heard.empty());
   DoubleTap(Display(), x, row(3), 80);
   Play();
   EXPECT_FALSE(list->Open);
   EXPECT_EQ(Shown(combo), "IBM");
-  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
+  EXPECT_EQ(window->Heard, (std::vector<HeardMessage>{{msgComboChanged, combo}}));
   EXPECT_EQ(beneath->Ticked, 0);
   EXPECT_EQ(window->Current, combo);
   // The next click there is a click again.
@@ -269,7 +270,7 @@ TEST_F(ComboBoxTest, EscClosesOnlyTheListThenAsksTheWindowToClose) {
   combo->HandleEvent(esc);
   EXPECT_EQ(esc.Kind, evCommand);
   EXPECT_EQ(esc.Command, cmdClose);
-  EXPECT_TRUE(window->Notices.empty());
+  EXPECT_TRUE(window->Heard.empty());
 }
 
 TEST_F(ComboBoxTest, AClosedListDrawsNothingWhenTheSelectionScrollsIt) {
@@ -305,7 +306,7 @@ TEST_F(ComboBoxTest, AClickElsewhereOrLeavingTheComboBoxCloses) {
   EXPECT_FALSE(combo->List->Open) << "deactivated";
   EXPECT_EQ(UnderList(), left) << "the list's screen back, then the line's frame erased";
   EXPECT_EQ(Pixel(combo->Line->OriginX + 10, combo->Line->OriginY + combo->Line->Height + 1), Settings.WindowColor);
-  EXPECT_TRUE(window->Notices.empty());
+  EXPECT_TRUE(window->Heard.empty());
 }
 
 // With a second combo box after the first, the Down that opens one list goes no
@@ -332,10 +333,10 @@ TEST_F(ComboBoxTest, SelectItemOnAnOpenListChoosesItsSelection) {
   EXPECT_EQ(combo->GetIndex(), 1);
   EXPECT_EQ(Shown(combo), "Epson");
   EXPECT_EQ(UnderList(), before);
-  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgComboChanged, combo}}));
+  EXPECT_EQ(window->Heard, (std::vector<HeardMessage>{{msgComboChanged, combo}}));
   combo->SelectItem(4);  // closed now: selects and shows it
   EXPECT_EQ(Shown(combo), "Laser Ibm");
-  EXPECT_EQ(window->Notices.size(), 1u);
+  EXPECT_EQ(window->Heard.size(), 1u);
 }
 
 TEST_F(ComboBoxTest, HidingTheWindowPutsTheListsScreenBackFirst) {

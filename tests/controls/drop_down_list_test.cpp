@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "message_window.h"
+#include "support/recording_window.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
 #include "settings/record/settings_record.h"
@@ -24,17 +24,17 @@ StringList* Strings(int count) {
 
 // The owner of a drop-down list, as a combo box is: the list is not inserted,
 // and it gets every event first while open.
-class HostWindow : public MessageWindow {
+class HostWindow : public RecordingWindow {
  public:
-  HostWindow() : MessageWindow(100, 100, 500, 400) {}
+  HostWindow() : RecordingWindow(100, 100, 500, 400) {}
   void HandleEvent(Event& event) override {
     if (Dropped != nullptr && Dropped->Open) Dropped->HandleEvent(event);
-    MessageWindow::HandleEvent(event);
+    RecordingWindow::HandleEvent(event);
   }
   void Done(bool release) override {
     if (Dropped != nullptr) Dropped->Done(true);
     Dropped = nullptr;
-    MessageWindow::Done(release);
+    RecordingWindow::Done(release);
   }
   DropDownList* Dropped = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "message_window.h"
+#include "support/recording_window.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
 #include "settings/record/settings_record.h"
@@ -31,7 +31,7 @@ class ListBoxTest : public ControlsTest {
     Settings.ListBarColor = 12;
   }
   ListBox* Show(StringList* items, int16_t rows = 5) {
-    window = new MessageWindow(100, 100, 500, 400);
+    window = new RecordingWindow(100, 100, 500, 400);
     focus = new FocusView(300, 10);
     window->Insert(focus);
     list = new ListBox(20, 10, 12, rows, 7, items);
@@ -71,7 +71,7 @@ class ListBoxTest : public ControlsTest {
     return std::vector<uint16_t>(count, message);
   }
 
-  MessageWindow* window = nullptr;
+  RecordingWindow* window = nullptr;
   FocusView* focus = nullptr;
   ListBox* list = nullptr;
 };

@@ -12,40 +12,42 @@
 
 namespace {
 
-// The game's own numbers for these entries.
-constexpr uint16_t cmdConfigure = 104, cmdNewMaze = 105, cmdSolution = 106;
-constexpr uint16_t cmdEasy = 107, cmdCustom = 111, cmdAbout = 112, cmdMinimum = 113;
+// The entries' commands.
+constexpr uint16_t cmdAdd = 201, cmdRemove = 202, cmdRename = 203, cmdErase = 204;
+constexpr uint16_t cmdSmall = 205, cmdMedium = 206, cmdMadeToMeasure = 207, cmdNextPage = 208;
 constexpr uint16_t cmdDeep = 120, cmdBarItem = 121;
 
-// A bar like the game's, in an application whose other view has the focus.
+// A bar of three titles, in an application whose other view has the focus: a
+// box with separators and a short-cut, a second box whose entry has the same
+// short-cut, and a box of one entry.
 class MenuTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
     bar = new MenuBar;
-    bar->AddSubmenu("~Labyrinthe"_cp, 0);
-    bar->AddItem("~Nouveau"_cp, cmdNewMaze, 0, 0);
-    bar->AddItem("~Solution"_cp, cmdSolution, 0, 0);
+    bar->AddSubmenu("~Lancements", 0);
+    bar->AddItem("~Ajouter", cmdAdd, 0, 0);
+    bar->AddItem("~Supprime", cmdRemove, 0, 0);
     bar->AddSeparator();
-    bar->AddItem("~Configurer..."_cp, cmdConfigure, 0, 0);
+    bar->AddItem("~Renommer tout", cmdRename, 0, 0);
     bar->AddSeparator();
-    bar->AddItem("~Quitter"_cp, cmdQuit, kbAltX, 0);
+    bar->AddItem("~Effacer", cmdErase, kbAltX, 0);
     bar->EndSubmenu();
-    bar->AddSubmenu("Ni~veaux"_cp, 0);
-    bar->AddItem("M~inimum   (10x8)"_cp, cmdMinimum, 0, 0);
-    bar->AddItem("~Facile   (20x18)"_cp, cmdEasy, 0, 0);
+    bar->AddSubmenu("Tra~vaux", 0);
+    bar->AddItem("~Petit", cmdSmall, 0, 0);
+    bar->AddItem("~Moyen", cmdMedium, 0, 0);
     bar->AddSeparator();
-    bar->AddItem("~Personnalisé..."_cp, cmdCustom, kbAltX, 0);
+    bar->AddItem("~Sur mesure...", cmdMadeToMeasure, kbAltX, 0);
     bar->EndSubmenu();
-    bar->AddSubmenu("A~ide"_cp, 0);
-    bar->AddItem("A ~propos..."_cp, cmdAbout, 0, 0);
+    bar->AddSubmenu("L~ire", 0);
+    bar->AddItem("~Page suivante", cmdNextPage, 0, 0);
     bar->EndSubmenu();
     app->Insert(bar);
     focus = new FocusView(300, 300);
     app->Insert(focus);
-    game = Title(0);
-    levels = Title(1);
-    help = Title(2);
+    first = Title(0);
+    second = Title(1);
+    third = Title(2);
     app->Activate();
   }
 
@@ -76,7 +78,7 @@ class MenuTest : public ControlsTest {
 
   MenuBar* bar = nullptr;
   FocusView* focus = nullptr;
-  SubmenuItem *game = nullptr, *levels = nullptr, *help = nullptr;
+  SubmenuItem *first = nullptr, *second = nullptr, *third = nullptr;
 };
 
 TEST_F(MenuTest, TitlesSitSideBySideInTheApplication) {
@@ -94,9 +96,9 @@ TEST_F(MenuTest, TitlesSitSideBySideInTheApplication) {
     int x, width;
     std::string caption;
   };
-  const Expected titles[] = {{game, 9, 8 * 11 + 16, "Labyrinthe"},
-                             {levels, 9 + 104 + 2, 8 * 8 + 16, "Niveaux"},
-                             {help, 115 + 80 + 2, 8 * 5 + 16, "Aide"}};
+  const Expected titles[] = {{first, 9, 8 * 11 + 16, "Lancements"},
+                             {second, 9 + 104 + 2, 8 * 8 + 16, "Travaux"},
+                             {third, 115 + 80 + 2, 8 * 5 + 16, "Lire"}};
   for (const Expected& t : titles) {
     SCOPED_TRACE(t.caption);
     EXPECT_EQ(t.title->OriginX, t.x);
@@ -110,33 +112,33 @@ TEST_F(MenuTest, TitlesSitSideBySideInTheApplication) {
     EXPECT_EQ(t.title->Box->OriginY, 23 + 16 + 2);
     EXPECT_EQ(t.title->Box->Owner, nullptr);
   }
-  EXPECT_EQ(bar->Current, game);
+  EXPECT_EQ(bar->Current, first);
 }
 
 TEST_F(MenuTest, BoxEntriesShareTheWidestWidth) {
-  MenuBox* box = game->Box;
+  MenuBox* box = first->Box;
   EXPECT_EQ(box->Title, nullptr);
   EXPECT_EQ(box->Options & opClosable, 0);
   EXPECT_EQ(box->NextKey, kbDown);
   EXPECT_EQ(box->PrevKey, kbUp);
-  const int widest = 8 * 14 + 16;  // "~Configurer..."
+  const int widest = 8 * 14 + 16;  // "~Renommer tout"
   EXPECT_EQ(box->Width, widest + 18);
   // Entries 16 high and separators 3 high, 2 apart, from (9, 9) inside the box.
   const int y[6] = {0, 18, 36, 41, 59, 64};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    MenuItem* entry = Entry(game, i);
+    MenuItem* entry = Entry(first, i);
     EXPECT_EQ(entry->OriginX, box->OriginX + 9);
     EXPECT_EQ(entry->OriginY, box->OriginY + 9 + y[i]);
     EXPECT_EQ(entry->Width, widest);
     EXPECT_EQ(entry->MenuFlags, 0);
   }
-  EXPECT_EQ(Entry(game, 2)->Height, 3);
-  EXPECT_EQ(Entry(game, 2)->Options, 0);
-  EXPECT_EQ(Entry(game, 2)->Command, 0);
-  EXPECT_EQ(Entry(game, 2)->Caption, nullptr);
+  EXPECT_EQ(Entry(first, 2)->Height, 3);
+  EXPECT_EQ(Entry(first, 2)->Options, 0);
+  EXPECT_EQ(Entry(first, 2)->Command, 0);
+  EXPECT_EQ(Entry(first, 2)->Caption, nullptr);
   EXPECT_EQ(box->Height, 9 + 64 + 16 + 9 + 1);
-  EXPECT_EQ(box->Current, Entry(game, 0));
+  EXPECT_EQ(box->Current, Entry(first, 0));
 }
 
 TEST_F(MenuTest, F10HighlightsEnterOpensEscClosesThenGivesTheFocusBack) {
@@ -145,22 +147,22 @@ TEST_F(MenuTest, F10HighlightsEnterOpensEscClosesThenGivesTheFocusBack) {
   Play();
   EXPECT_TRUE(BarActive());
   EXPECT_EQ(bar->CurrentMenu, focus);
-  EXPECT_EQ(bar->Current, game);
-  EXPECT_FALSE(Open(game));
-  EXPECT_EQ(Pixel(game->OriginX - 1, game->OriginY - 1), 0);  // the active-button mark
+  EXPECT_EQ(bar->Current, first);
+  EXPECT_FALSE(Open(first));
+  EXPECT_EQ(Pixel(first->OriginX - 1, first->OriginY - 1), 0);  // the active-button mark
   EXPECT_EQ(focus->State & stActive, 0);
   Display().Key(kbEnter);
   Play();
-  EXPECT_TRUE(Open(game));
+  EXPECT_TRUE(Open(first));
   EXPECT_NE(bar->State & stDisabled, 0);
-  EXPECT_EQ(Pixel(game->Box->OriginX, game->Box->OriginY), 0);
+  EXPECT_EQ(Pixel(first->Box->OriginX, first->Box->OriginY), 0);
   Snapshot("menu_open");
   Display().Key(kbEsc);
   Play();
-  EXPECT_FALSE(Open(game));
+  EXPECT_FALSE(Open(first));
   EXPECT_EQ(bar->State & stDisabled, 0);
   EXPECT_TRUE(BarActive());
-  EXPECT_EQ(bar->Current, game);
+  EXPECT_EQ(bar->Current, first);
   Display().Key(kbEsc);
   Play();
   EXPECT_EQ(app->Current, focus);
@@ -174,21 +176,21 @@ TEST_F(MenuTest, F10HighlightsEnterOpensEscClosesThenGivesTheFocusBack) {
 TEST_F(MenuTest, RightAndLeftWithABoxOpenWrapAndOpen) {
   Display().Keys({kbF10, kbEnter, kbRight});
   Play();
-  EXPECT_FALSE(Open(game));
-  EXPECT_TRUE(Open(levels));
+  EXPECT_FALSE(Open(first));
+  EXPECT_TRUE(Open(second));
   Display().Key(kbRight);
   Play();
-  EXPECT_TRUE(Open(help));
+  EXPECT_TRUE(Open(third));
   Display().Key(kbRight);
   Play();
-  EXPECT_FALSE(Open(help));
-  EXPECT_EQ(bar->Current, game);
-  EXPECT_TRUE(Open(game));
+  EXPECT_FALSE(Open(third));
+  EXPECT_EQ(bar->Current, first);
+  EXPECT_TRUE(Open(first));
   Display().Key(kbLeft);
   Play();
-  EXPECT_EQ(bar->Current, help);
-  EXPECT_TRUE(Open(help));
-  EXPECT_FALSE(Open(game));
+  EXPECT_EQ(bar->Current, third);
+  EXPECT_TRUE(Open(third));
+  EXPECT_FALSE(Open(first));
   Play();
   EXPECT_TRUE(app->Commands.empty());
 }
@@ -196,38 +198,38 @@ TEST_F(MenuTest, RightAndLeftWithABoxOpenWrapAndOpen) {
 TEST_F(MenuTest, WithoutABoxArrowsOnlyMoveAndAPlainLetterOpens) {
   Display().Keys({kbF10, kbRight, kbRight});
   Play();
-  EXPECT_EQ(bar->Current, help);
-  EXPECT_FALSE(Open(help));
-  EXPECT_EQ(Pixel(help->OriginX - 1, help->OriginY - 1), 0);
-  EXPECT_EQ(Pixel(game->OriginX - 1, game->OriginY - 1), Settings.WindowColor);
+  EXPECT_EQ(bar->Current, third);
+  EXPECT_FALSE(Open(third));
+  EXPECT_EQ(Pixel(third->OriginX - 1, third->OriginY - 1), 0);
+  EXPECT_EQ(Pixel(first->OriginX - 1, first->OriginY - 1), Settings.WindowColor);
   Display().Key(kbLeft);
   Play();
-  EXPECT_EQ(bar->Current, levels);
-  EXPECT_FALSE(Open(levels));
+  EXPECT_EQ(bar->Current, second);
+  EXPECT_FALSE(Open(second));
   Display().Keys({kbLeft, kbLeft});
   Play();
-  EXPECT_EQ(bar->Current, help);  // wrapped
+  EXPECT_EQ(bar->Current, third);  // wrapped
   Display().Key(Plain('v'));
   Play();
-  EXPECT_EQ(bar->Current, levels);
-  EXPECT_TRUE(Open(levels));
-  EXPECT_FALSE(Open(help));
+  EXPECT_EQ(bar->Current, second);
+  EXPECT_TRUE(Open(second));
+  EXPECT_FALSE(Open(third));
 }
 
 TEST_F(MenuTest, DownAndUpSkipSeparatorsAndWrap) {
-  MenuBox* box = game->Box;
+  MenuBox* box = first->Box;
   Display().Keys({kbF10, kbEnter, kbDown, kbDown});
   Play();
-  EXPECT_EQ(box->Current, Entry(game, 3));  // "Configurer", past a separator
+  EXPECT_EQ(box->Current, Entry(first, 3));  // "Renommer tout", past a separator
   Display().Keys({kbDown, kbDown});
   Play();
-  EXPECT_EQ(box->Current, Entry(game, 0));  // wrapped from "Quitter"
+  EXPECT_EQ(box->Current, Entry(first, 0));  // wrapped from "Effacer"
   Display().Key(kbUp);
   Play();
-  EXPECT_EQ(box->Current, Entry(game, 5));
-  EXPECT_EQ(Pixel(Entry(game, 5)->OriginX - 1, Entry(game, 5)->OriginY - 1), 0);
+  EXPECT_EQ(box->Current, Entry(first, 5));
+  EXPECT_EQ(Pixel(Entry(first, 5)->OriginX - 1, Entry(first, 5)->OriginY - 1), 0);
   Play();
-  EXPECT_TRUE(Open(game));
+  EXPECT_TRUE(Open(first));
   EXPECT_TRUE(app->Commands.empty());
 }
 
@@ -237,31 +239,31 @@ TEST_F(MenuTest, PlainLettersInAnOpenBoxFireCaseInsensitively) {
     app->Commands.clear();
     Display().Keys({kbF10, kbEnter, Plain(letter)});
     Play();
-    EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdSolution}));
-    EXPECT_FALSE(Open(game));
+    EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdRemove}));
+    EXPECT_FALSE(Open(first));
     EXPECT_EQ(app->Current, focus);
   }
   // A letter that is no entry's: the titles do not take it while a box is open.
   Display().Keys({kbF10, kbEnter, Plain('v')});
   Play();
-  EXPECT_TRUE(Open(game));
-  EXPECT_FALSE(Open(levels));
-  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdSolution}));
+  EXPECT_TRUE(Open(first));
+  EXPECT_FALSE(Open(second));
+  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdRemove}));
 }
 
 TEST_F(MenuTest, AltWithALetterOpensTheTitleInsteadOfTheEntry) {
-  // "~Solution" in the first box, "~Facile" in the second; Alt+V opens "Ni~veaux".
+  // "~Supprime" in the first box, "~Moyen" in the second; Alt+V opens "Tra~vaux".
   Display().Keys({kbF10, kbEnter, Alt('v')});
   Play();
-  EXPECT_FALSE(Open(game));
-  EXPECT_TRUE(Open(levels));
-  Display().Key(Alt('l'));  // "~Labyrinthe"
+  EXPECT_FALSE(Open(first));
+  EXPECT_TRUE(Open(second));
+  Display().Key(Alt('l'));  // "~Lancements"
   Play();
-  EXPECT_TRUE(Open(game));
-  EXPECT_FALSE(Open(levels));
+  EXPECT_TRUE(Open(first));
+  EXPECT_FALSE(Open(second));
   Display().Key(Alt('s'));  // no title has it: nothing
   Play();
-  EXPECT_TRUE(Open(game));
+  EXPECT_TRUE(Open(first));
   EXPECT_TRUE(app->Commands.empty());
 }
 
@@ -270,93 +272,93 @@ TEST_F(MenuTest, AltAndLetterOpensATitleWithTheMenusClosed) {
   Play();
   EXPECT_TRUE(BarActive());
   EXPECT_EQ(bar->CurrentMenu, focus);
-  EXPECT_TRUE(Open(help));
+  EXPECT_TRUE(Open(third));
   Display().Key(Plain('p'));
   Play();
-  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdAbout}));
+  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdNextPage}));
   EXPECT_EQ(app->Current, focus);
 }
 
 TEST_F(MenuTest, ShortcutsFireWithTheMenusClosedFirstInMenuOrder) {
   Display().Key(kbAltX);
   Play();
-  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdQuit}));
+  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdErase}));
   EXPECT_EQ(app->Current, focus);
   EXPECT_EQ(bar->State & stActive, 0);
   EXPECT_EQ(focus->Keys, (std::vector<uint16_t>{kbAltX}));  // the focused view saw it first
-  EXPECT_EQ(game->FindShortcut(kbAltX), cmdQuit);
-  EXPECT_EQ(levels->FindShortcut(kbAltX), cmdCustom);
-  EXPECT_EQ(help->FindShortcut(kbAltX), 0);
+  EXPECT_EQ(first->FindShortcut(kbAltX), cmdErase);
+  EXPECT_EQ(second->FindShortcut(kbAltX), cmdMadeToMeasure);
+  EXPECT_EQ(third->FindShortcut(kbAltX), 0);
 }
 
 TEST_F(MenuTest, ChoosingAnEntryRestoresTheScreenAndDeliversTheCommand) {
   const std::vector<uint8_t> before = Screen();
   Display().Keys({kbF10, kbRight, kbEnter, kbDown});
   Play();
-  EXPECT_TRUE(Open(levels));
-  EXPECT_EQ(levels->Box->Current, Entry(levels, 1));
+  EXPECT_TRUE(Open(second));
+  EXPECT_EQ(second->Box->Current, Entry(second, 1));
   Display().Key(kbEnter);
   Play();
-  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdEasy}));
-  EXPECT_FALSE(Open(levels));
+  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdMedium}));
+  EXPECT_FALSE(Open(second));
   EXPECT_EQ(app->Current, focus);
   EXPECT_NE(focus->State & stActive, 0);
-  EXPECT_EQ(levels->State & stActive, 0);
+  EXPECT_EQ(second->State & stActive, 0);
   EXPECT_TRUE(Screen() == before);
   // The bar's title survives: F10 highlights the one used last, and the box its entry.
   Display().Keys({kbF10, kbEnter});
   Play();
-  EXPECT_EQ(bar->Current, levels);
-  EXPECT_EQ(levels->Box->Current, Entry(levels, 1));
+  EXPECT_EQ(bar->Current, second);
+  EXPECT_EQ(second->Box->Current, Entry(second, 1));
 }
 
 TEST_F(MenuTest, DisabledEntryBecomesCurrentButIssuesNothing) {
-  game->DisableCommand(cmdSolution);
-  MenuItem* solution = Entry(game, 1);
-  EXPECT_NE(solution->State & stDisabled, 0);
-  EXPECT_EQ(Entry(game, 0)->State & stDisabled, 0);
+  first->DisableCommand(cmdRemove);
+  MenuItem* remove = Entry(first, 1);
+  EXPECT_NE(remove->State & stDisabled, 0);
+  EXPECT_EQ(Entry(first, 0)->State & stDisabled, 0);
   Display().Keys({kbF10, kbEnter, Plain('s')});
   Play();
-  EXPECT_EQ(game->Box->Current, solution);
-  EXPECT_TRUE(Open(game));
+  EXPECT_EQ(first->Box->Current, remove);
+  EXPECT_TRUE(Open(first));
   Display().Key(kbEnter);
   Play();
-  EXPECT_TRUE(Open(game));
+  EXPECT_TRUE(Open(first));
   Display().Key(kbUp);
   Play();
-  EXPECT_EQ(game->Box->Current, Entry(game, 0));
-  Display().Click(MidX(solution), MidY(solution));
+  EXPECT_EQ(first->Box->Current, Entry(first, 0));
+  Display().Click(MidX(remove), MidY(remove));
   Play();
-  EXPECT_EQ(game->Box->Current, solution);
-  EXPECT_TRUE(Open(game));
+  EXPECT_EQ(first->Box->Current, remove);
+  EXPECT_TRUE(Open(first));
   EXPECT_TRUE(app->Commands.empty());
-  game->EnableCommand(cmdSolution);
-  EXPECT_EQ(solution->State & stDisabled, 0);
+  first->EnableCommand(cmdRemove);
+  EXPECT_EQ(remove->State & stDisabled, 0);
   Display().Key(kbEnter);
   Play();
-  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdSolution}));
+  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdRemove}));
 }
 
 TEST_F(MenuTest, ClosedBoxIsNotRedrawnWhenAnEntryChanges) {
   const std::vector<uint8_t> before = Screen();
   Display().Keys({kbF10, kbEnter, kbEsc, kbEsc});
   Play();
-  EXPECT_EQ(game->Box->State & stExposed, 0);
-  EXPECT_EQ(Entry(game, 1)->State & stExposed, 0);
-  game->DisableCommand(cmdSolution);
-  game->EnableCommand(cmdSolution);
+  EXPECT_EQ(first->Box->State & stExposed, 0);
+  EXPECT_EQ(Entry(first, 1)->State & stExposed, 0);
+  first->DisableCommand(cmdRemove);
+  first->EnableCommand(cmdRemove);
   EXPECT_TRUE(Screen() == before);
 }
 
 TEST_F(MenuTest, PressOnATitleReleasedOutsideOpensNothing) {
-  Display().MouseMove(MidX(levels), MidY(levels));
+  Display().MouseMove(MidX(second), MidY(second));
   Display().MouseDown();
   Display().MouseMove(300, 200);
   Display().MouseUp();
   Play();
   EXPECT_TRUE(BarActive());
-  EXPECT_EQ(bar->Current, levels);
-  EXPECT_FALSE(Open(levels));
+  EXPECT_EQ(bar->Current, second);
+  EXPECT_FALSE(Open(second));
   EXPECT_EQ(bar->CurrentMenu, focus);
   // Esc then leaves the bar.
   Display().Key(kbEsc);
@@ -365,32 +367,32 @@ TEST_F(MenuTest, PressOnATitleReleasedOutsideOpensNothing) {
 }
 
 TEST_F(MenuTest, ClicksOpenATitleAndChooseAnEntry) {
-  Display().Click(MidX(game), MidY(game));
+  Display().Click(MidX(first), MidY(first));
   Play();
-  EXPECT_TRUE(Open(game));
+  EXPECT_TRUE(Open(first));
   // Another title while a box is open.
-  Display().Click(MidX(levels), MidY(levels));
+  Display().Click(MidX(second), MidY(second));
   Play();
-  EXPECT_FALSE(Open(game));
-  EXPECT_TRUE(Open(levels));
+  EXPECT_FALSE(Open(first));
+  EXPECT_TRUE(Open(second));
   // A click inside the box but on no entry is taken by the box.
-  Display().Click(levels->Box->OriginX + 3, levels->Box->OriginY + 3);
+  Display().Click(second->Box->OriginX + 3, second->Box->OriginY + 3);
   Play();
-  EXPECT_TRUE(Open(levels));
-  Display().Click(MidX(Entry(levels, 3)), MidY(Entry(levels, 3)));
+  EXPECT_TRUE(Open(second));
+  Display().Click(MidX(Entry(second, 3)), MidY(Entry(second, 3)));
   Play();
-  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdCustom}));
-  EXPECT_FALSE(Open(levels));
+  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdMadeToMeasure}));
+  EXPECT_FALSE(Open(second));
   EXPECT_EQ(app->Current, focus);
 }
 
 TEST_F(MenuTest, AClickElsewhereClosesTheMenus) {
-  Display().Click(MidX(help), MidY(help));
+  Display().Click(MidX(third), MidY(third));
   Play();
-  EXPECT_TRUE(Open(help));
+  EXPECT_TRUE(Open(third));
   Display().Click(MidX(focus), MidY(focus));
   Play();
-  EXPECT_FALSE(Open(help));
+  EXPECT_FALSE(Open(third));
   EXPECT_EQ(app->Current, focus);
   EXPECT_EQ(bar->State & stActive, 0);
   EXPECT_TRUE(app->Commands.empty());

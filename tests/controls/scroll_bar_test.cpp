@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "message_window.h"
+#include "support/recording_window.h"
 #include "platform/pc/clock.h"
 #include "platform/graphics/graph.h"
 #include "settings/record/settings_record.h"
@@ -21,7 +21,7 @@ class ScrollBarTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    window = new MessageWindow(100, 100, 500, 400);
+    window = new RecordingWindow(100, 100, 500, 400);
     vbar = new ScrollBar(20, 10, 150, true);
     hbar = new ScrollBar(60, 10, 200, false);
     window->Insert(vbar);
@@ -51,7 +51,7 @@ class ScrollBarTest : public ControlsTest {
   }
   std::vector<uint16_t> Changes(int count) const { return std::vector<uint16_t>(count, msgScrollBarChanged); }
 
-  MessageWindow* window = nullptr;
+  RecordingWindow* window = nullptr;
   ScrollBar* vbar = nullptr;
   ScrollBar* hbar = nullptr;
 };

@@ -25,7 +25,7 @@ class SpinBoxTest : public ValueControlsTest {
   // The buttons' left inner edges, clear of the arrows: light when raised, dark when sunken.
   bool UpSunken() const { return At(spin, spin->Width - 12, 1) == 8; }
   bool DownSunken() const { return At(spin, spin->Width - 12, 22) == 8; }
-  std::vector<Notice> Changes(int count) const { return std::vector<Notice>(size_t(count), {msgSpinChanged, spin}); }
+  std::vector<HeardMessage> Changes(int count) const { return std::vector<HeardMessage>(size_t(count), {msgSpinChanged, spin}); }
   // Pointer positions relative to the spin box.
   void PressAt(int x, int y) {
     Display().MouseMove(spin->OriginX + x, spin->OriginY + y);
@@ -87,7 +87,7 @@ TEST_F(SpinBoxTest, SetParamsClampsAndSendsNothing) {
   spin->SetParams(5, 0, 10, 4, 1);
   spin->SetValue(99);
   EXPECT_EQ(spin->Value, 10);
-  EXPECT_TRUE(window->Notices.empty());
+  EXPECT_TRUE(window->Heard.empty());
 }
 
 TEST_F(SpinBoxTest, KeysStepWithinTheRange) {
@@ -102,14 +102,14 @@ TEST_F(SpinBoxTest, KeysStepWithinTheRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " key " << std::hex << c.key);
     spin->SetValue(c.start);
-    window->Notices.clear();
+    window->Heard.clear();
     Event event;
     event.Kind = evKey;
     event.KeyCode = c.key;
     spin->HandleEvent(event);
     EXPECT_EQ(spin->Value, c.after);
     EXPECT_EQ(event.Kind, evNothing) << "consumed, changed or not";
-    EXPECT_EQ(window->Notices, Changes(c.start != c.after));
+    EXPECT_EQ(window->Heard, Changes(c.start != c.after));
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(SpinBoxTest, HoldingTheUpButtonStepsEveryRepeatUntilMax) {
   Display().Call([this] {
     EXPECT_EQ(spin->Value, 4);
     EXPECT_TRUE(UpSunken());
-    EXPECT_TRUE(window->Notices.empty()) << "told once, at the end";
+    EXPECT_TRUE(window->Heard.empty()) << "told once, at the end";
   });
   Display().Wait(2000);
   Display().Call([this] { EXPECT_EQ(spin->Value, 10); });
@@ -164,7 +164,7 @@ TEST_F(SpinBoxTest, HoldingTheUpButtonStepsEveryRepeatUntilMax) {
   Play();
   EXPECT_EQ(spin->Value, 10);
   EXPECT_FALSE(UpSunken());
-  EXPECT_EQ(window->Notices, Changes(1));
+  EXPECT_EQ(window->Heard, Changes(1));
 }
 
 // The arrow is embossed: raised, a black shadow up and left and the white glyph
@@ -199,7 +199,7 @@ TEST_F(SpinBoxTest, ATapStepsOnce) {
   Play();
   EXPECT_EQ(spin->Value, 4);
   EXPECT_FALSE(DownSunken());
-  EXPECT_EQ(window->Notices, Changes(3));
+  EXPECT_EQ(window->Heard, Changes(3));
 }
 
 TEST_F(SpinBoxTest, TheRepeatFollowsMouseRepeat) {
@@ -230,11 +230,11 @@ TEST_F(SpinBoxTest, TheButtonColumnSplitsAtScrollBarSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     spin->SetValue(5);
-    window->Notices.clear();
+    window->Heard.clear();
     Display().Click(spin->OriginX + c.x, spin->OriginY + c.y);
     Play();
     EXPECT_EQ(spin->Value, c.after);
-    EXPECT_EQ(window->Notices, Changes(c.after != 5));
+    EXPECT_EQ(window->Heard, Changes(c.after != 5));
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(SpinBoxTest, LeavingTheColumnPausesAndAnywhereBelowStepsDown) {
   Display().MouseUp();
   Play();
   EXPECT_EQ(spin->Value, 50);
-  EXPECT_TRUE(window->Notices.empty()) << "back where it started";
+  EXPECT_TRUE(window->Heard.empty()) << "back where it started";
 }
 
 TEST_F(SpinBoxTest, AHeldButtonWithoutRepeatDelayStillWaits) {
@@ -307,7 +307,7 @@ TEST_F(SpinBoxTest, AColorSpinShowsItsColour) {
   EXPECT_EQ(colors->Value, 7);
   EXPECT_EQ(At(colors, 20, 12), 7);
   EXPECT_EQ(Read(colors), 7);
-  EXPECT_EQ(window->Notices, (std::vector<Notice>{{msgSpinChanged, colors}, {msgSpinChanged, colors}}));
+  EXPECT_EQ(window->Heard, (std::vector<HeardMessage>{{msgSpinChanged, colors}, {msgSpinChanged, colors}}));
 }
 
 // On the 640 x 350 screen the device still has 16 colours: the same range, page

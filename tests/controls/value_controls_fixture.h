@@ -1,38 +1,18 @@
 #pragma once
-// A window in the application that holds the value controls under test and keeps
-// the messages they send it.
+// A window in the application that holds the value controls under test and
+// records the messages they send it.
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "controls_fixture.h"
-#include "windows/window.h"
-
-struct Notice {
-  uint16_t Message;
-  void* Info;
-  bool operator==(const Notice&) const = default;
-};
-
-class NoticeWindow : public Window {
- public:
-  NoticeWindow() : Window(100, 100, 500, 300, "Valeurs", 15, 0) {}
-  void HandleEvent(Event& event) override {
-    if (event.Kind == evMessage && event.Message >= msgScrollBarChanged) {
-      Notices.push_back({event.Message, event.Info});
-      ClearEvent(event);
-      return;
-    }
-    Window::HandleEvent(event);
-  }
-  std::vector<Notice> Notices;
-};
+#include "support/recording_window.h"
 
 class ValueControlsTest : public ControlsTest {
  protected:
   // Puts the views into a window in the application, the first one focused.
   void Show(std::initializer_list<View*> views) {
-    window = new NoticeWindow;
+    window = new RecordingWindow(100, 100, 500, 300, "Valeurs");
     for (View* view : views) window->Insert(view);
     app->Insert(window);
     app->Draw();
@@ -50,5 +30,5 @@ class ValueControlsTest : public ControlsTest {
     Display().Wait(20);
     Check(std::move(fn));
   }
-  NoticeWindow* window = nullptr;
+  RecordingWindow* window = nullptr;
 };

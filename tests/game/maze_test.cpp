@@ -13,7 +13,7 @@
 #include "app/utilities/heap_string.h"
 #include "game/maze.h"
 #include "game_fixture.h"
-#include "maze_model/maze_paths.h"
+#include "support/maze_paths.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/random.h"
@@ -221,20 +221,6 @@ TEST_F(MazeTest, ArrowKeysMoveOneSquareAndAreConsumedEvenAgainstAWall) {
   EXPECT_EQ(other.Kind, evKey);  // not an arrow: left to others
 }
 
-// The arrow keys along the way out from the entrance, the last one into the exit opening.
-std::vector<uint16_t> WayOutKeys(const Maze& maze) {
-  const auto path = PathCells(maze);  // from (W, H) back to (1, 1)
-  std::vector<uint16_t> keys;
-  for (size_t i = path.size() - 1; i > 0; --i) {
-    auto [x, y] = path[i];
-    auto [nx, ny] = path[i - 1];
-    const uint16_t key = nx > x ? kbRight : nx < x ? kbLeft : ny > y ? kbDown : kbUp;
-    keys.insert(keys.end(), {key, key});  // the open wall, then the cell
-  }
-  keys.push_back(kbRight);
-  return keys;
-}
-
 // Started at 23:59:50 and won at 0:00:15: the win box counts 25 seconds, as the
 // maze's clock does; declined, the maze keeps its start and its clock runs on.
 TEST_F(MazeTest, AWinAcrossMidnightCountsOnFromTheStart) {
@@ -242,7 +228,7 @@ TEST_F(MazeTest, AWinAcrossMidnightCountsOnFromTheStart) {
   Maze* maze = NewMaze(10, 8);
   EXPECT_EQ(maze->StartTime, SecondsPerDay - 10);
   maze->Draw();
-  const std::vector<uint16_t> keys = WayOutKeys(*maze);
+  const std::vector<uint16_t> keys = WayOut(*maze);
   auto press = [&](uint16_t key) {
     Event event;
     event.Kind = evKey;

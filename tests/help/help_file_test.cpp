@@ -21,6 +21,7 @@
 #include "platform/pc/heap.h"
 #include "platform/pc/runtime.h"
 #include "storage/file_storage.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -194,8 +195,9 @@ TEST_F(HelpTest, CloseRewritesAnUnsignedWritableFileAsAnEmptyHelpFile) {
 }
 
 TEST_F(HelpTest, CloseChangesNothingOnAnUnsignedFileOpenedForReading) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("labyrinthe-help-" + std::to_string(getpid()));
+  const ScratchFolder scratch("labyrinthe-help");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::filesystem::path path = scratch / "aide.HLP";
   const std::string content = "pas un fichier d'aide\r\n";
   std::ofstream(path, std::ios::binary) << content;
   {
@@ -207,7 +209,6 @@ TEST_F(HelpTest, CloseChangesNothingOnAnUnsignedFileOpenedForReading) {
   }
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
-  std::filesystem::remove(path);
 }
 
 // Hostile files: each gives an empty or no-help topic or a shortened text, reads

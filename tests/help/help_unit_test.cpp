@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/app_fixture.h"
@@ -19,6 +20,7 @@
 #include "platform/pc/heap.h"
 #include "windows/icon_file.h"
 #include "windows/static_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -30,12 +32,13 @@ class HelpUnitTest : public ApplicationTest {
     InitHelpUnit();
     app = new Application("Test");
     app->Activate();
-    path = std::filesystem::temp_directory_path() / ("labyrinthe-help-unit-" + std::to_string(getpid()));
+    scratch.emplace("labyrinthe-help-unit");
+    path = *scratch / "qzaide.HLP";
   }
   void TearDown() override {
     ApplicationTest::TearDown();
     HelpViewer = nullptr;
-    std::filesystem::remove(path);
+    scratch.reset();
   }
   void WriteHelpFile(const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
@@ -58,6 +61,7 @@ class HelpUnitTest : public ApplicationTest {
   }
 
   Application* app = nullptr;
+  std::optional<ScratchFolder> scratch;
   std::filesystem::path path;
 };
 

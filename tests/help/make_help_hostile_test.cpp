@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "help/reader/help_file.h"
 #include "help_exercise.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -26,14 +28,11 @@ std::string ReadAll(const fs::path& path) {
 class MakeHelpHostile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "make-help-hostile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    scratch_.emplace("make-help-hostile");
+    ASSERT_FALSE(scratch_->path().empty());
+    dir_ = scratch_->path();
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void TearDown() override { scratch_.reset(); }
   // Runs the tool with these arguments (already quoted); its exit code, the
   // message in Error. A tool that hangs is stopped after a minute.
   int Run(const std::string& arguments) {
@@ -50,6 +49,7 @@ class MakeHelpHostile : public ::testing::Test {
   std::string Output() const { return (dir_ / "aide.HLP").string(); }
   bool OutputLeft() const { return fs::exists(Output()) || fs::exists(Output() + ".tmp"); }
 
+  std::optional<ScratchFolder> scratch_;
   fs::path dir_;
   std::string Error;
 };

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"
 #include "storage/file_storage.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -34,12 +36,11 @@ class MakeHelp : public HelpTest {
  protected:
   void SetUp() override {
     HelpTest::SetUp();
-    static int run = 0;
-    dir_ = fs::temp_directory_path() /
-           ("labyrinthe-make-help-" + std::to_string(getpid()) + "-" + std::to_string(++run));
-    fs::create_directories(dir_);
+    scratch_.emplace("labyrinthe-make-help");
+    ASSERT_FALSE(scratch_->path().empty());
+    dir_ = scratch_->path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { scratch_.reset(); }
 
   // Runs the tool on this source; answers its exit code, with its message in Error.
   int Compile(const std::string& source, const std::string& width = "") {
@@ -61,6 +62,7 @@ class MakeHelp : public HelpTest {
   std::string Error;
 
  private:
+  std::optional<ScratchFolder> scratch_;
   fs::path dir_;
 };
 

@@ -7,9 +7,9 @@
 # With --user (run as root) the programs run as that unprivileged user, created
 # when missing, with a HOME and a TEMP of their own, so that the cases that
 # permissions bind only below root run too, and a skipped case is a failure.
-# The build directory and the test
-# data must be readable by the user; the build directory itself and snapshots/
-# are lent to the user for the run. A TEMP not left empty is a failure.
+# The build directory and the test data must be readable by the user, who need
+# write nowhere in them (the pictures go to a temporary folder where snapshots/
+# is not writable). A TEMP not left empty is a failure.
 # Exit code: 0 when every program passes; the others are named at the end.
 set -uo pipefail
 dir=$(realpath "${1:?build directory}")
@@ -23,27 +23,11 @@ if [ -n "$user" ]; then
     useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
       exit 2
   fi
-  run_as=(setpriv --reuid="$user" --regid="$user" --init-groups --)
+  run_as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups --)
 fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/qzlaby-whole.XXXXXX")
 chmod 755 "$scratch"
-# The cases write pictures into snapshots/ and make scratch folders beside the
-# programs: for the run the user owns the build directory itself and snapshots/
-# with its pictures; then their owner again.
-owner=$(stat -c %u:%g "$dir")
-restore() {
-  if [ -n "$user" ]; then
-    chown "$owner" "$dir"
-    chown -R "$owner" "$dir/snapshots"
-  fi
-  rm -rf "$scratch"
-}
-trap restore EXIT
-if [ -n "$user" ]; then
-  mkdir -p "$dir/snapshots"
-  chown "$user:" "$dir"
-  chown -R "$user:" "$dir/snapshots"
-fi
+trap 'rm -rf "$scratch"' EXIT
 
 failed=()
 for program in "$dir"/tests_*; do

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "maze_model/maze_paths.h"
+#include "support/maze_paths.h"
 #include "platform/pc/random.h"
 
 namespace {

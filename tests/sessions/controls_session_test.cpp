@@ -55,9 +55,7 @@ class CursorFieldSession : public HeadlessSession {
     });
   }
   void QuitAndRun() {
-    Display().Keys({kbAltX, Plain('o')});
-    EXPECT_EQ(RunForTest(MazeMainBody), 0);
-    EXPECT_TRUE(Display().ScriptDone());
+    QuitWithOui();
   }
   std::vector<uint8_t> around_field_;  // the unfocused field and what lies under its list
 };

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <queue>
 #include <random>
 #include <string>
@@ -47,6 +48,7 @@
 #include "storage/heap_storage.h"
 #include "support/headless_fixture.h"
 #include "support/program_output.h"
+#include "support/snapshot_folder.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/framed_group.h"
@@ -110,23 +112,12 @@ MenuBar* TheMenuBar() {
   return nullptr;
 }
 
-int CountColor(const View& view, uint8_t color) {
-  int count = 0;
-  for (int y = view.OriginY; y <= view.OriginY + view.Height; ++y)
-    for (int x = view.OriginX; x <= view.OriginX + view.Width; ++x)
-      count += TheScreen().Pixel(x, y) == color;
-  return count;
+int ViewColorCount(const View& view, uint8_t color) {
+  return ColorCount(view.OriginX, view.OriginY, view.OriginX + view.Width, view.OriginY + view.Height, color);
 }
 
-class GameSession : public ::testing::Test {
+class GameSession : public HeadlessSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", Driver(), 1);
-  }
-  virtual const char* Driver() const { return "HEADLESS;2"; }
-  void TearDown() override { unsetenv("BGIDRIV"); }
-  HeadlessDisplay& Display() { return *Headless(); }
   // Walks out of the maze as it is once the program has taken the previous input,
   // taking the last step when the clock shows `seconds` since the maze was finished;
   // checks the win box, then scripts what follows (steps are appended, so the rest
@@ -184,7 +175,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   Check([&] { EXPECT_EQ(GridOf(*TheMaze()), grid); });
   // Custom size: 9 is refused with the error box, 30 x 25 accepted.
   d.Keys({Alt('V'), Plain('p')});
-  Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_dialog.png"); });
+  Check([] { Headless()->SaveSnapshot(SnapshotPath("session_size_dialog.png")); });
   d.Keys({kbBackspace, kbBackspace, Plain('9'), kbEnter});
   Check([] {
     ExpectBox(
@@ -193,7 +184,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
             "Vous devez entrer une largeur comprise entre 10 et 100 et une "
             "largeur comprise entre 10 et 90)."_cp,
         {"OK", "Aide"}, 12);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_size_error.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_size_error.png"));
   });
   d.Key(kbEnter);  // the error box
   // Enter left the focus on "Ok": click back into the width field.
@@ -210,8 +201,8 @@ TEST_F(GameSession, PlaysTheWholeGame) {
   Check([&] { EXPECT_NE(GridOf(*TheMaze()), grid); });
   d.Keys({Alt('L'), Plain('s')});
   Check([] {
-    EXPECT_GT(CountColor(*TheMaze(), 9), 100);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_solution.png");
+    EXPECT_GT(ViewColorCount(*TheMaze(), 9), 100);
+    Headless()->SaveSnapshot(SnapshotPath("session_solution.png"));
   });
   // Walk out after 2'5" (along the solution, which the walk paints over) and decline
   // the new maze: the player is back at the start of the same maze. Walk out again: the time counts
@@ -222,7 +213,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
     grid = GridOf(*TheMaze());
   });
   WalkOut(125, [&] {
-    Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_win.png"); });
+    Check([] { Headless()->SaveSnapshot(SnapshotPath("session_win.png")); });
     d.Key(Plain('n'));
     Check([&] {
       const Maze* maze = TheMaze();
@@ -247,7 +238,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
         EXPECT_EQ(TheMaze()->PlayerX, 2);
         EXPECT_EQ(TheMaze()->PlayerY, 2);
         EXPECT_GE(TheMaze()->StartTime, start + 200);
-        EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+        EXPECT_EQ(ViewColorCount(*TheMaze(), 9), 0);
       });
       // The about box.
       d.Keys({Alt('I'), Plain('p')});
@@ -255,12 +246,12 @@ TEST_F(GameSession, PlaysTheWholeGame) {
         ExpectBox("Information",
                   "\x03Vardelin Labyrinthe\r\r\x03Version 1.00\r\r\x03" + std::string(MakerNotice),
                   {"OK", "Aide"}, 16);
-        Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_about.png");
+        Headless()->SaveSnapshot(SnapshotPath("session_about.png"));
       });
       d.Key(kbEnter);
       // Quit refused, then confirmed with the panel's Esc.
       d.Key(kbAltX);
-      Check([] { Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_quit.png"); });
+      Check([] { Headless()->SaveSnapshot(SnapshotPath("session_quit.png")); });
       d.Key(Plain('n'));
       d.Key(kbEsc);
       d.Key(Plain('o'));
@@ -286,10 +277,7 @@ TEST_F(GameSession, AltXAndEscBothAskBeforeQuittingAndNonGoesOn) {
       EXPECT_NE(TheApplication, nullptr);
     });
   }
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 struct PanelButtons {
@@ -344,11 +332,9 @@ TEST_F(GameSession, OnVgaTheMazeAndThePanelLieAtTheirPlaces) {
     // Up, left, right, down, with d = 44.
     EXPECT_EQ(buttons.arrows,
               (std::vector<std::pair<int, int>>{{561, 298}, {541, 340}, {583, 340}, {561, 382}}));
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_main_vga.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_main_vga.png"));
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  QuitWithOui();
 }
 
 class GameSessionEga : public GameSession {
@@ -369,7 +355,7 @@ TEST_F(GameSessionEga, On350LinesThePanelHasNoArrowButtons) {
     EXPECT_EQ(buttons.captions,
               (std::vector<std::string>{"Aide", "Nouveau", "Solution", "Quitter"}));
     EXPECT_TRUE(buttons.arrows.empty());
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_main_ega.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_main_ega.png"));
   });
   d.Key(kbEsc);
   d.Key(Plain('o'));
@@ -387,10 +373,7 @@ TEST_F(GameSessionEga, RepaintEqualsTheFirstPaintOn350Lines) {
     EXPECT_EQ(CountDifferences(ScreenPixels(), first), 0);
     EXPECT_EQ(DifferencesFromFreshDraw(), 0);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // The centre of the panel's button with this caption.
@@ -430,7 +413,7 @@ TEST_F(GameSession, ThePanelButtonsByClickAndByHotLetter) {
     Check([&, how] {
       SCOPED_TRACE(how);
       EXPECT_NE(GridOf(*TheMaze()), grid);
-      EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+      EXPECT_EQ(ViewColorCount(*TheMaze(), 9), 0);
       EXPECT_EQ(DifferencesFromFreshDraw(), 0);
       grid = GridOf(*TheMaze());
     });
@@ -439,7 +422,7 @@ TEST_F(GameSession, ThePanelButtonsByClickAndByHotLetter) {
     Check([&, how] {
       SCOPED_TRACE(how);
       EXPECT_EQ(GridOf(*TheMaze()), grid);
-      EXPECT_GT(CountColor(*TheMaze(), 9), 30);
+      EXPECT_GT(ViewColorCount(*TheMaze(), 9), 30);
       EXPECT_EQ(DifferencesFromFreshDraw([] { TheMaze()->Solve(); }), 0);
     });
   };
@@ -521,10 +504,7 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
   // square per key.
   d.Key(kbRight);
   expect_player_at(8);
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // Press and release that arrive together (a touchpad tap) move the player once
@@ -572,10 +552,7 @@ TEST_F(GameSession, ATapOnAnArrowButtonMovesOnce) {
     EXPECT_EQ(TheMaze()->PlayerX, 2);
     EXPECT_EQ(TheMaze()->PlayerY, 2);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 TEST_F(GameSession, AWinReachedWithAnArrowButtonEndsTheRepetition) {
@@ -599,10 +576,7 @@ TEST_F(GameSession, AWinReachedWithAnArrowButtonEndsTheRepetition) {
     EXPECT_EQ(TheMaze()->PlayerX, 2);
     EXPECT_EQ(TheMaze()->PlayerY, 2);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // A plain panel letter typed into an open menu box that has no entry for it is
@@ -622,7 +596,7 @@ TEST_F(GameSession, PanelLettersUnderAnOpenMenuBoxDoNothing) {
         SCOPED_TRACE(std::string("Alt+") + title + ", " + letter);
         EXPECT_NE(TheMenuBar()->State & stActive, 0);
         EXPECT_EQ(GridOf(*TheMaze()), grid);
-        EXPECT_EQ(CountColor(*TheMaze(), 9), 0);
+        EXPECT_EQ(ViewColorCount(*TheMaze(), 9), 0);
       });
       d.Key(kbEsc);  // the box
       d.Key(kbEsc);  // the bar
@@ -634,10 +608,7 @@ TEST_F(GameSession, PanelLettersUnderAnOpenMenuBoxDoNothing) {
       });
     }
   }
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // Alt with a panel letter under an open box presses the panel's button: the box
@@ -661,14 +632,11 @@ TEST_F(GameSession, PanelHotKeysUnderAnOpenMenuBoxCloseItFirst) {
     Check([title] {
       SCOPED_TRACE(std::string("Alt+") + title + ", Alt+S");
       EXPECT_EQ(TheMenuBar()->State & stActive, 0);
-      EXPECT_GT(CountColor(*TheMaze(), 9), 100);
+      EXPECT_GT(ViewColorCount(*TheMaze(), 9), 100);
       EXPECT_EQ(DifferencesFromFreshDraw([] { TheMaze()->Solve(); }), 0);
     });
   }
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // Along the view tree, a view carries the active mark exactly when its group is
@@ -771,10 +739,7 @@ TEST_F(GameSession, CustomSizesBeyondSixteenBitsAreRefused) {
     EXPECT_EQ(TheMaze()->MazeWidth, 30);
     EXPECT_EQ(TheMaze()->MazeHeight, 25);
   });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 // The program ended at moments of its start-up, with screen copies on disk: each
@@ -784,30 +749,30 @@ class StartUpEnd : public GameSession {
  protected:
   void SetUp() override {
     GameSession::SetUp();
-    temp_ = std::filesystem::temp_directory_path() / ("startup_end_" + std::to_string(getpid()));
-    std::filesystem::remove_all(temp_);
+    temp_ = scratch_ / "temp";
     std::filesystem::create_directories(temp_);
-    setenv("TEMP", temp_.c_str(), 1);
+    temp_env_.emplace("TEMP", temp_.string());
     StorageUse.UseXms = 0;
     StorageUse.UseEms = 0;
     SetHeapSize(HeapReserve + 4096);  // not even the welcome box fits in the heap
   }
   void TearDown() override {
-    unsetenv("TEMP");
-    std::filesystem::remove_all(temp_);
+    temp_env_.reset();
     GameSession::TearDown();
   }
   int TempFiles() const {
     return int(std::distance(std::filesystem::directory_iterator(temp_), {}));
   }
   // Runs the game as main does, standard output going to `output`.
-  int RunGame(std::string& output) { return RunProgramCapturing(MazeMainBody, temp_.string() + ".out", output); }
+  int RunGame(std::string& output) { return RunProgramCapturing(MazeMainBody, (scratch_ / "out").string(), output); }
   void ExpectAllGone() {
     EXPECT_EQ(TheApplication, nullptr);
     EXPECT_EQ(ModalStack, nullptr);
     EXPECT_EQ(CurrentDisplay(), nullptr);
     EXPECT_EQ(TempFiles(), 0);
   }
+  ScratchFolder scratch_{"startup-end"};
+  std::optional<ScopedEnv> temp_env_;
   std::filesystem::path temp_;
 };
 
@@ -924,10 +889,7 @@ TEST_F(GameSession, RepaintAfterTheSaverEqualsTheFirstPaint) {
   d.Wait(uint32_t(Settings.SaverDelay + 5) * 1000);
   d.MouseMove(1, 1);
   Check([&] { EXPECT_EQ(CountDifferences(ScreenPixels(), first), 0); });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 }  // namespace

@@ -108,15 +108,14 @@ void Note(bool ok, const std::string& what) {
   if (!ok) child_notes += what + "\n";
 }
 
-class HeapExhaustion : public ::testing::Test {
+class HeapExhaustion : public HeadlessSession {
  protected:
   void SetUp() override {
-    ResetPlatform();
+    HeadlessSession::SetUp();
     ASSERT_FALSE(program_.path().empty() || temp_.path().empty());
-    fs::create_symlink(BUILD_DIR "/STDICONS.QZI", fs::path(program_.path()) / "STDICONS.QZI");
-    std::ofstream(fs::path(program_.path()) / "qzlaby.HLP", std::ios::binary) << HelpFileWithALargeIndex();
+    fs::create_symlink(BUILD_DIR "/STDICONS.QZI", program_ / "STDICONS.QZI");
+    std::ofstream(program_ / "qzlaby.HLP", std::ios::binary) << HelpFileWithALargeIndex();
   }
-  void TearDown() override { ResetPlatform(); }
 
   struct Outcome {
     int code;

@@ -28,6 +28,7 @@
 #include "sessions/session_support.h"
 #include "storage/file_storage.h"
 #include "support/headless_fixture.h"
+#include "support/snapshot_folder.h"
 #include "views/event.h"
 #include "windows/button.h"
 #include "windows/static_text.h"
@@ -69,10 +70,7 @@ class HelpSession : public HeadlessSession {
     Check([] { ASSERT_NE(static_cast<MazeApplication*>(TheApplication)->TheMaze, nullptr); });
     script(d);
     Check([] { EXPECT_EQ(ModalStack, nullptr); });
-    d.Key(kbAltX);
-    d.Key(Plain('o'));
-    EXPECT_EQ(RunForTest(MazeMainBody), 0);
-    EXPECT_TRUE(d.ScriptDone());
+    QuitWithOui();
   }
 };
 
@@ -85,7 +83,7 @@ TEST_F(HelpSession, F1OnTheMainScreenShowsTheGeneralPageAndEscClosesIt) {
       ASSERT_NE(help, nullptr);
       EXPECT_TRUE(TheApplication->HelpBusy);
       EXPECT_TRUE(help->BackButton->State & stDisabled);
-      Headless()->SaveSnapshot(SNAPSHOT_DIR "/help_session_general.png");
+      Headless()->SaveSnapshot(SnapshotPath("help_session_general.png"));
     });
     // F1 again inside the window goes to its "Aide" button: the help on help.
     d.Key(kbF1);
@@ -108,7 +106,7 @@ TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourCome
       HelpWindow* help = OpenHelp();
       ASSERT_NE(help, nullptr);
       EXPECT_EQ(help->Selected, 1);
-      Headless()->SaveSnapshot(SNAPSHOT_DIR "/help_session_index.png");
+      Headless()->SaveSnapshot(SnapshotPath("help_session_index.png"));
     });
     // Tab twice: the third link, "Aide sur l'aide"; Enter follows it.
     d.Keys({kbTab, kbTab});
@@ -231,10 +229,7 @@ TEST_F(HelpSession, TheWelcomeQuitAndAboutBoxesAskForTheirPages) {
   Check([] { ExpectPageNow(16); });
   d.Keys({kbEsc, Alt('K')});
   Check([] { EXPECT_EQ(ModalStack, nullptr); });
-  d.Key(kbAltX);
-  d.Key(Plain('o'));
-  EXPECT_EQ(RunForTest(MazeMainBody), 0);
-  EXPECT_TRUE(d.ScriptDone());
+  QuitWithOui();
 }
 
 TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {
@@ -256,14 +251,10 @@ TEST_F(HelpSession, TheSettingsDialogsAskForTheirPages) {
 
 TEST_F(HelpSession, AMissingHelpFileShowsTheErrorBoxAndTheGameGoesOn) {
   // The program in a directory of its own, no help file beside it or along PATH.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("labyrinthe-no-help-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path cwd = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  const char* path = std::getenv("PATH");
-  const std::string saved_path = path != nullptr ? path : "";
-  setenv("PATH", dir.c_str(), 1);
+  const ScratchFolder dir("labyrinthe-no-help");
+  ASSERT_FALSE(dir.path().empty());
+  const ScopedWorkingDirectory cwd(dir.path());
+  const ScopedEnv path("PATH", dir.path());
   SetProgramPath((dir / "qzlaby").string());
   Play([](HeadlessDisplay& d) {
     Check([] { EXPECT_TRUE(TheApplication->HelpFileName.empty()); });
@@ -291,9 +282,6 @@ TEST_F(HelpSession, AMissingHelpFileShowsTheErrorBoxAndTheGameGoesOn) {
     Check([] { EXPECT_EQ(static_cast<MazeApplication*>(TheApplication)->TheMaze->PlayerX, 3); });
   });
   SetProgramPath("qzlaby");
-  setenv("PATH", saved_path.c_str(), 1);
-  std::filesystem::current_path(cwd);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -96,23 +96,12 @@ std::vector<OddHelp> OddHelpFiles() {
 
 // The program alone in a directory with the icon file and the odd help file;
 // the current directory and PATH lead nowhere else.
-class HostileHelpFile : public ::testing::Test {
+class HostileHelpFile : public HeadlessSession {
  protected:
-  void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-    cwd_ = fs::current_path();
-    if (const char* path = std::getenv("PATH")) path_ = path;
-  }
   void TearDown() override {
     SetProgramPath("");
-    fs::current_path(cwd_);
-    setenv("PATH", path_.c_str(), 1);
-    unsetenv("BGIDRIV");
-    ResetPlatform();
+    HeadlessSession::TearDown();
   }
-  fs::path cwd_;
-  std::string path_;
 };
 
 // The help window on the no-help topic, or the error box, is on top.
@@ -134,8 +123,8 @@ TEST_F(HostileHelpFile, HelpShowsTheNoHelpTopicOrTheErrorBoxAndTheGameGoesOn) {
     SCOPED_TRACE(odd.name);
     ScratchFolder dir("hostile-help");
     ASSERT_FALSE(dir.path().empty());
-    fs::create_symlink(BUILD_DIR "/STDICONS.QZI", fs::path(dir.path()) / "STDICONS.QZI");
-    const fs::path help = fs::path(dir.path()) / "qzlaby.HLP";
+    fs::create_symlink(BUILD_DIR "/STDICONS.QZI", dir / "STDICONS.QZI");
+    const fs::path help = dir / "qzlaby.HLP";
     odd.make(help);
     auto contents = [&help] {
       std::error_code ec;
@@ -144,8 +133,8 @@ TEST_F(HostileHelpFile, HelpShowsTheNoHelpTopicOrTheErrorBoxAndTheGameGoesOn) {
       return Bytes(std::istreambuf_iterator<char>(in), {});
     };
     const Bytes before = contents();
-    fs::current_path(dir.path());
-    setenv("PATH", dir.path().c_str(), 1);
+    ScopedWorkingDirectory cwd(dir.path());
+    ScopedEnv path("PATH", dir.path());
     SetProgramPath(dir.path() + "/qzlaby");
     ResetPlatform();
 
@@ -163,12 +152,8 @@ TEST_F(HostileHelpFile, HelpShowsTheNoHelpTopicOrTheErrorBoxAndTheGameGoesOn) {
         EXPECT_FALSE(TheApplication->HelpBusy);
       });
     }
-    d.Key(kbAltX);
-    d.Key(Plain('o'));
-    EXPECT_EQ(RunForTest(MazeMainBody), 0);
-    EXPECT_TRUE(d.ScriptDone());
+    QuitWithOui();
     EXPECT_EQ(contents(), before) << "the help file is only read";
-    fs::current_path(cwd_);
   }
 }
 

@@ -37,13 +37,7 @@ class LeftoverTempSession : public ProgramDirSession {
  protected:
   void SetUp() override {
     ProgramDirSession::SetUp();
-    temp_ = dir_ / "temp";
-    fs::create_directory(temp_);
-    setenv("TEMP", temp_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TEMP");
-    ProgramDirSession::TearDown();
+    temp_ = UseTempFolder();
   }
   fs::path temp_;
 };

@@ -36,14 +36,12 @@ std::vector<std::string> TemporaryFiles(const std::string& directory) {
   return files;
 }
 
-class LongDirectorySession : public ::testing::Test {
+class LongDirectorySession : public HeadlessSession {
  protected:
   void SetUp() override {
-    ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
-    char pattern[] = "/tmp/qzlaby-long-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    base_ = pattern;
+    HeadlessSession::SetUp();
+    ASSERT_FALSE(scratch_.path().empty());
+    base_ = scratch_.path();
     program_ = LongPath(base_ + "/p", 200);
     temp_ = LongPath(base_ + "/t", 200);
     fs::copy_file(BUILD_DIR "/qzlaby.HLP", program_ + "/qzlaby.HLP");
@@ -59,24 +57,19 @@ class LongDirectorySession : public ::testing::Test {
     ResetSettings();
     // Nothing to find anywhere else.
     fs::create_directory(base_ + "/cwd");
-    saved_cwd_ = fs::current_path();
-    fs::current_path(base_ + "/cwd");
+    cwd_.emplace(base_ + "/cwd");
     SetProgramPath(program_ + "/qzlaby");
     // A heap too small for screen copies: they go to temporary files.
     SetHeapSize(HeapUsed() + 128 * 1024);
   }
   void TearDown() override {
-    fs::current_path(saved_cwd_);
+    cwd_.reset();
     SetProgramPath("");
-    unsetenv("BGIDRIV");
-    std::error_code ignored;
-    fs::remove_all(base_, ignored);
-    ResetPlatform();
-    ResetSettings();
+    HeadlessSession::TearDown();
   }
-  HeadlessDisplay& Display() { return *Headless(); }
+  ScratchFolder scratch_{"qzlaby-long"};
+  std::optional<ScopedWorkingDirectory> cwd_;
   std::string base_, program_, temp_;
-  fs::path saved_cwd_;
 };
 
 TEST_F(LongDirectorySession, IconsHelpConfigurationAndTemporaryFilesAllServe) {

@@ -62,12 +62,7 @@ class ScreenCopySession : public ProgramDirSession {
  protected:
   void SetUp() override {
     ProgramDirSession::SetUp();
-    fs::create_directory(Temp());
-    setenv("TEMP", Temp().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("TEMP");
-    ProgramDirSession::TearDown();
+    UseTempFolder();
   }
   fs::path Temp() const { return dir_ / "temp"; }
   // No EMS or XMS driver: the heap kind is too small for a dialog's copy, so
@@ -153,16 +148,11 @@ TEST_F(ScreenCopySession, NoUsableTempIsNoCopyAndNoEnd) {
     ResetPlatform();
     NoExpandedOrExtendedMemory();
     // Unset, TEMP gives way to TMPDIR, then /tmp: the file kind is refused here.
-    if (c.temp.empty()) {
-      unsetenv("TEMP");
-      setenv("TMPDIR", (dir_ / "missing").c_str(), 1);
-    } else {
-      setenv("TEMP", c.temp.c_str(), 1);
-    }
+    const ScopedEnv temp("TEMP", c.temp.empty() ? nullptr : c.temp.c_str());
+    const ScopedEnv tmpdir("TMPDIR", c.temp.empty() ? (dir_ / "missing").c_str() : std::getenv("TMPDIR"));
     Display().Key(kbEnter);
     SettingsAndHelpWithoutCopies();
     EXPECT_EQ(RunToTheEnd(), 0);
-    unsetenv("TMPDIR");
   }
   fs::permissions(dir_ / "read-only", fs::perms::owner_all);
   EXPECT_TRUE(fs::is_empty(dir_ / "read-only"));

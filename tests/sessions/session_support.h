@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the whole-program sessions: the way out of a maze, key codes,
-// what the screen shows, help pages, checks once the program has settled,
-// private temporary folders and programs run in a child process.
+// what the screen shows, help pages, checks once the program has settled, the
+// ending with "Oui", programs run in a child process, and the sessions' fixtures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
-#include <queue>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +26,16 @@
 #include "help/reader/help_topic.h"
 #include "help/help_window.h"
 #include "platform/displays/headless/headless_display.h"
+#include "support/color_count.h"
 #include "support/headless_fixture.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "platform/pc/dos.h"
 #include "platform/pc/runtime.h"
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
 #include "storage/file_storage.h"
+#include "support/maze_paths.h"
 #include "views/event.h"
 #include "windows/framed_group.h"
 
@@ -66,15 +70,6 @@ inline int OpenMenuBoxes() {
       for (View* item = bar->First; item != nullptr; item = item->Next)
         if (auto* submenu = dynamic_cast<SubmenuItem*>(item)) open += (submenu->MenuFlags & mfOpen) != 0;
   return open;
-}
-
-// The screen's pixels of this colour.
-inline int ScreenCount(uint8_t color) {
-  const Screen& s = TheScreen();
-  int count = 0;
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) count += s.Pixel(x, y) == color;
-  return count;
 }
 
 // The first line of a context's page in the game's help file: how a page is told.
@@ -122,58 +117,15 @@ inline void EveryLevel() {
 }
 
 // The arrow keys that walk from the player's square to the exit opening.
-inline std::vector<uint16_t> WayOut(const Maze& maze) {
-  const int w = 2 * maze.MazeWidth + 1, h = 2 * maze.MazeHeight + 1;
-  std::vector<int> from(size_t((w + 2) * (h + 2)), -1);
-  auto index = [&](int x, int y) { return y * (w + 2) + x; };
-  std::queue<std::pair<int, int>> queue;
-  queue.push({maze.PlayerX, maze.PlayerY});
-  from[size_t(index(maze.PlayerX, maze.PlayerY))] = index(maze.PlayerX, maze.PlayerY);
-  while (!queue.empty()) {
-    auto [x, y] = queue.front();
-    queue.pop();
-    for (int d = 0; d < 4; ++d) {
-      const int nx = x + DirectionX(d), ny = y + DirectionY(d);
-      if (nx < 1 || ny < 1 || nx > w || ny > h || maze.Square(nx, ny) != sqOpen) continue;
-      if (from[size_t(index(nx, ny))] != -1) continue;
-      from[size_t(index(nx, ny))] = index(x, y);
-      queue.push({nx, ny});
-    }
-  }
-  std::vector<uint16_t> keys;
-  for (int at = index(w, h - 1); from[size_t(at)] != -1 && from[size_t(at)] != at; at = from[size_t(at)]) {
-    const int prev = from[size_t(at)];
-    const int dx = at % (w + 2) - prev % (w + 2), dy = at / (w + 2) - prev / (w + 2);
-    keys.insert(keys.begin(), dx == 1 ? kbRight : dx == -1 ? kbLeft : dy == 1 ? kbDown : kbUp);
-  }
-  return keys;
+inline std::vector<uint16_t> WayOut(const Maze& maze) { return ::WayOut(maze, maze.PlayerX, maze.PlayerY); }
+
+// Alt+X, then "Oui" in the box that asks: the game's main body runs over the
+// script, uses it up and ends with exit code 0.
+inline void QuitWithOui() {
+  Headless()->Keys({kbAltX, Plain('o')});
+  EXPECT_EQ(RunForTest(MazeMainBody), 0);
+  EXPECT_TRUE(Headless()->ScriptDone());
 }
-
-// A fresh folder under the system's temporary directory, removed with the object.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
-      names.push_back(entry.path().filename().string());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
 
 // Runs fn in a child process and gives its exit code, or 128 + the signal that
 // ended it. The child ends with _exit, so nothing of the test program's own
@@ -193,13 +145,18 @@ class HeadlessSession : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPlatform();
-    setenv("BGIDRIV", "HEADLESS;2", 1);
+    driver_.emplace("BGIDRIV", Driver());
   }
   void TearDown() override {
-    unsetenv("BGIDRIV");
+    driver_.reset();
     ResetPlatform();
   }
+  // What BGIDRIV names; override for another display mode.
+  virtual const char* Driver() const { return "HEADLESS;2"; }
   HeadlessDisplay& Display() { return *Headless(); }
+
+ private:
+  std::optional<ScopedEnv> driver_;
 };
 
 // A file's bytes (none when it cannot be read).
@@ -214,16 +171,21 @@ class ProgramDirSession : public HeadlessSession {
  protected:
   void SetUp() override {
     HeadlessSession::SetUp();
-    char pattern[] = "/tmp/qzlaby-session-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    dir_ = scratch_.path();
     SetProgramPath((dir_ / "qzlaby").string());
   }
   void TearDown() override {
+    temp_env_.reset();
     SetProgramPath("");
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
     HeadlessSession::TearDown();
+  }
+  // TEMP names a fresh folder of the program directory until the test ends.
+  std::filesystem::path UseTempFolder() {
+    const std::filesystem::path temp = dir_ / "temp";
+    std::filesystem::create_directory(temp);
+    temp_env_.emplace("TEMP", temp.string());
+    return temp;
   }
   // The game's main body over the script, which it must use up; its exit code.
   int Run() {
@@ -231,7 +193,11 @@ class ProgramDirSession : public HeadlessSession {
     EXPECT_TRUE(Display().ScriptDone());
     return code;
   }
+  ScratchFolder scratch_{"qzlaby-session"};
   std::filesystem::path dir_;
+
+ private:
+  std::optional<ScopedEnv> temp_env_;
 };
 
 }  // namespace session

@@ -29,6 +29,7 @@
 #include "settings/system_dialog.h"
 #include "settings/test_seams.h"
 #include "support/headless_fixture.h"
+#include "support/snapshot_folder.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/button.h"
@@ -84,7 +85,7 @@ TEST_F(SettingsSession, OpenAndCancelChangesNothingAndRepaintsNothing) {
   OpenSettings();
   Check([] {
     Mark();
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_settings.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_settings.png"));
   });
   Display().Key(kbEsc);
   Check([] {
@@ -194,13 +195,13 @@ TEST_F(SettingsSession, AColoursTestRepaintsEveryWindow) {
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(TheScreen().Pixel(colors->OriginX + 30, colors->OriginY + colors->Height - 10), 3);
     EXPECT_EQ(TheScreen().Pixel(system->OriginX + 30, system->OriginY + system->Height - 10), 3);
-    EXPECT_GT(ScreenCount(3), 50000) << "the game's own windows and the maze's floor";
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_colors_test.png");
+    EXPECT_GT(ColorCount(3), 50000) << "the game's own windows and the maze's floor";
+    Headless()->SaveSnapshot(SnapshotPath("session_colors_test.png"));
   });
   Display().Key(kbEsc);  // the colours dialog: the colours come back
   Check([] {
     EXPECT_EQ(Settings.WindowColor, 7);
-    EXPECT_LT(ScreenCount(3), 100);
+    EXPECT_LT(ColorCount(3), 100);
   });
   Display().Key(kbEsc);
   Quit();
@@ -230,8 +231,8 @@ TEST_F(SettingsSession, ARestartReadsTheSavedFileBeforeTheFirstDrawing) {
     EXPECT_EQ(Settings.ReliefInside, 1);
     // The first drawing already in the loaded colour: the application behind the welcome box.
     EXPECT_EQ(TheScreen().Pixel(20, 465), 3);
-    EXPECT_GT(ScreenCount(3), 50000);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_restart.png");
+    EXPECT_GT(ColorCount(3), 50000);
+    Headless()->SaveSnapshot(SnapshotPath("session_restart.png"));
   });
   Display().Key(kbEnter);
   Quit();
@@ -255,7 +256,7 @@ TEST_F(SettingsSession, AFailedSaveShowsTheErrorBoxAndKeepsTheOldFile) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(StrView(box->Title), "Erreur");
     EXPECT_EQ(ModalStack->Previous, nullptr) << "after the dialog closed";
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_save_error.png");
+    Headless()->SaveSnapshot(SnapshotPath("session_save_error.png"));
   });
   Display().Key(kbEnter);
   Check([&] {

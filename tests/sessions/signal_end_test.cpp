@@ -103,10 +103,8 @@ int Draw(int n) {
   return n <= 0 ? 0 : int((child.seed >> 16) % uint32_t(n));
 }
 
-class SignalEnd : public ::testing::Test {
+class SignalEnd : public HeadlessSession {
  protected:
-  void SetUp() override { ResetPlatform(); }
-  void TearDown() override { ResetPlatform(); }
 
   // The session, with the signal at moment `chosen`.
   void Script(int chosen) {
@@ -171,11 +169,7 @@ class SignalEnd : public ::testing::Test {
     d.Wait(200 * 1000);
     d.Call([i = index++] {
       Reach(i, {"screen saver", 0, [] {
-                  const Screen& s = TheScreen();
-                  int black = 0;
-                  for (int y = 0; y < s.Height(); ++y)
-                    for (int x = 0; x < s.Width(); ++x) black += s.Pixel(x, y) == 0;
-                  return black > s.Width() * s.Height() * 9 / 10;
+                  return ColorCount(0) > TheScreen().Width() * TheScreen().Height() * 9 / 10;
                 }});
     });
     d.MouseMove(5, 5);  // ends the saver
@@ -202,7 +196,7 @@ class SignalEnd : public ::testing::Test {
     for (const char* name : {"STDICONS.QZI", "qzlaby.HLP"}) {
       std::error_code ignored;
       std::filesystem::create_symlink(std::filesystem::path(BUILD_DIR) / name,
-                                      std::filesystem::path(program.path()) / name, ignored);
+                                      program / name, ignored);
     }
     const std::string argv0 = program.path() + "/qzlaby";
     const std::string temp_path = temp.path();

@@ -36,6 +36,7 @@
 #include "settings/record/settings_record.h"
 #include "settings/system_dialog.h"
 #include "support/headless_fixture.h"
+#include "support/snapshot_folder.h"
 #include "windows/icon_button.h"
 
 using namespace session;
@@ -55,7 +56,7 @@ std::vector<uint8_t> WholeScreen() {
   return {s.Data(), s.Data() + size_t(s.Width()) * size_t(s.Height())};
 }
 
-bool ScreenBlackButLines() { return ScreenCount(0) > TheScreen().Width() * TheScreen().Height() * 9 / 10; }
+bool ScreenBlackButLines() { return ColorCount(0) > TheScreen().Width() * TheScreen().Height() * 9 / 10; }
 
 // The centre of the panel's icon button with this caption.
 std::pair<int, int> PanelButton(std::string_view caption) {
@@ -141,7 +142,7 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   d.Key(Plain('k'));  // the help key left the focus on "Aide": OK by its letter
   Check([] {
     ASSERT_NE(TheMaze(), nullptr);
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/whole_main.png");
+    Headless()->SaveSnapshot(SnapshotPath("whole_main.png"));
   });
   ExpectMainScreen();
 
@@ -155,7 +156,7 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   d.Keys({Alt('L'), Plain('n')});
   Check([this] { EXPECT_NE(GridOf(*TheMaze()), grid_); });
   d.Keys({Alt('L'), Plain('s')});
-  Check([] { EXPECT_GT(ScreenCount(9), 100); });
+  Check([] { EXPECT_GT(ColorCount(9), 100); });
   // "~Configurer..." needs the live screen to find its buttons: it comes in the stages below.
 
   // "Niveaux": every level, then the custom size.
@@ -218,9 +219,9 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
 
   // The panel's buttons, with the mouse.
   int blue = 0;
-  Check([&] { blue = ScreenCount(9); });
+  Check([&] { blue = ColorCount(9); });
   ClickPanel("Solution");
-  Check([&] { EXPECT_GT(ScreenCount(9), blue + 50); });
+  Check([&] { EXPECT_GT(ColorCount(9), blue + 50); });
   ClickPanel("Aide");
   ExpectPage(2);
   d.Key(kbEsc);
@@ -229,7 +230,7 @@ TEST_F(WholeSession, EveryMenuEntryDialogSaverWinAndQuit) {
   ClickPanel("Nouveau");
   Check([this, &blue] {
     EXPECT_NE(GridOf(*TheMaze()), grid_);
-    EXPECT_EQ(ScreenCount(9), blue);
+    EXPECT_EQ(ColorCount(9), blue);
   });
 
   // The screen saver over the main screen: a key ends it and the screen comes

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "settings/dialog_fixture.h"
 #include "settings/settings_commands.h"
+#include "support/snapshot_folder.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(ColorsDialogTest, TestRepaintsEverythingAndCancelKeepsTheRecord) {
     EXPECT_EQ(Pixel(20, 300), 9) << "the application";
     EXPECT_EQ(Pixel(dialog->OriginX + 30, dialog->OriginY + 250), 9) << "the dialog itself";
     EXPECT_EQ(ModalStack->Executed, dialog) << "still open";
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/colors_dialog_test.png");
+    Headless()->SaveSnapshot(SnapshotPath("colors_dialog_test.png"));
   });
   Display().Key(kbEsc);
   EXPECT_EQ(ExecView(new ColorsDialog(0), &ConfigRecord.Colors), cmdCancel);

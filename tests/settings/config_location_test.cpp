@@ -14,24 +14,13 @@
 #include "settings/settings_fixture.h"
 #include "support/long_path.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 bool Never(const std::string&) { return false; }
-
-struct ScratchDir {
-  ScratchDir() {
-    char pattern[] = "/tmp/qzlaby-xdg-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
 
 // A record that differs from the defaults in its window colour.
 Bytes RecordWithWindowColor(uint8_t color) {
@@ -136,21 +125,21 @@ TEST_F(ConfigLocationTest, AReallyReadOnlyProgramDirectorySendsTheSaveToTheUser)
   if (geteuid() == 0) GTEST_SKIP() << "root writes into write-protected directories";
   fs::permissions(program.Dir, fs::perms::owner_read | fs::perms::owner_exec);
   // The user's directory lies inside the program's here: put it elsewhere.
-  ScratchDir other;
-  ScopedEnv xdg("XDG_CONFIG_HOME", other.path.c_str());
+  const ScratchFolder other("qzlaby-xdg");
+  ScopedEnv xdg("XDG_CONFIG_HOME", other.path());
   ResetSettings();
   LoadConfig();
   ConfigRecord.Colors.Window = 9;
   SaveConfig();
   fs::permissions(program.Dir, fs::perms::owner_all);
-  EXPECT_EQ(ReadBytes(other.path / "qzlaby" / "qzlaby.CFG"), RecordWithWindowColor(9));
+  EXPECT_EQ(ReadBytes(other / "qzlaby" / "qzlaby.CFG"), RecordWithWindowColor(9));
   EXPECT_FALSE(fs::exists(program.ConfigFile()));
 }
 
 TEST(ConfigDirectory, MakeDirectoriesAndWritable) {
-  char pattern[] = "/tmp/qzlaby-dirs-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path root = pattern;
+  const ScratchFolder scratch("qzlaby-dirs");
+  ASSERT_FALSE(scratch.path().empty());
+  const fs::path root = scratch.path();
   EXPECT_TRUE(MakeDirectories((root / "a/b/c/").string()));
   EXPECT_TRUE(fs::is_directory(root / "a/b/c"));
   EXPECT_TRUE(MakeDirectories((root / "a/b").string()));  // already there
@@ -167,7 +156,6 @@ TEST(ConfigDirectory, MakeDirectoriesAndWritable) {
     EXPECT_FALSE(MakeDirectories((root / "a/new").string()));
     fs::permissions(root / "a", fs::perms::owner_all);
   }
-  fs::remove_all(root);
 }
 
 // Odd files where the configuration is read, beside the program and in the

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/application.h"
@@ -15,6 +16,8 @@
 #include "platform/pc/xms.h"
 #include "settings/dialog_fixture.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/snapshot_folder.h"
 
 namespace {
 
@@ -87,14 +90,10 @@ class MemoryReportTest : public SettingsDialogTest {
  protected:
   void SetUp() override {
     SettingsDialogTest::SetUp();
-    const char* temp = std::getenv("TEMP");
-    if (temp != nullptr) saved_temp_ = temp;
-    had_temp_ = temp != nullptr;
-    setenv("TEMP", program.Dir.c_str(), 1);
+    temp_.emplace("TEMP", program.Dir.string());
   }
   void TearDown() override {
-    if (had_temp_) setenv("TEMP", saved_temp_.c_str(), 1);
-    else unsetenv("TEMP");
+    temp_.reset();
     SettingsDialogTest::TearDown();
   }
   // Builds the report, describes it and takes it down again.
@@ -122,8 +121,7 @@ class MemoryReportTest : public SettingsDialogTest {
     return {};
   }
   std::string title_;
-  std::string saved_temp_;
-  bool had_temp_ = false;
+  std::optional<ScopedEnv> temp_;
 };
 
 TEST_F(MemoryReportTest, EveryKindPresent) {
@@ -190,9 +188,9 @@ TEST_F(MemoryReportTest, WithoutTempTheTemporaryFilesDiskIsShown) {
 }
 
 TEST_F(MemoryReportTest, TheDiskLineKeepsSurAndItsFiguresOnTheRowThatShows) {
-  char pattern[] = "/tmp/qzl-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string base = pattern;
+  const ScratchFolder scratch("qzl");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string& base = scratch.path();
   const std::string deep = base + "/" + std::string(120, 'p') + "/" + std::string(62, 'q') + "/ende";
   for (const std::string& directory : {std::string("/"), base, base + "/é", base + "/a b", deep}) {
     SCOPED_TRACE(directory);
@@ -223,8 +221,6 @@ TEST_F(MemoryReportTest, TheDiskLineKeepsSurAndItsFiguresOnTheRowThatShows) {
     }
     report->Done(true);
   }
-  std::error_code ignored;
-  fs::remove_all(base, ignored);
 }
 
 TEST_F(MemoryReportTest, BarsBeyondSixteenBitsAreScaled) {
@@ -260,7 +256,7 @@ TEST_F(MemoryReportTest, RunsUntilOkOrEsc) {
       EXPECT_EQ(report->Width, 346);  // its 40-column lines widen it past the nominal 341
       EXPECT_EQ(report->OriginX, (639 - 341) / 2);
       EXPECT_EQ(report->OriginY, (479 - 238) / 2);
-      Headless()->SaveSnapshot(SNAPSHOT_DIR "/memory_report.png");
+      Headless()->SaveSnapshot(SnapshotPath("memory_report.png"));
     });
     Display().Key(key);
     EXPECT_EQ(ExecView(new MemoryReport(0), nullptr), key == kbEnter ? cmdOk : cmdCancel);

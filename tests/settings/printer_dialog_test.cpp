@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "controls/message_box.h"
 #include "settings/dialog_fixture.h"
+#include "support/snapshot_folder.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(PrinterDialogTest, OpensOnTheRecordAndOkWritesTheSameBytesBack) {
   OnTop<PrinterDialog>([](PrinterDialog* dialog) {
     EXPECT_EQ(Shown(dialog->Type), "PostScript");
     EXPECT_EQ(Shown(dialog->Port), "LPT2");
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/printer_dialog.png");
+    Headless()->SaveSnapshot(SnapshotPath("printer_dialog.png"));
   });
   Display().Key(kbEnter);
   EXPECT_EQ(ExecView(new PrinterDialog(0), nullptr), cmdOk);

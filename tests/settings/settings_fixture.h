@@ -18,6 +18,8 @@
 #include "settings/record/settings_record.h"
 #include "settings/test_seams.h"
 #include "support/headless_fixture.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -44,23 +46,11 @@ inline Bytes DefaultRecordBytes() {
 }
 
 class ProgramDirectory {
+  ScratchFolder scratch_{"qzlaby-settings"};
+
  public:
-  ProgramDirectory() {
-    char pattern[] = "/tmp/qzlaby-settings-XXXXXX";
-    Dir = mkdtemp(pattern);
-    SetProgramPath((Dir / "qzlaby").string());
-    // The user's configuration directory, should a save go there, is the test's too.
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) OldXdg = old;
-    setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
-  }
-  ~ProgramDirectory() {
-    if (OldXdg.empty()) unsetenv("XDG_CONFIG_HOME");
-    else setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
-    SetProgramPath("");
-    std::error_code ignored;
-    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(Dir, ignored);
-  }
+  ProgramDirectory() : Dir(scratch_.path()) { SetProgramPath((Dir / "qzlaby").string()); }
+  ~ProgramDirectory() { SetProgramPath(""); }
   std::filesystem::path ConfigFile() const { return Dir / "qzlaby.CFG"; }
   // The new file of this program's save, and the one name earlier versions used.
   std::filesystem::path NewFile() const { return Dir / ("qzlaby.CF$" + std::to_string(getpid())); }
@@ -74,7 +64,10 @@ class ProgramDirectory {
   }
   std::filesystem::path UserConfigFile() const { return Dir / "config" / "qzlaby" / "qzlaby.CFG"; }
   std::filesystem::path Dir;
-  std::string OldXdg;
+
+ private:
+  // The user's configuration directory, should a save go there, is the test's too.
+  ScopedEnv xdg_{"XDG_CONFIG_HOME", (Dir / "config").string()};
 };
 
 class SettingsTest : public HeadlessTest {

@@ -13,6 +13,7 @@
 #include "settings/printer_dialog.h"
 #include "settings/settings_commands.h"
 #include "settings/settings_unit.h"
+#include "support/snapshot_folder.h"
 #include "views/mouse.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(SystemDialogTest, TheCheckBoxesComeFromTheRecord) {
 TEST_F(SystemDialogTest, OpenAndCancelChangesNothingAndRepaintsNothing) {
   const Bytes record = RecordBytes();
   const SettingsRecord settings = Settings;
-  OnTop<SystemDialog>([](SystemDialog*) { Headless()->SaveSnapshot(SNAPSHOT_DIR "/system_dialog.png"); });
+  OnTop<SystemDialog>([](SystemDialog*) { Headless()->SaveSnapshot(SnapshotPath("system_dialog.png")); });
   Press(cmdCancel);
   Run();
   EXPECT_EQ(ModalStack, nullptr);
@@ -313,7 +314,7 @@ TEST_F(SystemDialogTest, ColoursTestRepaintsEveryWindowAndCancelBringsThemBack) 
     auto* system = dynamic_cast<SystemDialog*>(ModalStack->Previous->Executed);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(Pixel(system->OriginX + 30, system->OriginY + 285), 9) << "the system dialog";
-    Headless()->SaveSnapshot(SNAPSHOT_DIR "/system_colors_test.png");
+    Headless()->SaveSnapshot(SnapshotPath("system_colors_test.png"));
   });
   PressInColors(cmdCancel);
   OnTop<SystemDialog>([this](SystemDialog* system) {

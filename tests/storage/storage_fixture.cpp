@@ -19,30 +19,19 @@ void StorageTest::SetUp() {
   ConfigureXms(XmsConfig{});
   SetHeapSize(DefaultHeapSize);
   ResetSettings();
-  std::string pattern = (std::filesystem::temp_directory_path() / "storage-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
+  scratch_.emplace("storage-test");
+  ASSERT_FALSE(scratch_->path().empty());
+  dir_ = scratch_->path();
   SetEnv("TEMP", dir_.string());
 }
 
 void StorageTest::TearDown() {
-  for (auto it = saved_env_.rbegin(); it != saved_env_.rend(); ++it) {
-    if (it->second)
-      setenv(it->first.c_str(), it->second->c_str(), 1);
-    else
-      unsetenv(it->first.c_str());
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  while (!saved_env_.empty()) saved_env_.pop_back();  // the last set first put back
+  scratch_.reset();
 }
 
 void StorageTest::SetEnv(const char* name, const std::optional<std::string>& value) {
-  const char* old = std::getenv(name);
-  saved_env_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-  if (value)
-    setenv(name, value->c_str(), 1);
-  else
-    unsetenv(name);
+  saved_env_.push_back(std::make_unique<ScopedEnv>(name, value ? value->c_str() : nullptr));
 }
 
 std::vector<std::string> StorageTest::Files() const {

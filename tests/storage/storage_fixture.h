@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "storage/storage.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 class StorageTest : public ::testing::Test {
  protected:
@@ -25,8 +28,9 @@ class StorageTest : public ::testing::Test {
   std::vector<std::string> Files() const;
 
  private:
+  std::optional<ScratchFolder> scratch_;
   std::filesystem::path dir_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
+  std::vector<std::unique_ptr<ScopedEnv>> saved_env_;
 };
 
 // The kinds a caller can make directly.

@@ -16,6 +16,8 @@
 #include "platform/pc/speaker.h"
 #include "platform/pc/xms.h"
 #include "settings/record/settings_record.h"
+#include "support/color_count.h"
+#include "support/snapshot_folder.h"
 
 namespace {
 
@@ -93,16 +95,11 @@ void HeadlessTest::TearDown() { ResetPlatform(); }
 uint8_t HeadlessTest::Pixel(int x, int y) const { return TheScreen().Pixel(x, y); }
 
 int HeadlessTest::CountColor(int x1, int y1, int x2, int y2, uint8_t color) const {
-  const Screen& screen = TheScreen();
-  int count = 0;
-  for (int y = std::max(0, y1); y <= std::min(y2, screen.Height() - 1); ++y)
-    for (int x = std::max(0, x1); x <= std::min(x2, screen.Width() - 1); ++x) count += screen.Pixel(x, y) == color;
-  return count;
+  return ColorCount(x1, y1, x2, y2, color);
 }
 
 std::string HeadlessTest::Snapshot(const std::string& name) const {
-  std::filesystem::create_directories(SNAPSHOT_DIR);
-  const std::string path = std::string(SNAPSHOT_DIR) + "/" + name + ".png";
+  const std::string path = SnapshotPath(name + ".png");
   EXPECT_TRUE(Headless()->SaveSnapshot(path)) << path;
   return path;
 }

@@ -24,6 +24,6 @@ class HeadlessTest : public ::testing::Test {
   uint8_t Pixel(int x, int y) const;
   // Number of pixels of this colour in the inclusive rectangle.
   int CountColor(int x1, int y1, int x2, int y2, uint8_t color) const;
-  // Writes SNAPSHOT_DIR/name.png and returns its path.
+  // Writes name.png into the snapshot folder and returns its path.
   std::string Snapshot(const std::string& name) const;
 };

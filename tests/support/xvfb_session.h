@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 extern char** environ;
 
 namespace xvfb {
@@ -329,24 +331,14 @@ inline Picture ReadPicture(Display* d, Window w) {
 }
 
 // A folder of the test's own, gone with it.
-class WorkFolder {
+class WorkFolder : public ScratchFolder {
  public:
-  WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qzlaby-xvfb-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
+  WorkFolder() : ScratchFolder("qzlaby-xvfb") {}
+  const std::string& Path() const { return path(); }
   std::string Read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::ifstream in(*this / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-
- private:
-  std::string path_;
 };
 
 }  // namespace xvfb

@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/utilities/locate_file.h"
 #include "platform/pc/dos.h"
 #include "support/headless_fixture.h"
 #include "support/long_path.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,25 +21,18 @@ class LocateFileTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    char pattern[] = "/tmp/locXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(scratch_.path().empty());
+    root_ = scratch_.path();
     for (const char* dir : {"prog", "cwd", "p1", "p2", "other"}) fs::create_directories(root_ / dir);
-    saved_cwd_ = fs::current_path();
     saved_program_ = ProgramPath();
-    const char* path = getenv("PATH");
-    had_path_ = path != nullptr;
-    if (had_path_) saved_path_ = path;
-    fs::current_path(root_ / "cwd");
+    cwd_.emplace(root_ / "cwd");
     SetProgramPath((root_ / "prog" / "qzlaby").string());
-    setenv("PATH", ((root_ / "p1").string() + ":" + (root_ / "p2").string()).c_str(), 1);
+    path_.emplace("PATH", (root_ / "p1").string() + ":" + (root_ / "p2").string());
   }
   void TearDown() override {
-    fs::current_path(saved_cwd_);
+    path_.reset();
     SetProgramPath(saved_program_);
-    if (had_path_) setenv("PATH", saved_path_.c_str(), 1);
-    else unsetenv("PATH");
-    fs::remove_all(root_);
+    cwd_.reset();
     HeadlessTest::TearDown();
   }
   std::string Put(const fs::path& dir, const std::string& name) {
@@ -49,10 +45,10 @@ class LocateFileTest : public HeadlessTest {
   fs::path root_;
 
  private:
-  fs::path saved_cwd_;
+  ScratchFolder scratch_{"loc"};
+  std::optional<ScopedWorkingDirectory> cwd_;
+  std::optional<ScopedEnv> path_;
   std::string saved_program_;
-  std::string saved_path_;
-  bool had_path_ = false;
 };
 
 TEST_F(LocateFileTest, ProgramDirectoryComesFirst) {

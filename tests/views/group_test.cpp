@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "recording_view.h"
+#include "support/recording_view.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -245,14 +245,14 @@ TEST_F(GroupTest, SetCurrentDeactivatesTheOldAndActivatesTheNew) {
 TEST_F(GroupTest, RoutingOffersFocusFirstThenListOrderUntilHandled) {
   MakeThree();
   SetCurrent(group, b);
-  c->consume_kind_ = evKey;
+  c->ConsumeKind = evKey;
   log.clear();
   Event event = Key(0x1E61);
   group->HandleEvent(event);
   EXPECT_EQ(log, (CallLog{"b key", "a key", "c key"}));
   EXPECT_EQ(event.Handled, 1);
 
-  a->consume_kind_ = evKey;
+  a->ConsumeKind = evKey;
   log.clear();
   event = Key(0x1E61);
   group->HandleEvent(event);
@@ -309,7 +309,7 @@ TEST_F(GroupTest, FocusedViewSeesEvenAConsumedEvent) {
 
 TEST_F(GroupTest, CommandTravelsUpInPlace) {
   MakeThree();
-  a->command_ = cmdOk;
+  a->KeyCommand = cmdOk;
   Event event = Key(kbEnter);
   group->HandleEvent(event);
   EXPECT_EQ(event.Kind, evCommand);
@@ -344,7 +344,7 @@ TEST_F(GroupTest, PressInsideSelectsFocusesAndConsumes) {
 
 TEST_F(GroupTest, HotKeySelectsASelectableView) {
   MakeThree(kFocus, opSelectable, kFocus);
-  b->hot_key_ = 0x3000;
+  b->HotKey = 0x3000;
   Event event = Key(0x3000);
   group->HandleEvent(event);
   EXPECT_TRUE(b->State & stClicked);
@@ -420,7 +420,7 @@ TEST_F(GroupTest, AnInactiveGroupWithoutOwnerTakesTheSelectMessage) {
     auto* first = new RecordingView(log, "first", 0, 0, 20, 20, kFocus);
     auto* inner = new Group(50, 0, 100, 80, 0);
     auto* deep = new RecordingView(log, "deep", 10, 10, 20, 20, kFocus);
-    deep->hot_key_ = 0x2000;
+    deep->HotKey = 0x2000;
     group->Insert(first);
     inner->Insert(deep);
     group->Insert(inner);
@@ -445,7 +445,7 @@ TEST_F(GroupTest, HotKeyDeepInsideClimbsTheOwnerChainWithSelectMessages) {
   auto* inner = new Group(20, 20, 100, 60, 0);
   auto* inner_focus = new RecordingView(log, "in", 0, 0, 10, 10, kFocus);
   auto* deep = new RecordingView(log, "deep", 20, 20, 10, 10, kFocus);
-  deep->hot_key_ = 0x2000;
+  deep->HotKey = 0x2000;
   inner->Insert(inner_focus);
   inner->Insert(deep);
   middle->Insert(middle_focus);
@@ -479,14 +479,12 @@ TEST_F(GroupTest, LocateFindsAMember) {
 
 TEST_F(GroupTest, DataWalkUsesTheSizesBefore) {
   MakeThree();
-  a->data_size_ = 2;
-  b->data_size_ = 0;
-  c->data_size_ = 4;
-  a->fill_ = 0xAA;
-  c->fill_ = 0xCC;
+  a->Data.assign(2, 0xAA);
+  b->Data.clear();
+  c->Data.assign(4, 0xCC);
   uint8_t record[8];
   std::memset(record, 0, sizeof record);
-  for (RecordingView* view : {a, b, c}) view->data_base_ = record;
+  for (RecordingView* view : {a, b, c}) view->DataBase = record;
   EXPECT_EQ(group->DataSize(), 6);
   group->GetData(record);
   group->SetData(record);
@@ -499,7 +497,7 @@ TEST_F(GroupTest, ValidAsksInOrderAndStopsAtTheFirstRefusal) {
   EXPECT_TRUE(group->Valid(cmdOk));  // empty
   MakeThree();
   EXPECT_TRUE(group->Valid(cmdOk));
-  b->valid_ = false;
+  b->Refuses = true;
   log.clear();
   EXPECT_FALSE(group->Valid(cmdOk));
   EXPECT_EQ(log, (CallLog{"a valid", "b valid"}));

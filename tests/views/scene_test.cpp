@@ -4,7 +4,7 @@
 
 #include "mouse_fixture.h"
 #include "platform/graphics/graph.h"
-#include "recording_view.h"
+#include "support/recording_view.h"
 
 namespace {
 

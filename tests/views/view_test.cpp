@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/graph.h"
-#include "recording_view.h"
+#include "support/recording_view.h"
 #include "support/headless_fixture.h"
 
 class ViewTest : public HeadlessTest {

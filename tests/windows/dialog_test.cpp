@@ -14,6 +14,7 @@
 #include "platform/graphics/png_writer.h"
 #include "platform/graphics/screen.h"
 #include "settings/record/settings_record.h"
+#include "support/snapshot_folder.h"
 #include "windows/etched_box.h"
 #include "windows/icon_view.h"
 #include "windows/icon_button.h"
@@ -68,12 +69,11 @@ class DialogTest : public WindowsTest {
 
 // Writes the picture shown and one of the differences (each differing pixel in
 // magenta, which no palette colour is, every other one dimmed to a quarter) into
-// the snapshot folder of the build; returns their paths.
+// the snapshot folder; returns their paths.
 std::string WriteDifference(const std::vector<uint8_t>& shown, const std::vector<uint8_t>& stored, int width,
                             int height) {
-  std::filesystem::create_directories(SNAPSHOT_DIR);
-  const std::string actual = std::string(SNAPSHOT_DIR) + "/dialog-shown.png";
-  const std::string difference = std::string(SNAPSHOT_DIR) + "/dialog-difference.png";
+  const std::string actual = SnapshotPath("dialog-shown.png");
+  const std::string difference = SnapshotPath("dialog-difference.png");
   std::vector<uint32_t> rgb(shown.size()), diff(shown.size());
   for (size_t i = 0; i < shown.size(); ++i) {
     rgb[i] = Palette[shown[i] & 15];

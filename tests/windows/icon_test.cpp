@@ -5,6 +5,7 @@
 
 #include "platform/graphics/graph.h"
 #include "platform/pc/heap.h"
+#include "support/scratch_folder.h"
 #include "windows/icon_button.h"
 #include "windows/icon_file.h"
 #include "windows/icon_view.h"
@@ -38,15 +39,10 @@ class IconTest : public WindowsTest {
     SetFillStyle(SolidFill, 3);
     Bar(0, 0, GetMaxX(), GetMaxY());
   }
-  void TearDown() override {
-    for (const std::string& path : written_) std::remove(path.c_str());
-    WindowsTest::TearDown();
-  }
   std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = std::string(BUILD_DIR) + "/" + name;
+    const std::string path = (scratch_ / name).string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    written_.push_back(path);
     return path;
   }
   // Whether the 32 x 32 square at (x, y) shows the picture.
@@ -61,7 +57,7 @@ class IconTest : public WindowsTest {
                  << " instead of " << int(picture[j][i]);
     return ::testing::AssertionSuccess();
   }
-  std::vector<std::string> written_;
+  ScratchFolder scratch_{"icon-test"};
 };
 
 struct NamedIcon {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "settings/record/settings_record.h"
 #include "storage/temp_file_storage.h"
 #include "support/file_size_limit.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "windows/window.h"
 #include "windows_test_support.h"
 
@@ -26,10 +29,10 @@ class ScreenCopyTest : public WindowsTest {
  protected:
   void SetUp() override {
     WindowsTest::SetUp();
-    temp_ = fs::path(BUILD_DIR) / ("screen-copy-temp-" + std::to_string(getpid()));
-    fs::remove_all(temp_);
-    fs::create_directories(temp_);
-    setenv("TEMP", temp_.c_str(), 1);
+    scratch_.emplace("screen-copy-temp");
+    ASSERT_FALSE(scratch_->path().empty());
+    temp_ = scratch_->path();
+    temp_env_.emplace("TEMP", temp_.string());
     // Only a temporary file can hold a whole screen's copy.
     StorageUse.UseXms = 0;
     StorageUse.UseEms = 0;
@@ -37,14 +40,14 @@ class ScreenCopyTest : public WindowsTest {
   }
   void TearDown() override {
     ScreenRepaintDue = false;
-    unsetenv("TEMP");
-    std::error_code ignored;
-    fs::permissions(temp_, fs::perms::owner_all, ignored);
-    fs::remove_all(temp_, ignored);
+    temp_env_.reset();
+    scratch_.reset();
     WindowsTest::TearDown();
   }
   std::vector<uint8_t> Screen() const { return Capture(0, 0, GetMaxX(), GetMaxY()); }
   bool TempEmpty() const { return fs::is_empty(temp_); }
+  std::optional<ScratchFolder> scratch_;
+  std::optional<ScopedEnv> temp_env_;
   fs::path temp_;
 };
 

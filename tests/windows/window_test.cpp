@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/pc/ems.h"
@@ -15,6 +16,8 @@
 #include "storage/heap_storage.h"
 #include "storage/temp_file_storage.h"
 #include "storage/xms_storage.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "windows/button.h"
 #include "windows_test_support.h"
 
@@ -233,10 +236,18 @@ struct StorageCase {
 class WindowSaveUnder : public WindowTest, public ::testing::WithParamInterface<StorageCase> {
  protected:
   void TearDown() override {
-    if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_);
+    temp_env_.reset();
+    scratch_.reset();
     WindowTest::TearDown();
   }
-  std::string temp_dir_;
+  // TEMP names a fresh folder until the test ends.
+  void UseTempFolder() {
+    scratch_.emplace(std::string("windows-temp-") + GetParam().name);
+    ASSERT_FALSE(scratch_->path().empty());
+    temp_env_.emplace("TEMP", scratch_->path());
+  }
+  std::optional<ScratchFolder> scratch_;
+  std::optional<ScopedEnv> temp_env_;
 };
 
 // The bands of a copy: as many rows in each as fit in MaxBandBytes.
@@ -246,9 +257,7 @@ int BandsFor(int x1, int y1, int x2, int y2) {
 }
 
 TEST_P(WindowSaveUnder, HideRestoresExactlyTheFirstCoveredPixels) {
-  temp_dir_ = std::string(BUILD_DIR) + "/windows-temp-" + GetParam().name;
-  std::filesystem::create_directories(temp_dir_);
-  setenv("TEMP", temp_dir_.c_str(), 1);
+  UseTempFolder();
   GetParam().configure();
   struct Shape {
     int x1, y1, x2, y2, bands;
@@ -294,7 +303,7 @@ TEST_P(WindowSaveUnder, HideRestoresExactlyTheFirstCoveredPixels) {
     }
     w->Done(true);
     if (std::string(GetParam().name) == "TempFile") {
-      EXPECT_TRUE(std::filesystem::is_empty(temp_dir_));
+      EXPECT_TRUE(std::filesystem::is_empty(scratch_->path()));
     }
   }
 }

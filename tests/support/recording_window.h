@@ -1,6 +1,6 @@
 #pragma once
-// A window without a title that records the control messages reaching it, with
-// the sender and what the sender showed at that moment.
+// A window that records the control messages reaching it that none of its views
+// took: which, from whom, and what its probe read at that moment.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -11,15 +11,17 @@
 struct HeardMessage {
   uint16_t Message;
   void* Sender;
-  int Seen;  // what the window's probe read when the message arrived
+  int Seen = 0;  // what the window's probe read when the message arrived
+  bool operator==(const HeardMessage&) const = default;
 };
 
-class MessageWindow : public Window {
+class RecordingWindow : public Window {
  public:
-  MessageWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) : Window(x1, y1, x2, y2, "", 15, 0) {}
+  RecordingWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const char* title = "")
+      : Window(x1, y1, x2, y2, title, 15, 0) {}
   void HandleEvent(Event& event) override {
     Window::HandleEvent(event);
-    if (event.Kind == evMessage && event.Message >= 20 && event.Message <= 25) {
+    if (event.Kind == evMessage && event.Message >= msgScrollBarChanged && event.Message <= msgSpinChanged) {
       Heard.push_back({event.Message, event.Info, Probe ? Probe() : 0});
       ClearEvent(event);
     }
