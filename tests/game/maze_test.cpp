@@ -13,7 +13,7 @@
 #include "app/utilities/heap_string.h"
 #include "game/maze.h"
 #include "game_fixture.h"
-#include "support/maze_paths.h"
+#include "support/way_out_keys.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/clock.h"
 #include "platform/pc/random.h"

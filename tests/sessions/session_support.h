@@ -35,7 +35,7 @@
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
 #include "storage/file_storage.h"
-#include "support/maze_paths.h"
+#include "support/way_out_keys.h"
 #include "views/event.h"
 #include "windows/framed_group.h"
 

@@ -1,14 +1,13 @@
 #pragma once
 // Searches of a finished maze's grid made apart from the game's own: the way from
-// a cell to the exit, as squares, cells or arrow keys, and the cells reachable
-// from the entrance.
+// a cell to the exit, as squares or cells, and the cells reachable from the
+// entrance (the arrow keys of that way: way_out_keys.h).
 #include <cstdint>
 #include <queue>
 #include <utility>
 #include <vector>
 
 #include "game/maze_grid.h"
-#include "views/event.h"
 
 // The squares of the way from the square (x, y) to the exit cell (2W, 2H), both
 // included, found by a breadth-first search over open squares; empty when there
@@ -39,19 +38,6 @@ inline std::vector<std::pair<int, int>> WaySquares(const MazeGrid& maze, int x, 
     if (from[size_t(at)] == at) break;
   }
   return way;
-}
-
-// The arrow keys that walk from the square (x, y) to the exit cell, then into the
-// exit opening.
-inline std::vector<uint16_t> WayOut(const MazeGrid& maze, int x = 2, int y = 2) {
-  const auto way = WaySquares(maze, x, y);
-  std::vector<uint16_t> keys;
-  for (size_t i = 1; i < way.size(); ++i) {
-    const int dx = way[i].first - way[i - 1].first, dy = way[i].second - way[i - 1].second;
-    keys.push_back(dx == 1 ? kbRight : dx == -1 ? kbLeft : dy == 1 ? kbDown : kbUp);
-  }
-  if (!way.empty()) keys.push_back(kbRight);
-  return keys;
 }
 
 // The cells on the way from (1, 1) to (W, H), from (W, H) back; empty when there
