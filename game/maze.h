@@ -4,6 +4,7 @@
 // opening in the right border. The grid and its algorithms are the MazeGrid
 // part; the view shows generation's progress window, sounds its tones, draws
 // the maze and the solution, and plays.
+#include <bitset>
 #include <cstdint>
 
 #include "game/maze_clock.h"
@@ -24,6 +25,23 @@ class Maze : public View, public MazeGrid {
   void Solve();
   void DrawSquare(int x, int y, uint8_t color);
 
+  // Drawing options beyond the designed view, each off until turned on.
+  // The trail: the squares the player has left keep TrailColor(); off, they are
+  // floor as designed. The squares left are kept either way, from the maze's
+  // generation on.
+  void ShowTrail(bool on);
+  bool TrailShown() const { return trail_shown_; }
+  bool LeftByPlayer(int x, int y) const { return left_[Index(x, y)]; }
+  // The colour of the 16 that stands out most from the floor, the walls, the
+  // player and the solution, none of them.
+  static uint8_t TrailColor();
+  // The player's square blinks six times in a second, the exit's opening
+  // outlined meanwhile; the picture is then as before.
+  void FindMe();
+  // Covered, the view shows nothing of the maze (while the game is paused).
+  void Cover(bool covered);
+  bool Covered() const { return covered_; }
+
   double ScaleX = 0;
   double ScaleY = 0;
   int16_t PlayerX = 2;
@@ -34,6 +52,14 @@ class Maze : public View, public MazeGrid {
  private:
   void MovePlayer(int x, int y);
   void Win();
+  static size_t Index(int x, int y) { return size_t(x - 1) * GridRows + size_t(y - 1); }
+  // What a square the player has left shows.
+  uint8_t LeftColor(int x, int y) const;
+  void PaintLeftSquares();
+  std::bitset<size_t(GridColumns) * GridRows> left_;
+  std::bitset<size_t(GridColumns) * GridRows> on_path_;  // the solution shown
+  bool trail_shown_ = false;
+  bool covered_ = false;
   // The pixel edges of the grid at the current scale, worked out again only when
   // the scale changes (a Generate of another size): square x spans columns
   // EdgeLeft[x]..EdgeRight[x], rounded as the scale gives them, and likewise rows.

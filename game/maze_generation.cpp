@@ -53,6 +53,8 @@ void Maze::Generate() {
   ScaleY = (Height - 1) / double(2 * MazeHeight + 1);
   PlayerX = 2;
   PlayerY = 2;
+  left_.reset();  // a new maze starts with an empty trail
+  on_path_.reset();
   ProgressWindow progress;
   MazeGrid::Generate(Random, progress);
   progress.Close();

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/application.h"
 #include "app/screen_saver.h"
@@ -9,6 +11,7 @@
 #include "platform/displays/swipe_area.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/clock.h"
 #include "settings/settings_record.h"
 #include "views/mouse.h"
 
@@ -18,11 +21,35 @@ constexpr uint8_t WallColor = 8;
 constexpr uint8_t ShadowColor = 0;
 constexpr uint8_t PlayerColor = 14;
 constexpr uint8_t PathColor = 9;
+constexpr uint8_t FindMeColor = 0;  // the blink's other colour, and the exit's outline
+constexpr int FindMeBlinks = 6;
+constexpr unsigned FindMeMilliseconds = 1000;
 
 // Rounded to the nearest integer, halves away from zero.
 int R(double v) { return int(std::lround(v)); }
 
 uint8_t FloorColor() { return uint8_t(Settings.WindowColor); }
+
+// The colours of the 16 as the screen shows them, and how far apart two of them
+// stand for the eye (the ratio of their relative luminances, 1 to 21).
+constexpr uint32_t Palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+double Luminance(uint8_t color) {
+  double sum = 0;
+  const double weights[3] = {0.2126, 0.7152, 0.0722};
+  for (int i = 0; i < 3; ++i) {
+    const double c = ((Palette[color & 15] >> (16 - 8 * i)) & 0xFF) / 255.0;
+    sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+double Contrast(uint8_t a, uint8_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 }  // namespace
 
@@ -78,11 +105,110 @@ void Maze::Draw() {
     }
   }
   ShowMouse();
+  on_path_.reset();  // a repaint takes the solution away
+  if (covered_) {
+    HideMouse();
+    SetFillStyle(SolidFill, WallColor);
+    Bar(0, 0, Width, Height);
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    SetTextJustify(CenterText, CenterText);
+    SetColor(15);
+    OutTextXY(Width / 2, Height / 2, "Pause");
+    ShowMouse();
+    return;
+  }
+  if (trail_shown_) PaintLeftSquares();
+  DrawSquare(PlayerX, PlayerY, PlayerColor);
+}
+
+uint8_t Maze::TrailColor() {
+  const uint8_t floor = uint8_t(FloorColor() & 15);
+  const uint8_t used[] = {floor, WallColor, ShadowColor, PlayerColor, PathColor};
+  const uint8_t against[] = {floor, WallColor, PlayerColor, PathColor};
+  uint8_t best = 0;
+  double best_contrast = -1;
+  for (uint8_t color = 0; color < 16; ++color) {
+    if (std::find(std::begin(used), std::end(used), color) != std::end(used)) continue;
+    double least = 99;
+    for (uint8_t other : against) least = std::min(least, Contrast(color, other));
+    if (least > best_contrast) {
+      best_contrast = least;
+      best = color;
+    }
+  }
+  return best;
+}
+
+uint8_t Maze::LeftColor(int x, int y) const {
+  if (!trail_shown_ || !left_[Index(x, y)]) return FloorColor();
+  return on_path_[Index(x, y)] ? PathColor : TrailColor();
+}
+
+void Maze::PaintLeftSquares() {
+  const uint8_t trail = TrailColor();
+  for (int x = 1; x <= 2 * MazeWidth + 1; ++x)
+    for (int y = 1; y <= 2 * MazeHeight + 1; ++y)
+      if (left_[Index(x, y)] && !(x == PlayerX && y == PlayerY))
+        DrawSquare(x, y, on_path_[Index(x, y)] ? PathColor : trail);
+}
+
+void Maze::ShowTrail(bool on) {
+  if (on == trail_shown_) return;
+  trail_shown_ = on;
+  if (!(State & stExposed) || covered_) return;
+  if (on) {
+    PaintLeftSquares();
+    return;
+  }
+  // Off: the squares left are floor again, as the designed view paints them.
+  for (int x = 1; x <= 2 * MazeWidth + 1; ++x)
+    for (int y = 1; y <= 2 * MazeHeight + 1; ++y)
+      if (left_[Index(x, y)] && !(x == PlayerX && y == PlayerY)) {
+        on_path_[Index(x, y)] = false;
+        DrawSquare(x, y, FloorColor());
+      }
+}
+
+void Maze::Cover(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  if (State & stExposed) Draw();
+}
+
+void Maze::FindMe() {
+  if (covered_ || !(State & stExposed)) return;
+  UpdateEdges();
+  const int ex = 2 * MazeWidth + 1, ey = 2 * MazeHeight;
+  // The outline stands a few pixels off the opening, so that it is seen even
+  // where a square is two pixels wide; the pixels it covers come back after.
+  const int margin = std::max(4, int(std::lround(std::max(ScaleX, ScaleY))));
+  const int x1 = std::max(0, EdgeLeft[ex] - margin), y1 = std::max(0, EdgeTop[ey] - margin);
+  const int x2 = std::min<int>(Width, EdgeRight[ex] - 1 + margin);
+  const int y2 = std::min<int>(Height, EdgeBottom[ey] - 1 + margin);
+  HideMouse();
+  SetViewportToBounds(this);
+  std::vector<uint8_t> under(ImageSize(x1, y1, x2, y2));
+  GetImage(x1, y1, x2, y2, under.data());
+  SetLineStyle(SolidLn, 0, NormWidth);
+  SetColor(FindMeColor);
+  Rectangle(x1, y1, x2, y2);
+  Rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  ShowMouse();
+  for (int blink = 0; blink < 2 * FindMeBlinks; ++blink) {
+    DrawSquare(PlayerX, PlayerY, blink % 2 == 0 ? FindMeColor : PlayerColor);
+    Delay(FindMeMilliseconds / (2 * FindMeBlinks));
+  }
+  HideMouse();
+  SetViewportToBounds(this);
+  PutImage(x1, y1, under.data(), CopyPut);
+  ShowMouse();
   DrawSquare(PlayerX, PlayerY, PlayerColor);
 }
 
 void Maze::MovePlayer(int x, int y) {
-  DrawSquare(PlayerX, PlayerY, FloorColor());
+  left_[Index(PlayerX, PlayerY)] = true;
+  DrawSquare(PlayerX, PlayerY, LeftColor(PlayerX, PlayerY));
+  if (!trail_shown_) on_path_[Index(PlayerX, PlayerY)] = false;
   PlayerX = int16_t(x);
   PlayerY = int16_t(y);
   DrawSquare(PlayerX, PlayerY, PlayerColor);
@@ -120,23 +246,24 @@ void Maze::Win() {
   }
 }
 
-namespace {
-
-// The way drawn as the search goes: light blue on, the floor back where a dead
-// end is taken back.
-class SolutionPainter : public SolveObserver {
- public:
-  explicit SolutionPainter(Maze& maze) : maze_(maze) {}
-  void OnPath(int x, int y) override { maze_.DrawSquare(x, y, PathColor); }
-  void OffPath(int x, int y) override { maze_.DrawSquare(x, y, FloorColor()); }
-
- private:
-  Maze& maze_;
-};
-
-}  // namespace
-
 void Maze::Solve() {
+  // The way drawn as the search goes: light blue on, the floor (or the trail)
+  // back where a dead end is taken back.
+  class SolutionPainter : public SolveObserver {
+   public:
+    explicit SolutionPainter(Maze& maze) : maze_(maze) {}
+    void OnPath(int x, int y) override {
+      maze_.on_path_[Index(x, y)] = true;
+      maze_.DrawSquare(x, y, PathColor);
+    }
+    void OffPath(int x, int y) override {
+      maze_.on_path_[Index(x, y)] = false;
+      maze_.DrawSquare(x, y, maze_.LeftColor(x, y));
+    }
+
+   private:
+    Maze& maze_;
+  };
   DrawSquare(PlayerX, PlayerY, FloorColor());
   HideMouse();
   SolutionPainter painter(*this);
