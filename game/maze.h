@@ -6,6 +6,7 @@
 // the maze and the solution, and plays.
 #include <bitset>
 #include <cstdint>
+#include <memory>
 
 #include "game/maze_clock.h"
 #include "game/maze_grid.h"
@@ -38,6 +39,10 @@ class Maze : public View, public MazeGrid {
   // The player's square blinks six times in a second, the exit's opening
   // outlined meanwhile; the picture is then as before.
   void FindMe();
+  // The maze a Generate replaced, with the player's square, the trail and the
+  // time played, brought back once; false when there is none.
+  bool TakeBack();
+  bool CanTakeBack() const { return previous_ != nullptr; }
   // Covered, the view shows nothing of the maze (while the game is paused).
   void Cover(bool covered);
   bool Covered() const { return covered_; }
@@ -58,6 +63,20 @@ class Maze : public View, public MazeGrid {
   void PaintLeftSquares();
   std::bitset<size_t(GridColumns) * GridRows> left_;
   std::bitset<size_t(GridColumns) * GridRows> on_path_;  // the solution shown
+  struct Previous {
+    uint8_t Grid[GridColumns][GridRows];
+    int16_t MazeWidth, MazeHeight;
+    int16_t PlayerX, PlayerY;
+    std::bitset<size_t(GridColumns) * GridRows> Left;
+    int32_t Seconds;  // played
+  };
+  void KeepForTakeBack();
+  void SetScale();
+  std::unique_ptr<Previous> previous_;
+  // The size of the maze on screen: MazeWidth and MazeHeight are set to the next
+  // maze's before its Generate.
+  int16_t PlayedWidth = 0;
+  int16_t PlayedHeight = 0;
   bool trail_shown_ = false;
   bool covered_ = false;
   // The pixel edges of the grid at the current scale, worked out again only when

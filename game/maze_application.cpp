@@ -74,6 +74,7 @@ MenuBar* NewMenuBar() {
   bar->AddItem(TrailCaption(false), cmdTrail, kbCtrlT, hcTrail);
   bar->AddItem("~Où suis-je ?"_cp, cmdFindMe, kbF2, hcFindMe);
   bar->AddItem("~Pause"_cp, cmdPause, 0, hcPause);
+  bar->AddItem("~Labyrinthe précédent"_cp, cmdTakeBack, kbCtrlZ, hcTakeBack);
   bar->EndSubmenu();
   return bar;
 }
@@ -215,6 +216,9 @@ void MazeApplication::HandleEvent(Event& event) {
       break;
     case cmdPause:
       Pause();
+      break;
+    case cmdTakeBack:
+      TheMaze->TakeBack();
       break;
     case cmdAbout:
       ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +

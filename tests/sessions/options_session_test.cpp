@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 
 constexpr uint16_t kCtrlT = 0x1414;
 constexpr uint16_t kF2 = 0x3C00;
+constexpr uint16_t kCtrlZ = 0x2C1A;
 
 MenuBar* Bar() {
   for (View* view = TheApplication->First; view != nullptr; view = view->Next)
@@ -141,10 +142,11 @@ TEST_F(OptionsSession, TheOptionsMenuLiesRightOfAideAndOpensWithAltO) {
       keys.push_back(entry->ShortcutKey);
       helps.push_back(entry->HelpContext);
     }
-    EXPECT_EQ(captions, (std::vector<std::string>{"  Traces", "Où suis-je ?"_cp, "Pause"}));
-    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 119, 120}));
-    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kF2, 0}));
-    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 19, 20}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"  Traces", "Où suis-je ?"_cp, "Pause", "Labyrinthe précédent"_cp}));
+    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 119, 120, 121}));
+    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kF2, 0, kCtrlZ}));
+    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 19, 20, 21}));
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_options_menu.png");
   });
   d.Key(kbEsc);
@@ -165,7 +167,7 @@ TEST_F(OptionsSession, F1OnTheOptionsAndTheirEntriesOpensTheirPages) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
   const std::vector<std::pair<int, std::string>> pages{
-      {18, "%Traces"}, {19, "%Où suis-je ?"_cp}, {20, "%Pause"}};
+      {18, "%Traces"}, {19, "%Où suis-je ?"_cp}, {20, "%Pause"}, {21, "%Labyrinthe précédent"_cp}};
   bool first = true;
   for (const auto& [context, heading] : pages) {
     // The box keeps its entry between openings: Down goes to the next one.
@@ -437,6 +439,94 @@ TEST_F(OptionsSession, PauseCoversTheMazeAndItsTimeIsLeftOut) {
       for (View* view = box->First; view != nullptr; view = view->Next)
         if (auto* line = dynamic_cast<StaticText*>(view)) text = StrView(line->Text);
       EXPECT_NE(text.find(FormatDuration(25)), std::string::npos) << text;
+    });
+    d.Key(Plain('n'));
+    Quit();
+  });
+  EXPECT_EQ(Run(), 0);
+}
+
+// Ctrl+Z after a new maze (here a level) brings back the maze being played,
+// with the player's square, the trail and the time played, once.
+TEST_F(OptionsSession, CtrlZBringsBackThePreviousMazeOnce) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  d.Key(kCtrlT);
+  int32_t start = 0;
+  std::vector<uint8_t> grid, shown;
+  std::pair<int, int> square;
+  Check([&] {
+    start = TheMaze()->StartTime;
+    const std::vector<uint16_t> keys = WayOut(*TheMaze());
+    for (size_t i = 0; i < 5; ++i) d.Key(keys[i]);
+    Check([&] {
+      square = {TheMaze()->PlayerX, TheMaze()->PlayerY};
+      grid = GridOf(*TheMaze());
+      shown = ScreenPixels();
+      SetVirtualTimeOfDay(uint32_t(start + 40) * 1000);
+    });
+    Level('m', 40, 36);
+    Check([&] {
+      EXPECT_NE(GridOf(*TheMaze()), grid);
+      SetVirtualTimeOfDay(uint32_t(start + 100) * 1000);
+    });
+    d.Key(kCtrlZ);
+    Check([&] {
+      const Maze& maze = *TheMaze();
+      EXPECT_EQ(maze.MazeWidth, 20);
+      EXPECT_EQ(maze.MazeHeight, 18);
+      EXPECT_EQ(GridOf(maze), grid);
+      EXPECT_EQ(std::make_pair(int(maze.PlayerX), int(maze.PlayerY)), square);
+      EXPECT_TRUE(maze.LeftByPlayer(2, 2));
+      EXPECT_EQ(maze.Clock.Seconds(Now()), 40);
+      EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:40");
+      // The same picture as before the level: the trail, the player, the walls.
+      EXPECT_EQ(ScreenPixels(), shown);
+    });
+    d.Key(kCtrlZ);  // a second time: nothing
+    Check([&] {
+      EXPECT_EQ(TheMaze()->MazeWidth, 20);
+      EXPECT_EQ(GridOf(*TheMaze()), grid);
+      EXPECT_FALSE(TheMaze()->CanTakeBack());
+    });
+    Quit();
+  });
+  EXPECT_EQ(Run(), 0);
+}
+
+// After a won maze's "Oui", Ctrl+Z gives the won maze back with the player one
+// step before the exit and the time of the win.
+TEST_F(OptionsSession, CtrlZAfterAWinBringsTheWonMazeBack) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  std::vector<uint8_t> grid;
+  Check([&] {
+    grid = GridOf(*TheMaze());
+    const int32_t start = TheMaze()->StartTime;
+    const std::vector<uint16_t> keys = WayOut(*TheMaze());
+    for (size_t i = 0; i + 1 < keys.size(); ++i) d.Key(keys[i]);
+    d.Call([start] { SetVirtualTimeOfDay(uint32_t(start + 75) * 1000); });
+    d.Key(keys.back());
+    d.Wait(1000);
+    d.Key(Plain('o'));
+    Check([&, start] {
+      EXPECT_NE(GridOf(*TheMaze()), grid);
+      SetVirtualTimeOfDay(uint32_t(start + 200) * 1000);
+    });
+    d.Key(kCtrlZ);
+    Check([&] {
+      const Maze& maze = *TheMaze();
+      EXPECT_EQ(ModalStack, nullptr);
+      EXPECT_EQ(GridOf(maze), grid);
+      EXPECT_EQ(maze.PlayerX, 2 * maze.MazeWidth);
+      EXPECT_EQ(maze.PlayerY, 2 * maze.MazeHeight);
+      EXPECT_EQ(maze.Clock.Seconds(Now()), 75);
+      EXPECT_EQ(SquarePixel(maze.PlayerX, maze.PlayerY), 14);
+    });
+    d.Key(kbRight);  // the exit again: the win box
+    Check([] {
+      ASSERT_NE(ModalStack, nullptr);
+      EXPECT_EQ(ModalStack->Executed->HelpContext, 13);
     });
     d.Key(Plain('n'));
     Quit();
