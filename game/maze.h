@@ -43,6 +43,16 @@ class Maze : public View, public MazeGrid {
   // time played, brought back once; false when there is none.
   bool TakeBack();
   bool CanTakeBack() const { return previous_ != nullptr; }
+  // The loupe: a maze larger than 41 x 37 squares (20 x 18 cells) shows that many
+  // of them around the player at their scale, moved by whole squares so that the
+  // player stays a quarter of the view away from its edges. Off, the whole maze.
+  void ShowLoupe(bool on);
+  bool LoupeShown() const { return loupe_; }
+  // The squares before the first one shown, across and down (0 without the loupe).
+  int ViewX() const { return view_x_; }
+  int ViewY() const { return view_y_; }
+  static constexpr int LoupeColumns = 2 * 20 + 1;
+  static constexpr int LoupeRows = 2 * 18 + 1;
   // Covered, the view shows nothing of the maze (while the game is paused).
   void Cover(bool covered);
   bool Covered() const { return covered_; }
@@ -71,7 +81,15 @@ class Maze : public View, public MazeGrid {
     int32_t Seconds;  // played
   };
   void KeepForTakeBack();
+  // The scale and the part shown, from the size, the loupe and the player.
   void SetScale();
+  int VisibleColumns() const;
+  int VisibleRows() const;
+  bool FollowPlayer();
+  void Paint(bool keep_path);
+  bool loupe_ = false;
+  int view_x_ = 0;
+  int view_y_ = 0;
   std::unique_ptr<Previous> previous_;
   // The size of the maze on screen: MazeWidth and MazeHeight are set to the next
   // maze's before its Generate.
@@ -89,4 +107,6 @@ class Maze : public View, public MazeGrid {
   int16_t EdgeBottom[GridRows + 1] = {};
   double EdgesScaleX = -1;
   double EdgesScaleY = -1;
+  int EdgesViewX = 0;
+  int EdgesViewY = 0;
 };

@@ -41,7 +41,9 @@ std::string SeededTitle() {
 }
 
 // An entry that turns an option on or off shows a mark before its caption while on.
-std::string TrailCaption(bool on) { return std::string(on ? "\xFB " : "  ") + "~Traces"; }
+std::string Marked(bool on, const char* caption) { return std::string(on ? "\xFB " : "  ") + caption; }
+std::string TrailCaption(bool on) { return Marked(on, "~Traces"); }
+std::string LoupeCaption(bool on) { return Marked(on, "~Loupe"); }
 
 MenuBar* NewMenuBar() {
   auto* bar = new MenuBar;
@@ -72,6 +74,7 @@ MenuBar* NewMenuBar() {
   bar->EndSubmenu();
   bar->AddSubmenu("~Options"_cp, hcOptions);
   bar->AddItem(TrailCaption(false), cmdTrail, kbCtrlT, hcTrail);
+  bar->AddItem(LoupeCaption(false), cmdLoupe, kbCtrlL, hcLoupe);
   bar->AddItem("~Où suis-je ?"_cp, cmdFindMe, kbF2, hcFindMe);
   bar->AddItem("~Pause"_cp, cmdPause, 0, hcPause);
   bar->AddItem("~Labyrinthe précédent"_cp, cmdTakeBack, kbCtrlZ, hcTakeBack);
@@ -141,8 +144,13 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
 
 void MazeApplication::ShowOptions() {
   const bool trail = (ExtrasFlags & exTrail) != 0;
+  const bool loupe = (ExtrasFlags & exLoupe) != 0;
   SetCaption(OptionsEntry(options_, cmdTrail), TrailCaption(trail));
-  if (TheMaze != nullptr) TheMaze->ShowTrail(trail);
+  SetCaption(OptionsEntry(options_, cmdLoupe), LoupeCaption(loupe));
+  if (TheMaze != nullptr) {
+    TheMaze->ShowTrail(trail);
+    TheMaze->ShowLoupe(loupe);
+  }
 }
 
 void MazeApplication::ToggleOption(uint8_t flag) {
@@ -216,6 +224,9 @@ void MazeApplication::HandleEvent(Event& event) {
       break;
     case cmdPause:
       Pause();
+      break;
+    case cmdLoupe:
+      ToggleOption(exLoupe);
       break;
     case cmdTakeBack:
       TheMaze->TakeBack();

@@ -27,6 +27,7 @@ constexpr uint16_t cmdTrail = 118;
 constexpr uint16_t cmdFindMe = 119;
 constexpr uint16_t cmdPause = 120;
 constexpr uint16_t cmdTakeBack = 121;
+constexpr uint16_t cmdLoupe = 122;
 
 // Help contexts of the options menu, after the game's own.
 constexpr uint16_t hcOptions = 17;
@@ -34,11 +35,13 @@ constexpr uint16_t hcTrail = 18;
 constexpr uint16_t hcFindMe = 19;
 constexpr uint16_t hcPause = 20;
 constexpr uint16_t hcTakeBack = 21;
+constexpr uint16_t hcLoupe = 22;
 
 // Short-cut keys of the options menu.
 constexpr uint16_t kbCtrlT = 0x1414;
 constexpr uint16_t kbF2 = 0x3C00;
 constexpr uint16_t kbCtrlZ = 0x2C1A;
+constexpr uint16_t kbCtrlL = 0x260C;
 
 // The maker's notice of the title and the about box.
 extern const char* const MakerNotice;

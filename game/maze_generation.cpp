@@ -50,11 +50,6 @@ Maze::Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_wid
   Generate();
 }
 
-void Maze::SetScale() {
-  ScaleX = (Width - 1) / double(2 * MazeWidth + 1);
-  ScaleY = (Height - 1) / double(2 * MazeHeight + 1);
-}
-
 void Maze::KeepForTakeBack() {
   // The grid as it was played: the size may already be the next maze's.
   if (!Clock.Started()) return;
@@ -76,9 +71,9 @@ bool Maze::TakeBack() {
   std::memcpy(Grid, back->Grid, sizeof Grid);
   MazeWidth = PlayedWidth = back->MazeWidth;
   MazeHeight = PlayedHeight = back->MazeHeight;
-  SetScale();
   PlayerX = back->PlayerX;
   PlayerY = back->PlayerY;
+  SetScale();
   left_ = back->Left;
   on_path_.reset();
   Clock.Start(Now() - back->Seconds);
@@ -90,11 +85,11 @@ bool Maze::TakeBack() {
 void Maze::Generate() {
   KeepForTakeBack();
   Clock = MazeClock{};  // no time shown until the new maze stands
-  SetScale();
   PlayedWidth = MazeWidth;
   PlayedHeight = MazeHeight;
   PlayerX = 2;
   PlayerY = 2;
+  SetScale();
   left_.reset();  // a new maze starts with an empty trail
   on_path_.reset();
   ProgressWindow progress;

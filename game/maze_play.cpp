@@ -54,19 +54,21 @@ double Contrast(uint8_t a, uint8_t b) {
 }  // namespace
 
 void Maze::UpdateEdges() {
-  if (EdgesScaleX == ScaleX && EdgesScaleY == ScaleY) return;
+  if (EdgesScaleX == ScaleX && EdgesScaleY == ScaleY && EdgesViewX == view_x_ && EdgesViewY == view_y_) return;
   for (int x = 1; x <= GridColumns; ++x) {
-    const double px = (x - 1) * ScaleX;
+    const double px = (x - 1 - view_x_) * ScaleX;
     EdgeLeft[x] = int16_t(R(px));
     EdgeRight[x] = int16_t(R(px + ScaleX));
   }
   for (int y = 1; y <= GridRows; ++y) {
-    const double py = (y - 1) * ScaleY;
+    const double py = (y - 1 - view_y_) * ScaleY;
     EdgeTop[y] = int16_t(R(py));
     EdgeBottom[y] = int16_t(R(py + ScaleY));
   }
   EdgesScaleX = ScaleX;
   EdgesScaleY = ScaleY;
+  EdgesViewX = view_x_;
+  EdgesViewY = view_y_;
 }
 
 void Maze::DrawSquare(int x, int y, uint8_t color) {
@@ -77,8 +79,8 @@ void Maze::DrawSquare(int x, int y, uint8_t color) {
   if (x >= 1 && x <= GridColumns && y >= 1 && y <= GridRows) {
     Bar(EdgeLeft[x] + 1, EdgeTop[y] + 1, EdgeRight[x] - 1, EdgeBottom[y] - 1);
   } else {
-    const double px = (x - 1) * ScaleX;
-    const double py = (y - 1) * ScaleY;
+    const double px = (x - 1 - view_x_) * ScaleX;
+    const double py = (y - 1 - view_y_) * ScaleY;
     Bar(R(px) + 1, R(py) + 1, R(px + ScaleX) - 1, R(py + ScaleY) - 1);
   }
   ShowMouse();
@@ -86,7 +88,9 @@ void Maze::DrawSquare(int x, int y, uint8_t color) {
 
 Maze::~Maze() { ClearSwipeArea(this); }
 
-void Maze::Draw() {
+void Maze::Draw() { Paint(false); }
+
+void Maze::Paint(bool keep_path) {
   BeginDraw(this);
   UpdateEdges();
   // A swipe walks one square per square's worth of the finger's travel.
@@ -95,8 +99,11 @@ void Maze::Draw() {
   SetViewportToBounds(this);
   SetFillStyle(SolidFill, FloorColor());
   Bar(0, 0, Width, Height);
-  for (int x = 1; x <= 2 * MazeWidth + 1; ++x) {
-    for (int y = 1; y <= 2 * MazeHeight + 1; ++y) {
+  // The squares in the view: all of them, unless the loupe shows a part.
+  const int last_x = std::min(2 * MazeWidth + 1, view_x_ + VisibleColumns() + 1);
+  const int last_y = std::min(2 * MazeHeight + 1, view_y_ + VisibleRows() + 1);
+  for (int x = view_x_ + 1; x <= last_x; ++x) {
+    for (int y = view_y_ + 1; y <= last_y; ++y) {
       if (Square(x, y) == sqOpen) continue;
       SetFillStyle(SolidFill, ShadowColor);
       Bar(EdgeLeft[x] + 1, EdgeTop[y] + 1, EdgeRight[x], EdgeBottom[y]);
@@ -105,7 +112,7 @@ void Maze::Draw() {
     }
   }
   ShowMouse();
-  on_path_.reset();  // a repaint takes the solution away
+  if (!keep_path) on_path_.reset();  // a repaint takes the solution away
   if (covered_) {
     HideMouse();
     SetFillStyle(SolidFill, WallColor);
@@ -118,7 +125,55 @@ void Maze::Draw() {
     return;
   }
   if (trail_shown_) PaintLeftSquares();
+  if (keep_path) {
+    for (int x = view_x_ + 1; x <= last_x; ++x)
+      for (int y = view_y_ + 1; y <= last_y; ++y)
+        if (on_path_[Index(x, y)] && !(trail_shown_ && left_[Index(x, y)])) DrawSquare(x, y, PathColor);
+  }
   DrawSquare(PlayerX, PlayerY, PlayerColor);
+}
+
+int Maze::VisibleColumns() const {
+  return loupe_ && 2 * MazeWidth + 1 > LoupeColumns ? LoupeColumns : 2 * MazeWidth + 1;
+}
+
+int Maze::VisibleRows() const { return loupe_ && 2 * MazeHeight + 1 > LoupeRows ? LoupeRows : 2 * MazeHeight + 1; }
+
+void Maze::SetScale() {
+  ScaleX = (Width - 1) / double(VisibleColumns());
+  ScaleY = (Height - 1) / double(VisibleRows());
+  view_x_ = view_y_ = 0;
+  FollowPlayer();
+}
+
+namespace {
+
+// The first of `visible` squares shown out of `total` (0-based), moved as little as
+// keeps the player a quarter of the view away from its edges, within the maze.
+int Follow(int player, int first, int visible, int total) {
+  if (visible >= total) return 0;
+  const int margin = visible / 4;
+  if (player - 1 - first < margin) first = player - 1 - margin;
+  if (first + visible - player < margin) first = player + margin - visible;
+  return std::clamp(first, 0, total - visible);
+}
+
+}  // namespace
+
+bool Maze::FollowPlayer() {
+  const int x = Follow(PlayerX, view_x_, VisibleColumns(), 2 * MazeWidth + 1);
+  const int y = Follow(PlayerY, view_y_, VisibleRows(), 2 * MazeHeight + 1);
+  if (x == view_x_ && y == view_y_) return false;
+  view_x_ = x;
+  view_y_ = y;
+  return true;
+}
+
+void Maze::ShowLoupe(bool on) {
+  if (on == loupe_) return;
+  loupe_ = on;
+  SetScale();
+  if ((State & stExposed) && !covered_) Paint(true);
 }
 
 uint8_t Maze::TrailColor() {
@@ -211,6 +266,11 @@ void Maze::MovePlayer(int x, int y) {
   if (!trail_shown_) on_path_[Index(PlayerX, PlayerY)] = false;
   PlayerX = int16_t(x);
   PlayerY = int16_t(y);
+  // The loupe moves by whole squares when the player nears its edge.
+  if (FollowPlayer()) {
+    Paint(true);
+    return;
+  }
   DrawSquare(PlayerX, PlayerY, PlayerColor);
 }
 

@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 constexpr uint16_t kCtrlT = 0x1414;
 constexpr uint16_t kF2 = 0x3C00;
 constexpr uint16_t kCtrlZ = 0x2C1A;
+constexpr uint16_t kCtrlL = 0x260C;
 
 MenuBar* Bar() {
   for (View* view = TheApplication->First; view != nullptr; view = view->Next)
@@ -61,10 +62,11 @@ std::vector<MenuItem*> Entries(const SubmenuItem& title) {
 }
 
 // The screen pixel at the top left of grid square [gx, gy]'s inside.
+// The part of the maze the loupe shows is taken into account.
 uint8_t SquarePixel(int gx, int gy) {
   const Maze* maze = TheMaze();
-  return TheScreen().Pixel(maze->OriginX + int(std::lround((gx - 1) * maze->ScaleX)) + 1,
-                           maze->OriginY + int(std::lround((gy - 1) * maze->ScaleY)) + 1);
+  return TheScreen().Pixel(maze->OriginX + int(std::lround((gx - 1 - maze->ViewX()) * maze->ScaleX)) + 1,
+                           maze->OriginY + int(std::lround((gy - 1 - maze->ViewY()) * maze->ScaleY)) + 1);
 }
 
 int ViewCount(const View& view, uint8_t color) {
@@ -143,10 +145,10 @@ TEST_F(OptionsSession, TheOptionsMenuLiesRightOfAideAndOpensWithAltO) {
       helps.push_back(entry->HelpContext);
     }
     EXPECT_EQ(captions,
-              (std::vector<std::string>{"  Traces", "Où suis-je ?"_cp, "Pause", "Labyrinthe précédent"_cp}));
-    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 119, 120, 121}));
-    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kF2, 0, kCtrlZ}));
-    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 19, 20, 21}));
+              (std::vector<std::string>{"  Traces", "  Loupe", "Où suis-je ?"_cp, "Pause", "Labyrinthe précédent"_cp}));
+    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 122, 119, 120, 121}));
+    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kCtrlL, kF2, 0, kCtrlZ}));
+    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 22, 19, 20, 21}));
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_options_menu.png");
   });
   d.Key(kbEsc);
@@ -167,7 +169,7 @@ TEST_F(OptionsSession, F1OnTheOptionsAndTheirEntriesOpensTheirPages) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
   const std::vector<std::pair<int, std::string>> pages{
-      {18, "%Traces"}, {19, "%Où suis-je ?"_cp}, {20, "%Pause"}, {21, "%Labyrinthe précédent"_cp}};
+      {18, "%Traces"}, {22, "%Loupe"}, {19, "%Où suis-je ?"_cp}, {20, "%Pause"}, {21, "%Labyrinthe précédent"_cp}};
   bool first = true;
   for (const auto& [context, heading] : pages) {
     // The box keeps its entry between openings: Down goes to the next one.
@@ -533,5 +535,80 @@ TEST_F(OptionsSession, CtrlZAfterAWinBringsTheWonMazeBack) {
   });
   EXPECT_EQ(Run(), 0);
 }
+
+// The loupe on a 100 x 90 maze: the player's square at least as large as on a
+// 20 x 18 maze, the view moved by whole squares to keep the player a quarter of
+// it from its edges, and the whole maze back when it is turned off.
+class LoupeSession : public OptionsSession, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LoupeSession, TheLoupeShowsThePlayerLargeAndFollowsHim) {
+  setenv("BGIDRIV", GetParam(), 1);
+  ResetPlatform();
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  int at_20x18 = 0;
+  Check([&] { at_20x18 = ViewCount(*TheMaze(), 14); });
+  Level('a', 100, 90);
+  Check([&] { EXPECT_LT(ViewCount(*TheMaze(), 14), at_20x18); });
+  d.Key(kCtrlL);
+  Check([&] {
+    const Maze& maze = *TheMaze();
+    EXPECT_TRUE(maze.LoupeShown());
+    EXPECT_GE(ViewCount(maze, 14), at_20x18);
+    EXPECT_DOUBLE_EQ(maze.ScaleX, (maze.Width - 1) / 41.0);
+    EXPECT_DOUBLE_EQ(maze.ScaleY, (maze.Height - 1) / 37.0);
+    EXPECT_EQ(maze.ViewX(), 0);
+    EXPECT_EQ(maze.ViewY(), 0);
+    EXPECT_EQ(SquarePixel(2, 2), 14);
+    // The walls at the loupe's scale: the top-left post fills its square.
+    EXPECT_EQ(TheScreen().Pixel(maze.OriginX, maze.OriginY), 8);
+    EXPECT_EQ(TheScreen().Pixel(maze.OriginX + int(maze.ScaleX) - 2, maze.OriginY + 1), 8);
+    EXPECT_EQ(ReadBytes(OptionsFile()), (std::vector<uint8_t>{'Q', 'X', 1, 2}));
+    // The rest of the screen, and the view itself, as a full repaint draws them.
+    const std::vector<uint8_t> shown = ScreenPixels();
+    RedrawAll();
+    EXPECT_EQ(ScreenPixels(), shown);
+  });
+  Check(OpenTopRow);
+  // 41 squares across, 10 kept on each side: the view starts moving when the
+  // player reaches square 32, one square a step, and stops at the maze's edge.
+  int at = 2;
+  const auto walk_to = [&](int x, int view_x) {
+    for (; at < x; ++at) d.Key(kbRight);
+    Check([x, view_x] {
+      const Maze& maze = *TheMaze();
+      EXPECT_EQ(maze.PlayerX, x);
+      EXPECT_EQ(maze.ViewX(), view_x) << x;
+      EXPECT_EQ(maze.ViewY(), 0);
+      EXPECT_EQ(SquarePixel(x, 2), 14) << x;
+      EXPECT_EQ(SquarePixel(x - 1, 2), 7) << x;
+      const std::vector<uint8_t> shown = ScreenPixels();
+      RedrawAll();
+      EXPECT_EQ(ScreenPixels(), shown) << x;
+    });
+  };
+  walk_to(31, 0);
+  walk_to(32, 1);
+  walk_to(33, 2);
+  walk_to(100, 69);
+  walk_to(200, 160);
+  d.Key(kCtrlL);
+  Check([] {
+    const Maze& maze = *TheMaze();
+    EXPECT_FALSE(maze.LoupeShown());
+    EXPECT_DOUBLE_EQ(maze.ScaleX, (maze.Width - 1) / 201.0);
+    EXPECT_DOUBLE_EQ(maze.ScaleY, (maze.Height - 1) / 181.0);
+    EXPECT_EQ(maze.ViewX(), 0);
+    EXPECT_EQ(TheScreen().Pixel(9, 41), 8);
+    EXPECT_EQ(SquarePixel(200, 2), 14);
+    const std::vector<uint8_t> shown = ScreenPixels();
+    RedrawAll();
+    EXPECT_EQ(ScreenPixels(), shown);
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(VgaAndEga, LoupeSession, ::testing::Values("HEADLESS;2", "HEADLESS;1"));
 
 }  // namespace
