@@ -240,23 +240,30 @@ void Maze::FindMe() {
   const int x1 = std::max(0, EdgeLeft[ex] - margin), y1 = std::max(0, EdgeTop[ey] - margin);
   const int x2 = std::min<int>(Width, EdgeRight[ex] - 1 + margin);
   const int y2 = std::min<int>(Height, EdgeBottom[ey] - 1 + margin);
+  // The loupe may show no part of the opening: then only the player blinks.
+  const bool outlined = x1 <= x2 && y1 <= y2;
+  std::vector<uint8_t> under;
   HideMouse();
   SetViewportToBounds(this);
-  std::vector<uint8_t> under(ImageSize(x1, y1, x2, y2));
-  GetImage(x1, y1, x2, y2, under.data());
-  SetLineStyle(SolidLn, 0, NormWidth);
-  SetColor(FindMeColor);
-  Rectangle(x1, y1, x2, y2);
-  Rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  if (outlined) {
+    under.resize(ImageSize(x1, y1, x2, y2));
+    GetImage(x1, y1, x2, y2, under.data());
+    SetLineStyle(SolidLn, 0, NormWidth);
+    SetColor(FindMeColor);
+    Rectangle(x1, y1, x2, y2);
+    Rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  }
   ShowMouse();
   for (int blink = 0; blink < 2 * FindMeBlinks; ++blink) {
     DrawSquare(PlayerX, PlayerY, blink % 2 == 0 ? FindMeColor : PlayerColor);
     Delay(FindMeMilliseconds / (2 * FindMeBlinks));
   }
-  HideMouse();
-  SetViewportToBounds(this);
-  PutImage(x1, y1, under.data(), CopyPut);
-  ShowMouse();
+  if (outlined) {
+    HideMouse();
+    SetViewportToBounds(this);
+    PutImage(x1, y1, under.data(), CopyPut);
+    ShowMouse();
+  }
   DrawSquare(PlayerX, PlayerY, PlayerColor);
 }
 

@@ -592,6 +592,15 @@ TEST_P(LoupeSession, TheLoupeShowsThePlayerLargeAndFollowsHim) {
   walk_to(33, 2);
   walk_to(100, 69);
   walk_to(200, 160);
+  // Find-me with the exit's opening out of the view: the player blinks, and the
+  // picture is as it was.
+  std::vector<uint8_t> before;
+  Check([&] { before = ScreenPixels(); });
+  d.Key(kF2);
+  d.Wait(40);
+  d.Call([] { EXPECT_EQ(SquarePixel(200, 2), 0); });
+  d.Wait(1000);  // the blink's second
+  Check([&] { EXPECT_EQ(ScreenPixels(), before); });
   d.Key(kCtrlL);
   Check([] {
     const Maze& maze = *TheMaze();
