@@ -166,6 +166,8 @@ TEST_F(OptionsSession, TheOptionsMenuLiesRightOfAideAndOpensWithAltO) {
 // F1 on the options' title and on each entry opens its page; the designed
 // menus keep giving the general page.
 TEST_F(OptionsSession, F1OnTheOptionsAndTheirEntriesOpensTheirPages) {
+  // The help file beside the program, wherever the test runs.
+  fs::copy_file(BUILD_DIR "/qzlaby.HLP", dir_ / "qzlaby.HLP");
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
   const std::vector<std::pair<int, std::string>> pages{
