@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "sessions/session_support.h"
 #include "settings/config_file.h"
 #include "settings/settings_record.h"
+#include "settings/test_seams.h"
 #include "support/headless_fixture.h"
 #include "views/event.h"
 #include "windows/static_text.h"
@@ -341,6 +343,34 @@ TEST_F(OptionsSession, TheTrailSurvivesARestartAndTheConfigurationFileIsUntouche
   for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"qzlaby.CFG", "qzlaby.OPT"}));
+}
+
+// Where the program's folder takes no new files, the options go to the user's
+// configuration folder, as the configuration file does, and are read from there.
+TEST_F(OptionsSession, ANonWritableProgramFolderSendsTheOptionsToTheUsersFolder) {
+  ScratchFolder home("qzlaby-options-home");
+  ASSERT_FALSE(home.path().empty());
+  const char* const xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept_xdg = xdg != nullptr ? xdg : "";
+  setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  bool (*const writable)(const std::string&) = ProgramDirectoryWritable;
+  ProgramDirectoryWritable = [](const std::string&) { return false; };
+  const fs::path user = fs::path(home.path()) / "qzlaby" / "qzlaby.OPT";
+  for (const bool trail_at_start : {false, true}) {
+    ResetPlatform();
+    Display().Key(kbEnter);
+    Check([trail_at_start] { EXPECT_EQ(TheMaze()->TrailShown(), trail_at_start); });
+    if (!trail_at_start) Display().Key(kCtrlT);
+    Quit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ReadBytes(user), (std::vector<uint8_t>{'Q', 'X', 1, 1}));
+    EXPECT_FALSE(fs::exists(OptionsFile()));
+  }
+  ProgramDirectoryWritable = writable;
+  if (xdg != nullptr)
+    setenv("XDG_CONFIG_HOME", kept_xdg.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 // A damaged options file leaves every option off, and the game goes on.
