@@ -4,7 +4,9 @@
 // opening in the right border. The grid and its algorithms are the MazeGrid
 // part; the view shows generation's progress window, sounds its tones, draws
 // the maze and the solution, and plays.
+#include <bitset>
 #include <cstdint>
+#include <memory>
 
 #include "game/maze_clock.h"
 #include "game/maze_grid.h"
@@ -24,6 +26,37 @@ class Maze : public View, public MazeGrid {
   void Solve();
   void DrawSquare(int x, int y, uint8_t color);
 
+  // Drawing options beyond the designed view, each off until turned on.
+  // The trail: the squares the player has left keep TrailColor(); off, they are
+  // floor as designed. The squares left are kept either way, from the maze's
+  // generation on.
+  void ShowTrail(bool on);
+  bool TrailShown() const { return trail_shown_; }
+  bool LeftByPlayer(int x, int y) const { return left_[Index(x, y)]; }
+  // The colour of the 16 that stands out most from the floor, the walls, the
+  // player and the solution, none of them.
+  static uint8_t TrailColor();
+  // The player's square blinks six times in a second, the exit's opening
+  // outlined meanwhile; the picture is then as before.
+  void FindMe();
+  // The maze a Generate replaced, with the player's square, the trail and the
+  // time played, brought back once; false when there is none.
+  bool TakeBack();
+  bool CanTakeBack() const { return previous_ != nullptr; }
+  // The loupe: a maze larger than 41 x 37 squares (20 x 18 cells) shows that many
+  // of them around the player at their scale, moved by whole squares so that the
+  // player stays a quarter of the view away from its edges. Off, the whole maze.
+  void ShowLoupe(bool on);
+  bool LoupeShown() const { return loupe_; }
+  // The squares before the first one shown, across and down (0 without the loupe).
+  int ViewX() const { return view_x_; }
+  int ViewY() const { return view_y_; }
+  static constexpr int LoupeColumns = 2 * 20 + 1;
+  static constexpr int LoupeRows = 2 * 18 + 1;
+  // Covered, the view shows nothing of the maze (while the game is paused).
+  void Cover(bool covered);
+  bool Covered() const { return covered_; }
+
   double ScaleX = 0;
   double ScaleY = 0;
   int16_t PlayerX = 2;
@@ -34,6 +67,36 @@ class Maze : public View, public MazeGrid {
  private:
   void MovePlayer(int x, int y);
   void Win();
+  static size_t Index(int x, int y) { return size_t(x - 1) * GridRows + size_t(y - 1); }
+  // What a square the player has left shows.
+  uint8_t LeftColor(int x, int y) const;
+  void PaintLeftSquares();
+  std::bitset<size_t(GridColumns) * GridRows> left_;
+  std::bitset<size_t(GridColumns) * GridRows> on_path_;  // the solution shown
+  struct Previous {
+    uint8_t Grid[GridColumns][GridRows];
+    int16_t MazeWidth, MazeHeight;
+    int16_t PlayerX, PlayerY;
+    std::bitset<size_t(GridColumns) * GridRows> Left;
+    int32_t Seconds;  // played
+  };
+  void KeepForTakeBack();
+  // The scale and the part shown, from the size, the loupe and the player.
+  void SetScale();
+  int VisibleColumns() const;
+  int VisibleRows() const;
+  bool FollowPlayer();
+  void Paint(bool keep_path);
+  bool loupe_ = false;
+  int view_x_ = 0;
+  int view_y_ = 0;
+  std::unique_ptr<Previous> previous_;
+  // The size of the maze on screen: MazeWidth and MazeHeight are set to the next
+  // maze's before its Generate.
+  int16_t PlayedWidth = 0;
+  int16_t PlayedHeight = 0;
+  bool trail_shown_ = false;
+  bool covered_ = false;
   // The pixel edges of the grid at the current scale, worked out again only when
   // the scale changes (a Generate of another size): square x spans columns
   // EdgeLeft[x]..EdgeRight[x], rounded as the scale gives them, and likewise rows.
@@ -44,4 +107,6 @@ class Maze : public View, public MazeGrid {
   int16_t EdgeBottom[GridRows + 1] = {};
   double EdgesScaleX = -1;
   double EdgesScaleY = -1;
+  int EdgesViewX = 0;
+  int EdgesViewY = 0;
 };

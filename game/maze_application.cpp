@@ -2,18 +2,22 @@
 
 #include <string>
 
+#include "app/screen_saver.h"
 #include "controls/menu.h"
 #include "controls/message_box.h"
 #include "game/arrow_button.h"
+#include "game/extras_file.h"
 #include "game/maze.h"
 #include "game/maze_status.h"
 #include "game/size_dialog.h"
 #include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/mouse_driver.h"
 #include "platform/pc/random.h"
 #include "settings/system_dialog.h"
 #include "windows/framed_group.h"
+#include "windows/hot_letter.h"
 #include "windows/icon_button.h"
 
 const char* const MakerNotice = "(c) Vardelin Software";
@@ -35,6 +39,11 @@ std::string SeededTitle() {
   Randomize();
   return "Labyrinthe  Version 1.00  " + std::string(MakerNotice);
 }
+
+// An entry that turns an option on or off shows a mark before its caption while on.
+std::string Marked(bool on, const char* caption) { return std::string(on ? "\xFB " : "  ") + caption; }
+std::string TrailCaption(bool on) { return Marked(on, "~Traces"); }
+std::string LoupeCaption(bool on) { return Marked(on, "~Loupe"); }
 
 MenuBar* NewMenuBar() {
   auto* bar = new MenuBar;
@@ -63,7 +72,38 @@ MenuBar* NewMenuBar() {
   bar->AddItem("Aide ~générale"_cp, cmdHelpGeneral, 0, 0);
   bar->AddItem("~Index"_cp, cmdHelpIndex, 0, 0);
   bar->EndSubmenu();
+  bar->AddSubmenu("~Options"_cp, hcOptions);
+  bar->AddItem(TrailCaption(false), cmdTrail, kbCtrlT, hcTrail);
+  bar->AddItem(LoupeCaption(false), cmdLoupe, kbCtrlL, hcLoupe);
+  bar->AddItem("~Où suis-je ?"_cp, cmdFindMe, kbF2, hcFindMe);
+  bar->AddItem("~Pause"_cp, cmdPause, 0, hcPause);
+  bar->AddItem("~Labyrinthe précédent"_cp, cmdTakeBack, kbCtrlZ, hcTakeBack);
+  bar->EndSubmenu();
   return bar;
+}
+
+// The last title of the bar: the options.
+SubmenuItem* OptionsTitle(MenuBar* bar) {
+  SubmenuItem* last = nullptr;
+  for (View* view = bar->First; view != nullptr; view = view->Next)
+    if (auto* title = dynamic_cast<SubmenuItem*>(view)) last = title;
+  return last;
+}
+
+MenuItem* OptionsEntry(SubmenuItem* options, uint16_t command) {
+  if (options == nullptr || options->Box == nullptr) return nullptr;
+  for (View* view = options->Box->First; view != nullptr; view = view->Next)
+    if (auto* entry = dynamic_cast<MenuItem*>(view); entry != nullptr && entry->Command == command) return entry;
+  return nullptr;
+}
+
+void SetCaption(MenuItem* entry, const std::string& caption) {
+  if (entry == nullptr) return;
+  const HotCaption split = SplitHotLetter(caption);
+  DisposeStr(entry->Caption);
+  entry->Caption = NewStr(split.Text);
+  entry->HotCharPos = split.HotCharPos;
+  if (entry->State & stExposed) entry->Draw();
 }
 
 FramedGroup* NewToolPanel() {
@@ -88,7 +128,10 @@ FramedGroup* NewToolPanel() {
 MazeApplication::MazeApplication() : Application(SeededTitle()) {
   SetIdleHook(ShowMazeStatus);
   SetHelpFile("qzlaby.HLP", 4, 3);
-  Insert(NewMenuBar());
+  LoadExtras();
+  menu_bar_ = NewMenuBar();
+  options_ = OptionsTitle(menu_bar_);
+  Insert(menu_bar_);
   Insert(NewToolPanel());
   ExecView(new MessageBox(std::string("\x03") + "Bienvenue dans le labyrinthe de Vardelin Software."_cp +
                               "\r\r\x03" + "Sélectionnez le bouton OK pour commencer à jouer."_cp,
@@ -96,6 +139,47 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
            nullptr);
   TheMaze = new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), 20, 18);
   Insert(TheMaze);
+  ShowOptions();
+}
+
+void MazeApplication::ShowOptions() {
+  const bool trail = (ExtrasFlags & exTrail) != 0;
+  const bool loupe = (ExtrasFlags & exLoupe) != 0;
+  SetCaption(OptionsEntry(options_, cmdTrail), TrailCaption(trail));
+  SetCaption(OptionsEntry(options_, cmdLoupe), LoupeCaption(loupe));
+  if (TheMaze != nullptr) {
+    TheMaze->ShowTrail(trail);
+    TheMaze->ShowLoupe(loupe);
+  }
+}
+
+void MazeApplication::ToggleOption(uint8_t flag) {
+  ExtrasFlags ^= flag;
+  ShowOptions();
+  if (!SaveExtras())
+    ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier des options."_cp, 1, 0x0004, 0, 0),
+             nullptr);
+}
+
+// The maze covered and the clock stopped until the next key or click.
+void MazeApplication::Pause() {
+  if (paused_) return;
+  paused_ = true;
+  TheMaze->Clock.Pause(Now());
+  TheMaze->Cover(true);
+}
+
+void MazeApplication::EndPause() {
+  paused_ = false;
+  TheMaze->Clock.Unpause(Now());
+  TheMaze->Cover(false);
+}
+
+uint16_t MazeApplication::OptionsHelpContext() const {
+  if (options_ == nullptr || !(menu_bar_->State & stActive) || menu_bar_->Current != options_) return 0;
+  if (!(options_->MenuFlags & mfOpen)) return options_->HelpContext;
+  const View* entry = options_->Box != nullptr ? options_->Box->Current : nullptr;
+  return entry != nullptr && entry->HelpContext != 0 ? entry->HelpContext : options_->HelpContext;
 }
 
 void MazeApplication::SetMazeSize(int16_t width, int16_t height) {
@@ -113,9 +197,40 @@ void MazeApplication::CustomSize() {
 }
 
 void MazeApplication::HandleEvent(Event& event) {
+  // Paused, the next key or press of a button only ends the pause.
+  if (paused_ && (event.Kind == evKey ||
+                  (event.Kind == evMouse && (event.Condition & (mcLeftPressed | mcRightPressed | mcMiddlePressed))))) {
+    EndPause();
+    ClearEvent(event);
+    return;
+  }
+  // F1 in the options menu asks for the page of its entry, before the panel's
+  // help button takes the key (and the menu closes).
+  if (event.Kind == evKey && event.KeyCode == kbF1) {
+    if (const uint16_t context = OptionsHelpContext(); context != 0) {
+      ShowHelp(context);
+      ClearEvent(event);
+      return;
+    }
+  }
   Application::HandleEvent(event);
   if (event.Kind != evCommand) return;
   switch (event.Command) {
+    case cmdTrail:
+      ToggleOption(exTrail);
+      break;
+    case cmdFindMe:
+      TheMaze->FindMe();
+      break;
+    case cmdPause:
+      Pause();
+      break;
+    case cmdLoupe:
+      ToggleOption(exLoupe);
+      break;
+    case cmdTakeBack:
+      TheMaze->TakeBack();
+      break;
     case cmdAbout:
       ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +
                                   "Version 1.00" + "\r\r\x03" + MakerNotice,

@@ -4,6 +4,8 @@
 #include "app/application.h"
 
 class Maze;
+class MenuBar;
+class SubmenuItem;
 
 // The game's commands.
 constexpr uint16_t cmdConfigure = 104;
@@ -20,6 +22,26 @@ constexpr uint16_t cmdLevelMaximum = 114;
 constexpr uint16_t cmdHelpIndex = 115;
 constexpr uint16_t cmdHelpGeneral = 116;
 constexpr uint16_t cmdHelpOnHelp = 117;
+// The options menu, after the game's own.
+constexpr uint16_t cmdTrail = 118;
+constexpr uint16_t cmdFindMe = 119;
+constexpr uint16_t cmdPause = 120;
+constexpr uint16_t cmdTakeBack = 121;
+constexpr uint16_t cmdLoupe = 122;
+
+// Help contexts of the options menu, after the game's own.
+constexpr uint16_t hcOptions = 17;
+constexpr uint16_t hcTrail = 18;
+constexpr uint16_t hcFindMe = 19;
+constexpr uint16_t hcPause = 20;
+constexpr uint16_t hcTakeBack = 21;
+constexpr uint16_t hcLoupe = 22;
+
+// Short-cut keys of the options menu.
+constexpr uint16_t kbCtrlT = 0x1414;
+constexpr uint16_t kbF2 = 0x3C00;
+constexpr uint16_t kbCtrlZ = 0x2C1A;
+constexpr uint16_t kbCtrlL = 0x260C;
 
 // The maker's notice of the title and the about box.
 extern const char* const MakerNotice;
@@ -35,4 +57,15 @@ class MazeApplication : public Application {
  private:
   void SetMazeSize(int16_t width, int16_t height);
   void CustomSize();
+  // The options' title and entries have pages of their own: the one in the
+  // focus while the options menu is, else 0.
+  uint16_t OptionsHelpContext() const;
+  void ToggleOption(uint8_t flag);
+  void ShowOptions();
+  void Pause();
+  void EndPause();
+
+  MenuBar* menu_bar_ = nullptr;   // a sub-view
+  SubmenuItem* options_ = nullptr;  // the options title, in the bar
+  bool paused_ = false;
 };

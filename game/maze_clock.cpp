@@ -8,6 +8,20 @@ void MazeClock::Start(int32_t now) {
   started_ = true;
   start_ = now;
   stopped_at_ = -1;
+  paused_at_ = -1;
+  paused_ = 0;
+}
+
+void MazeClock::Pause(int32_t now) {
+  if (Running()) paused_at_ = now;
+}
+
+void MazeClock::Unpause(int32_t now) {
+  if (!Paused()) return;
+  int32_t pause = now - paused_at_;
+  if (pause < 0) pause += SecondsPerDay;  // across midnight
+  paused_ += pause;
+  paused_at_ = -1;
 }
 
 void MazeClock::Stop(int32_t now) {
@@ -16,9 +30,11 @@ void MazeClock::Stop(int32_t now) {
 
 int32_t MazeClock::Seconds(int32_t now) const {
   if (!started_) return 0;
-  int32_t played = (stopped_at_ >= 0 ? stopped_at_ : now) - start_;
+  const int32_t end = stopped_at_ >= 0 ? stopped_at_ : paused_at_ >= 0 ? paused_at_ : now;
+  int32_t played = end - start_;
   if (played < 0) played += SecondsPerDay;  // across midnight
-  return played;
+  played -= paused_;
+  return played < 0 ? 0 : played;
 }
 
 std::string FormatClock(int32_t seconds) {
@@ -32,6 +48,7 @@ std::string FormatClock(int32_t seconds) {
   return text;
 }
 
-std::string MazeStatusText(int width, int height, int32_t seconds) {
-  return "Labyrinthe — " + std::to_string(width) + " × " + std::to_string(height) + " — " + FormatClock(seconds);
+std::string MazeStatusText(int width, int height, int32_t seconds, bool paused) {
+  return "Labyrinthe — " + std::to_string(width) + " × " + std::to_string(height) + " — " + FormatClock(seconds) +
+         (paused ? " — pause" : "");
 }

@@ -1,8 +1,11 @@
+#include <cstring>
+
 #include "app/application.h"
 #include "app/screen_saver.h"
 #include "game/maze.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/random.h"
 #include "platform/pc/speaker.h"
 #include "windows/progress_bar.h"
@@ -47,12 +50,48 @@ Maze::Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_wid
   Generate();
 }
 
+void Maze::KeepForTakeBack() {
+  // The grid as it was played: the size may already be the next maze's.
+  if (!Clock.Started()) return;
+  if (previous_ == nullptr) previous_ = std::make_unique<Previous>();
+  std::memcpy(previous_->Grid, Grid, sizeof Grid);
+  previous_->MazeWidth = PlayedWidth;
+  previous_->MazeHeight = PlayedHeight;
+  previous_->PlayerX = PlayerX;
+  previous_->PlayerY = PlayerY;
+  // A won maze comes back with the player one step before the exit's opening.
+  if (PlayerX == 2 * PlayedWidth + 1 && PlayerY == 2 * PlayedHeight) previous_->PlayerX = int16_t(2 * PlayedWidth);
+  previous_->Left = left_;
+  previous_->Seconds = Clock.Seconds(Now());
+}
+
+bool Maze::TakeBack() {
+  if (previous_ == nullptr) return false;
+  const std::unique_ptr<Previous> back = std::move(previous_);
+  std::memcpy(Grid, back->Grid, sizeof Grid);
+  MazeWidth = PlayedWidth = back->MazeWidth;
+  MazeHeight = PlayedHeight = back->MazeHeight;
+  PlayerX = back->PlayerX;
+  PlayerY = back->PlayerY;
+  SetScale();
+  left_ = back->Left;
+  on_path_.reset();
+  Clock.Start(Now() - back->Seconds);
+  if (Clock.StartTime() < 0) Clock.Start(Now() - back->Seconds + SecondsPerDay);
+  if (State & stExposed) Draw();
+  return true;
+}
+
 void Maze::Generate() {
+  KeepForTakeBack();
   Clock = MazeClock{};  // no time shown until the new maze stands
-  ScaleX = (Width - 1) / double(2 * MazeWidth + 1);
-  ScaleY = (Height - 1) / double(2 * MazeHeight + 1);
+  PlayedWidth = MazeWidth;
+  PlayedHeight = MazeHeight;
   PlayerX = 2;
   PlayerY = 2;
+  SetScale();
+  left_.reset();  // a new maze starts with an empty trail
+  on_path_.reset();
   ProgressWindow progress;
   MazeGrid::Generate(Random, progress);
   progress.Close();

@@ -20,14 +20,16 @@ void ShowMazeStatus() {
   static struct {
     int width = -1, height = -1;
     int32_t seconds = -1;
+    bool paused = false;
     std::string text;
   } shown;
   if (maze->MazeWidth != shown.width || maze->MazeHeight != shown.height || seconds != shown.seconds ||
-      DisplayStatus() != shown.text) {
+      maze->Clock.Paused() != shown.paused || DisplayStatus() != shown.text) {
     shown.width = maze->MazeWidth;
     shown.height = maze->MazeHeight;
     shown.seconds = seconds;
-    shown.text = MazeStatusText(maze->MazeWidth, maze->MazeHeight, seconds);
+    shown.paused = maze->Clock.Paused();
+    shown.text = MazeStatusText(maze->MazeWidth, maze->MazeHeight, seconds, shown.paused);
     SetDisplayStatus(shown.text);
   }
   if (maze->Clock.Running()) WakeIdleAtTimeOfDay(static_cast<uint32_t>(now + 1) * 1000);

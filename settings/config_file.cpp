@@ -84,7 +84,7 @@ struct NewFile {
 
 // Writes the record to a new file of the program's own, held and flushed, and
 // puts it in place of the old one; false, with the old file untouched, on failure.
-bool WriteAndReplace(const std::string& name) {
+bool WriteAndReplace(const std::string& name, const void* record, uint16_t size) {
   NewFile fresh;
   int result = dosFileExists;
   // Something already under a name (a leftover still held, a planted link) is
@@ -98,8 +98,8 @@ bool WriteAndReplace(const std::string& name) {
   // A program ended in the middle of the save takes the new file with it.
   RegisterTempFile(fresh.Name.c_str());
   uint16_t done = 0;
-  result = DosWrite(fresh.Handle, &ConfigRecord, ConfigFileSize, done);
-  if (result == dosOk && done != ConfigFileSize) result = dosDiskFull;
+  result = DosWrite(fresh.Handle, record, size, done);
+  if (result == dosOk && done != size) result = dosDiskFull;
   if (result == dosOk) result = DosCommit(fresh.Handle);
   // Still open, so still held, while it is put in place: no start-up of another
   // program takes it for a leftover.
@@ -113,14 +113,14 @@ bool WriteAndReplace(const std::string& name) {
 }
 
 // A whole record from the file, or false.
-bool ReadRecord(const std::string& name, ConfigFileRecord& read) {
+bool ReadRecord(const std::string& name, void* read, uint16_t record_size) {
   int16_t handle;
   if (name.empty() || DosOpen(name, dosOpenRead, 0, handle) != dosOk) return false;
   int32_t size = 0, start = 0;
   uint16_t done = 0;
-  bool loaded = DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size == ConfigFileSize &&
+  bool loaded = DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size == record_size &&
                 DosSeek(handle, 0, dosSeekStart, start) == dosOk &&
-                DosRead(handle, &read, ConfigFileSize, done) == dosOk && done == ConfigFileSize;
+                DosRead(handle, read, record_size, done) == dosOk && done == record_size;
   if (DosClose(handle) != dosOk) loaded = false;
   return loaded;
 }
@@ -128,7 +128,7 @@ bool ReadRecord(const std::string& name, ConfigFileRecord& read) {
 // A save killed between writing and renaming leaves its new file behind: a file
 // named as new files are (or by the one name earlier versions used), no longer
 // than a record, that no running program holds. Anything else stays.
-void RemoveLeftoverNewFiles(const std::string& name) {
+void RemoveLeftoverNewFiles(const std::string& name, uint16_t size) {
   const std::string stem = NewFileStem(name).substr(name.rfind('/') + 1);
   RemoveLeftoverFiles(
       DirectoryOf(name),
@@ -137,19 +137,33 @@ void RemoveLeftoverNewFiles(const std::string& name) {
         const std::string_view rest = entry.substr(stem.size());
         return rest.find_first_not_of("0123456789.") == std::string_view::npos;
       },
-      ConfigFileSize);
+      size);
 }
 
 }  // namespace
 
+bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_t size) {
+  for (const std::string& name : names) RemoveLeftoverNewFiles(name, size);
+  for (const std::string& name : names) {
+    if (ReadRecord(name, record, size)) return true;
+  }
+  return false;
+}
+
+bool SaveRecordFile(const std::string& name, const void* record, uint16_t size) {
+  if (name.empty()) return false;
+  const std::string directory = DirectoryOf(name);
+  // The user's configuration directory is made at the first save.
+  if (directory != DirectoryOf(ConfigFileName())) MakeDirectories(directory);
+  // Running games saving the same file take turns.
+  const DirectoryLock turn(directory);
+  RemoveLeftoverNewFiles(name, size);
+  return WriteAndReplace(name, record, size);
+}
+
 void LoadConfig() {
   ConfigFileRecord read{};
-  bool loaded = false;
-  const std::vector<std::string> names = ConfigLoadNames();
-  for (const std::string& name : names) RemoveLeftoverNewFiles(name);
-  for (const std::string& name : names) {
-    if ((loaded = ReadRecord(name, read))) break;
-  }
+  const bool loaded = LoadRecordFile(ConfigLoadNames(), &read, ConfigFileSize);
   if (loaded) {
     ConfigRecord = read;
     ApplyConfig();
@@ -159,20 +173,7 @@ void LoadConfig() {
 }
 
 void SaveConfig() {
-  const std::string name = ConfigSaveName();
-  bool saved = false;
-  if (!name.empty()) {
-    const std::string directory = DirectoryOf(name);
-    // The user's configuration directory is made at the first save.
-    if (name != ConfigFileName()) MakeDirectories(directory);
-    {
-      // Running games saving the same file take turns.
-      const DirectoryLock turn(directory);
-      RemoveLeftoverNewFiles(name);
-      saved = WriteAndReplace(name);
-    }
-  }
-  if (!saved) ShowSaveError();
+  if (!SaveRecordFile(ConfigSaveName(), &ConfigRecord, ConfigFileSize)) ShowSaveError();
   ApplyConfig();
 }
 

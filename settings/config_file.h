@@ -3,6 +3,8 @@
 // ConfigRecord and stored beside the program without header or checksum.
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "settings/record/settings_record.h"
 
@@ -74,3 +76,12 @@ void LoadConfig();
 void SaveConfig();
 void ApplyConfig();
 void CaptureConfig();
+
+// A file holding exactly one record of `size` bytes, as the configuration file
+// is kept. A load takes the first of the names that holds a whole record, after
+// taking away new files that saves killed halfway left; false when none does.
+bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_t size);
+// Saves running programs make in turns: the record goes to a new file beside the
+// old one, flushed, which then takes the old one's place; false, with the old
+// file untouched, on failure.
+bool SaveRecordFile(const std::string& name, const void* record, uint16_t size);

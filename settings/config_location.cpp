@@ -56,3 +56,8 @@ std::vector<std::string> ConfigLoadNames() {
   if (!beside.empty() && beside != save) names.push_back(beside);
   return names;
 }
+
+std::string ConfigSiblingName(const std::string& config_name, const std::string& extension) {
+  if (config_name.size() < 4) return "";
+  return config_name.substr(0, config_name.size() - 4) + extension;
+}

@@ -18,3 +18,7 @@ std::string UserConfigFileName();
 std::string ConfigSaveName();
 // The files a load tries, in order, until one holds a whole record.
 std::vector<std::string> ConfigLoadNames();
+
+// The same places for another file of the program's: the configuration file's
+// name with its ".CFG" replaced by this extension (with its dot).
+std::string ConfigSiblingName(const std::string& config_name, const std::string& extension);

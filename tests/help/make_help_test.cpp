@@ -156,7 +156,7 @@ class GameHelpFile : public HelpTest {
   std::unique_ptr<HelpFile> file_;
 };
 
-const std::vector<int> GameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16};
+const std::vector<int> GameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22};
 
 TEST_F(GameHelpFile, EveryContextOfTheGameHasItsPage) {
   ASSERT_EQ(File().Medium->Status, errNone);
@@ -170,7 +170,7 @@ TEST_F(GameHelpFile, EveryContextOfTheGameHasItsPage) {
     EXPECT_NE(lines[1], "Désolé. Aucune aide disponible dans ce contexte."_cp) << context;
   }
   // Contexts the game never asks for have no page.
-  for (int context : {0, 5, 6, 8, 14, 15, 17}) {
+  for (int context : {0, 5, 6, 8, 14, 15, 23}) {
     std::unique_ptr<HelpTopic> topic(LoadTopic(File(), context));
     SetWidth(*topic, 64);
     EXPECT_EQ(GetLine(*topic, 2), "Désolé. Aucune aide disponible dans ce contexte."_cp) << context;
@@ -235,7 +235,7 @@ TEST_F(GameHelpFile, TheGeneralPageMarksEveryKeyAndGamepadButton) {
     marked.insert(FromCp437(span));
   }
   for (const char* key : {"F1", "F10", "Alt", "Alt+X", "Tab", "Maj+Tab", "Entrée", "Échap", "Alt+Entrée",
-                          "Ctrl+F5", "Retour arrière", "Croix", "stick gauche", "A", "B",
+                          "Ctrl+F5", "Retour arrière", "Alt+O", "Ctrl+T", "F2", "Ctrl+Z", "Ctrl+L", "Croix", "stick gauche", "A", "B",
                           "X", "Y", "Start", "Back", "Select"})
     EXPECT_EQ(marked.count(key), 1u) << key;
 }
