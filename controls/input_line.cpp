@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/utilities.h"
-#include "platform/displays/text_entry.h"
+#include "platform/display.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
 #include "settings/settings_record.h"

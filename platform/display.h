@@ -101,6 +101,50 @@ const std::string& DisplayStatus();
 // when a frame is due (see Display::Refresh); a no-op without a display.
 void RefreshDisplay();
 
+// What the program tells the display about its input. A display that has no
+// keys of its own (a phone's page) reads these; the others ignore them.
+
+// The delay between two steps of a held direction (a gamepad's d-pad or stick,
+// a touch walk), in milliseconds; 0 steps once a frame. The settings give it
+// (their mouse repeat) whenever it changes.
+constexpr uint16_t kDefaultInputRepeatMs = 150;
+void SetInputRepeatDelay(uint16_t ms);
+
+// Where the program edits a line of text now: a display without a keyboard of
+// its own brings one up when that place is tapped. The line that gets the
+// focus says so and takes it back when it loses it.
+struct TextEntry {
+  int x, y, w, h;  // screen pixels; w == 0: no line is being edited
+  bool digits;     // the line takes digits only
+  bool operator==(const TextEntry&) const = default;
+};
+// The edited line of owner (any pointer naming it) at that place.
+void SetTextEntry(const void* owner, const TextEntry& place);
+// No line edited any more, unless another owner's has taken the place since.
+void ClearTextEntry(const void* owner);
+// The line being edited now (w == 0: none).
+const TextEntry& CurrentTextEntry();
+
+// What a swipe on a touch screen moves: the program says where a view moves by
+// steps of a known size on the screen, and the display turns a finger's travel
+// into that many arrow keys. A view walked by its arrows (the maze) gives its
+// square; a pane of lines scrolled by its arrows (the help text) gives its
+// line, and there the content follows the finger. The newest place stands; a
+// view over the others that takes none of this (a dialog, a menu) gives an
+// empty place.
+struct SwipeArea {
+  int x, y, w, h;         // screen pixels; w == 0: swipes move nothing here
+  double step_x, step_y;  // screen pixels of one arrow key's move (0: none that way)
+  bool drags;             // the content follows the finger (finger up: Down)
+  bool operator==(const SwipeArea&) const = default;
+};
+// The place of owner (any pointer naming it); a later owner's comes first.
+void SetSwipeArea(const void* owner, const SwipeArea& area);
+// Owner's place goes; the one set before it stands again.
+void ClearSwipeArea(const void* owner);
+// The place that stands now (w == 0: none).
+const SwipeArea& CurrentSwipeArea();
+
 // Used by the graphics device: the display drivers "HEADLESS" and "WINDOW".
 // The index of a driver by name (case-insensitive, ".BGI" optional), or -1 when
 // there is none.

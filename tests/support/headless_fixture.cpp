@@ -78,6 +78,7 @@ void ResetPlatform() {
   NoSound();
   ClearToneLog();
   ResetSettings();
+  SetInputRepeatDelay(kDefaultInputRepeatMs);
 }
 
 void HeadlessTest::SetUp() {

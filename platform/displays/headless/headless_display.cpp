@@ -66,6 +66,7 @@ void HeadlessDisplay::Reset() {
   has_pointer_ = true;
   mouse_x_ = mouse_y_ = 0;
   buttons_ = 0;
+  input_.Reset();
   presents_ = 0;
   statuses_.clear();
   pacer_ = FramePacer{};
@@ -92,6 +93,7 @@ void HeadlessDisplay::Pump() {
   CheckTerminationSignal();
   if (delivering_) return;  // a scripted callback polling the keyboard
   DeliverDueSteps();
+  input_.EndOfTurn(ClockMilliseconds());
   Screen& screen = TheScreen();
   if (screen.Changed()) {
     ++presents_;
@@ -154,19 +156,19 @@ bool HeadlessDisplay::DeliverDueSteps() {
     uint16_t held = 0;
     switch (step.kind) {
       case Step::kKey:
-        BiosStoreKey(step.code);
+        input_.BiosKey(step.code);
         return true;
       case Step::kMove:
         mouse_x_ = step.x;
         mouse_y_ = step.y;
-        MouseDriverHostInput(step.x, step.y, buttons_);
+        input_.Pointer(step.x, step.y, buttons_);
         return true;
       case Step::kDown:
       case Step::kUp:
         if (step.kind == Step::kDown) buttons_ = static_cast<uint16_t>(buttons_ | (1u << step.button));
         else buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << step.button));
-        MouseDriverGetState(held, column, row);
-        MouseDriverHostInput(column, row, buttons_);
+        MouseDriverGetState(held, column, row);  // where the program may have put it
+        input_.Pointer(column, row, buttons_);
         return true;
       case Step::kClose:
         ReportCloseRequest();

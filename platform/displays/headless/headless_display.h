@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/displays/host_input.h"
 
 // Thrown when the program waits for input that the script will never give.
 class ScriptExhausted : public std::runtime_error {
@@ -84,6 +85,7 @@ class HeadlessDisplay : public Display {
   bool has_pointer_ = true;
   int mouse_x_ = 0, mouse_y_ = 0;
   uint16_t buttons_ = 0;
+  HostInput input_;
   int presents_ = 0;
   std::vector<std::string> statuses_;
   FramePacer pacer_;  // presents from the drawing path, on the virtual clock
