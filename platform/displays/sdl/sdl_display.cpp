@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 
 #include "platform/displays/sdl/screenshot_key.h"
 #include "platform/displays/sdl/window_icon.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/runtime.h"
 #include "platform/displays/present_frame.h"
 #include "platform/graphics/screen.h"
@@ -35,19 +35,6 @@ constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
 // moment before the server takes connections.
 constexpr auto kScreenWait = std::chrono::seconds(1);
 constexpr auto kScreenRetry = std::chrono::milliseconds(50);
-
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// The drawing path asks after every call: a clock of a few nanoseconds a read
-// whose ticks (a few milliseconds at most) are fine against a 16 ms frame.
-uint64_t CoarseNowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
-}
 
 // The largest whole factor at which the window fits the first display. The work
 // area (the desktop less its panels) costs two round trips on X11: it is asked
@@ -212,7 +199,7 @@ void SdlDisplay::Pump() {
   // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_Event event;
-  const uint64_t now = NowMs();
+  const uint64_t now = MonotonicMilliseconds();
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!pads_.Handle(event, input_, now)) Handle(event);
   }
@@ -230,7 +217,7 @@ bool SdlDisplay::FinishOpening() {
   pads_.Start();
   SDL_PumpEvents();  // the controllers already there arrive as added events
   SDL_Event event;
-  const uint64_t now = NowMs();
+  const uint64_t now = MonotonicMilliseconds();
   bool took = false;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!pads_.Handle(event, input_, now)) Handle(event);
@@ -246,7 +233,7 @@ void SdlDisplay::SetStatus(std::string_view utf8) {
 }
 
 // A window that lost its picture (shown, exposed, resized) gets one at once.
-uint64_t SdlDisplay::MillisecondsToPresent() const { return exposed_ ? 0 : pacer_.ToNextFrame(NowMs()); }
+uint64_t SdlDisplay::MillisecondsToPresent() const { return exposed_ ? 0 : pacer_.ToNextFrame(MonotonicMilliseconds()); }
 
 void SdlDisplay::WaitForInput(int ms) {
   if (window_ == nullptr || ms <= 0) return;
@@ -259,7 +246,7 @@ void SdlDisplay::WaitForInput(int ms) {
   // A key typed before the first wait was taken just now: the wait ends for it.
   if (!pads_.Started() && FinishOpening()) ms = 0;
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
-  if (const int64_t walk = input_.ToNextStep(NowMs()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
+  if (const int64_t walk = input_.ToNextStep(MonotonicMilliseconds()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
     // to come arrives on the socket. Sleeping on it ourselves lets a signal end
@@ -286,7 +273,7 @@ void SdlDisplay::WaitForInput(int ms) {
 }
 
 void SdlDisplay::Refresh() {
-  if (window_ == nullptr || !TheScreen().Changed() || X11ConnectionLost() || !pacer_.DueFromDrawing(CoarseNowMs())) {
+  if (window_ == nullptr || !TheScreen().Changed() || X11ConnectionLost() || !pacer_.DueFromDrawing(CoarseMonotonicMilliseconds())) {
     return;
   }
   Present();
@@ -321,7 +308,7 @@ void SdlDisplay::Handle(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           buttons_ = 0;
-          input_.FocusLost(NowMs());
+          input_.FocusLost(MonotonicMilliseconds());
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -443,7 +430,7 @@ void SdlDisplay::Present() {
     // Nothing can be shown now: try again a frame later rather than at once, so
     // the waits never spin; a window that comes back is exposed afresh.
     exposed_ = false;
-    pacer_.Presented(NowMs());
+    pacer_.Presented(MonotonicMilliseconds());
     return;
   }
   const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_;
@@ -481,5 +468,5 @@ void SdlDisplay::Present() {
   screen.ClearChanged();
   presented_ = pointer;
   exposed_ = false;
-  pacer_.Presented(NowMs());
+  pacer_.Presented(MonotonicMilliseconds());
 }

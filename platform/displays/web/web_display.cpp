@@ -1,7 +1,6 @@
 #include "platform/displays/web/web_display.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "platform/displays/present_frame.h"
@@ -9,6 +8,7 @@
 #include "platform/displays/web/web_png.h"
 #include "platform/graphics/screen.h"
 #include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/runtime.h"
 
 // The JavaScript half (web_display.js).
@@ -41,10 +41,6 @@ namespace {
 
 constexpr int32_t kF5Usage = 62;
 
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
@@ -71,7 +67,7 @@ bool WebDisplay::Open(int width, int height) {
   Place();
   presented_ = MouseDriverCursor();
   pacer_ = FramePacer{};
-  last_yield_ = NowMs();
+  last_yield_ = MonotonicMilliseconds();
   Present();
   return true;
 }
@@ -116,7 +112,7 @@ void WebDisplay::Pump() {
   if (!open_) return;
   WebEvent event{};
   while (web_next_event(&event) != 0) Handle(event);
-  input_.EndOfTurn(NowMs());
+  input_.EndOfTurn(MonotonicMilliseconds());
   const TextEntry& entry = CurrentTextEntry();
   if (entry != entry_) {
     entry_ = entry;
@@ -127,15 +123,15 @@ void WebDisplay::Pump() {
     swipe_ = swipe;
     web_swipe_area(swipe.x, swipe.y, swipe.w, swipe.h, swipe.step_x, swipe.step_y, swipe.drags ? 1 : 0);
   }
-  if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
+  if (NeedsPresent() && pacer_.ToNextFrame(MonotonicMilliseconds()) == 0) Present();
   ShowPresented();
 }
 
 void WebDisplay::WaitForInput(int ms) {
   if (!open_) return;
   ms = std::max(ms, 0);
-  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
-  const int64_t step = input_.ToNextStep(NowMs());
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(MonotonicMilliseconds())));
+  const int64_t step = input_.ToNextStep(MonotonicMilliseconds());
   if (step >= 0) ms = static_cast<int>(std::min<int64_t>(ms, step));
   web_rest(!NeedsPresent() && step < 0 && BiosKeyCount() == 0 ? ms : 0);
   Yield(ms);
@@ -143,7 +139,7 @@ void WebDisplay::WaitForInput(int ms) {
 }
 
 void WebDisplay::Refresh() {
-  if (!open_ || !TheScreen().Changed() || !pacer_.DueFromDrawing(NowMs())) return;
+  if (!open_ || !TheScreen().Changed() || !pacer_.DueFromDrawing(MonotonicMilliseconds())) return;
   Present();
   ShowPresented();
 }
@@ -151,12 +147,12 @@ void WebDisplay::Refresh() {
 void WebDisplay::ShowPresented() {
   // The browser shows nothing until the program returns to it: during long work
   // a new picture gets its turn within a frame.
-  if (unshown_ && NowMs() - last_yield_ >= pacer_.Frame()) Yield(0);
+  if (unshown_ && MonotonicMilliseconds() - last_yield_ >= pacer_.Frame()) Yield(0);
 }
 
 void WebDisplay::Yield(int ms) {
   web_wait(ms);
-  last_yield_ = NowMs();
+  last_yield_ = MonotonicMilliseconds();
   unshown_ = false;
 }
 
@@ -177,7 +173,7 @@ void WebDisplay::Handle(const WebEvent& event) {
       break;
     }
     case WebEvent::kBlur:
-      input_.FocusLost(NowMs());
+      input_.FocusLost(MonotonicMilliseconds());
       break;
     case WebEvent::kExpose:
       exposed_ = true;
@@ -186,16 +182,16 @@ void WebDisplay::Handle(const WebEvent& event) {
       Place();
       break;
     case WebEvent::kWalk:
-      input_.TouchWalk(HostInput::Direction(event.index), NowMs());
+      input_.TouchWalk(HostInput::Direction(event.index), MonotonicMilliseconds());
       break;
     case WebEvent::kSteps:
       input_.TouchSteps(HostInput::Direction(event.index), event.buttons);
       break;
     case WebEvent::kPadButton:
-      input_.PadButtonChange(event.index, PadButtonForWeb(event.usage), event.buttons != 0, NowMs());
+      input_.PadButtonChange(event.index, PadButtonForWeb(event.usage), event.buttons != 0, MonotonicMilliseconds());
       break;
     case WebEvent::kPadStick:
-      input_.PadStick(event.index, event.x / 1000.0, event.y / 1000.0, NowMs());
+      input_.PadStick(event.index, event.x / 1000.0, event.y / 1000.0, MonotonicMilliseconds());
       break;
     default:
       break;
@@ -211,7 +207,7 @@ void WebDisplay::Present() {
   if (screen.Width() != width_ || screen.Height() != height_) {
     // Nothing can be shown now: try again a frame later rather than at once.
     exposed_ = false;
-    pacer_.Presented(NowMs());
+    pacer_.Presented(MonotonicMilliseconds());
     return;
   }
   const MouseCursorImage pointer = MouseDriverCursor();
@@ -226,5 +222,5 @@ void WebDisplay::Present() {
   presented_ = pointer;
   exposed_ = false;
   unshown_ = true;
-  pacer_.Presented(NowMs());
+  pacer_.Presented(MonotonicMilliseconds());
 }
