@@ -21,12 +21,6 @@ using WindowDisplay = SdlDisplay;
 
 namespace {
 
-// Real sleeps may end a little before the clock of the time of day turns.
-constexpr uint32_t kSecondMarginMs = 1;
-constexpr uint64_t kNoWake = UINT64_MAX;
-// The longest wait a display is asked for: nothing is due.
-constexpr int kForeverMs = 24 * 3600 * 1000;
-
 struct Driver {
   const char* name;
   std::unique_ptr<Display> (*make)();  // nullptr: the one headless display
@@ -45,49 +39,21 @@ std::string DriverKey(std::string_view name) {
 
 Display* current = nullptr;
 std::unique_ptr<Display> owned;  // the current display when it is not the headless one
-uint64_t wake_at = kNoWake;
 std::string status;
-void (*idle_hook)() = nullptr;
 
-const HostTurn kDisplayTurn = {PumpDisplay, [](int ms) {
+const HostTurn kDisplayTurn = {[] {
+                                 if (current != nullptr) current->Pump();
+                               },
+                               [](int ms) {
                                  if (current != nullptr) current->WaitForInput(ms);
                                },
-                               IdleWait};
+                               [] {
+                                 if (current != nullptr) IdleWaitIn(*current);
+                               }};
 
 }  // namespace
 
 Display* CurrentDisplay() { return current; }
-
-void PumpDisplay() {
-  if (current != nullptr) current->Pump();
-}
-
-void WakeIdleAt(uint64_t ms) { wake_at = std::min(wake_at, ms); }
-
-void WakeIdleAtTimeOfDay(uint32_t ms_of_day) {
-  const uint32_t now = MillisecondsOfDay();
-  if (ms_of_day < now) return;
-  const uint32_t margin = VirtualClockActive() ? 0 : kSecondMarginMs;
-  WakeIdleAt(ClockMilliseconds() + (ms_of_day - now) + margin);
-}
-
-void SetIdleHook(void (*hook)()) { idle_hook = hook; }
-
-void IdleWait() {
-  if (current == nullptr) return;
-  if (idle_hook != nullptr) idle_hook();
-  SpeakerRest();
-  uint64_t due = wake_at;
-  wake_at = kNoWake;
-  const int rest = SpeakerMsToRest();
-  const uint64_t now = ClockMilliseconds();
-  if (rest >= 0) due = std::min(due, now + static_cast<uint64_t>(rest) + kSecondMarginMs);
-  if (due <= now) {
-    current->Pump();
-    return;
-  }
-  current->WaitForInput(static_cast<int>(std::min<uint64_t>(due - now, kForeverMs)));
-}
 
 bool Display::TakeCloseRequest() {
   const bool requested = close_requested_;
@@ -109,27 +75,6 @@ const std::string& DisplayStatus() { return status; }
 
 void RefreshDisplay() {
   if (current != nullptr) current->Refresh();
-}
-
-uint64_t FramePacer::ToNextFrame(uint64_t now) const {
-  if (!presented_ || now < last_present_) return 0;
-  const uint64_t since = now - last_present_;
-  return since >= frame_ms_ ? 0 : frame_ms_ - since;
-}
-
-bool FramePacer::DueFromDrawing(uint64_t now) {
-  if (!waiting_) {
-    waiting_ = true;
-    waiting_since_ = now;
-    return false;
-  }
-  return now >= waiting_since_ + frame_ms_ && ToNextFrame(now) == 0;
-}
-
-void FramePacer::Presented(uint64_t now) {
-  presented_ = true;
-  last_present_ = now;
-  waiting_ = false;
 }
 
 int FindDisplayDriver(std::string_view name) {
@@ -163,7 +108,7 @@ void CloseDisplay() {
   Display* display = current;
   current = nullptr;
   SetHostTurn(nullptr);
-  wake_at = kNoWake;
+  ForgetIdleWakes();
   display->Close();
   owned.reset();
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/idle.h"
+#include "platform/pc/host_turn.h"
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -46,53 +49,13 @@ class Display {
   bool close_requested_ = false;
 };
 
-// When a display presents a changed screen. From the polls (Pump, the wait) at
-// most once a frame; from the drawing path (Refresh) only once the change has
-// waited a whole frame, so that a quick update shows complete at the next poll
-// while long work still shows every frame. Times in milliseconds of any clock.
-class FramePacer {
- public:
-  void SetFrame(uint32_t ms) { frame_ms_ = ms > 0 ? ms : 1; }
-  uint32_t Frame() const { return frame_ms_; }
-  // Milliseconds from now until a poll may present (0: at once).
-  uint64_t ToNextFrame(uint64_t now) const;
-  // The drawing path saw a changed screen at now: whether to present.
-  bool DueFromDrawing(uint64_t now);
-  void Presented(uint64_t now);
-
- private:
-  uint32_t frame_ms_ = 16;
-  uint64_t last_present_ = 0;
-  bool presented_ = false;
-  bool waiting_ = false;  // a change seen by the drawing path is not shown yet
-  uint64_t waiting_since_ = 0;
-};
-
 // The open display, or nullptr before InitGraph and after CloseGraph.
 Display* CurrentDisplay();
 
-// Gives the display a chance to pump; a no-op without one. Every poll of the
-// keyboard or the mouse, every delay and every button read calls it.
-void PumpDisplay();
-// A poll found nothing: sleep until input arrives, a changed screen is due, the
-// speaker's device may close, or the time asked for with WakeIdleAt, so that
-// polling loops cost no CPU and wake only when something is due.
-void IdleWait();
 // The current display's close request (see Display::CloseRequested), looked at or
 // taken; false without a display.
 bool CloseRequested();
 bool TakeCloseRequest();
-// The next IdleWait ends by this time of ClockMilliseconds() at the latest; the
-// earliest of the times asked for since the last IdleWait counts, once.
-void WakeIdleAt(uint64_t ms);
-// The same for a time of day in milliseconds (what the seconds clock counts):
-// asks for nothing when it lies behind the time of day now.
-void WakeIdleAtTimeOfDay(uint32_t ms_of_day);
-
-// Called at the start of every IdleWait (nullptr: nothing): the program brings
-// what it shows outside the picture up to date and asks for its next wake-up.
-void SetIdleHook(void (*hook)());
-
 // The line about the game outside the picture (see Display::SetStatus); kept for
 // a display opened later.
 void SetDisplayStatus(std::string_view utf8);

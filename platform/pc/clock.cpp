@@ -93,23 +93,23 @@ uint32_t BiosTickCount() {
 
 void Delay(unsigned ms) {
   if (virtual_active) {
-    PumpHost();
+    PumpDisplay();
     while (ms > 0) {
       const unsigned step = std::min(ms, kVirtualStepMs);
       AdvanceVirtualClock(step);
       ms -= step;
-      PumpHost();
+      PumpDisplay();
     }
     return;
   }
   const uint64_t end = RealMilliseconds() + ms;
   for (;;) {
-    PumpHost();
+    PumpDisplay();
     const uint64_t now = RealMilliseconds();
     if (now >= end) return;
-    if (HostCanWait()) {
+    if (DisplayCanWait()) {
       // Until the end: the wait ends sooner for input or a picture to present.
-      WaitHost(static_cast<int>(end - now));
+      WaitDisplay(static_cast<int>(end - now));
     } else {
       CheckTerminationSignal();  // the displays check it when they pump
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(end - now, kSignalPollMs)));
@@ -119,5 +119,5 @@ void Delay(unsigned ms) {
 
 void StepDelay(unsigned ms) {
   if (ms != 0) Delay(ms);
-  else WaitHost(kStepFrameMs);  // ends sooner for input or a picture to present
+  else WaitDisplay(kStepFrameMs);  // ends sooner for input or a picture to present
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/displays/frame_pacer.h"
 #include "platform/displays/host_input.h"
 
 // Thrown when the program waits for input that the script will never give.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/displays/frame_pacer.h"
 #include "platform/displays/host_input.h"
 #include "platform/displays/present_frame.h"
 #include "platform/displays/scaling.h"
