@@ -3,32 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
-#include "platform/pc/clock.h"
+#include "platform/displays/drivers.h"
 #include "platform/pc/host_turn.h"
-#include "platform/displays/headless/headless_display.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/displays/web/web_display.h"
-using WindowDisplay = WebDisplay;  // in a web page the canvas is the window
-#else
-#include "platform/displays/sdl/sdl_display.h"
-using WindowDisplay = SdlDisplay;
-#endif
 #include "platform/pc/speaker.h"
 
 namespace {
-
-struct Driver {
-  const char* name;
-  std::unique_ptr<Display> (*make)();  // nullptr: the one headless display
-};
-
-const Driver kDrivers[] = {{"HEADLESS", nullptr},
-                           {"WINDOW", [] { return std::unique_ptr<Display>(new WindowDisplay); }}};
-constexpr int kDriverCount = static_cast<int>(std::size(kDrivers));
 
 std::string DriverKey(std::string_view name) {
   std::string key(name);
@@ -38,7 +22,8 @@ std::string DriverKey(std::string_view name) {
 }
 
 Display* current = nullptr;
-std::unique_ptr<Display> owned;  // the current display when it is not the headless one
+const DisplayDriver* current_driver = nullptr;
+std::unique_ptr<Display> owned;  // the current display when its driver made it for this opening
 std::string status;
 
 const HostTurn kDisplayTurn = {[] {
@@ -77,27 +62,30 @@ void RefreshDisplay() {
   if (current != nullptr) current->Refresh();
 }
 
+bool DisplayCan(DisplayAbility ability) {
+  return current_driver != nullptr && (current_driver->abilities & ability) != 0;
+}
+
 int FindDisplayDriver(std::string_view name) {
   const std::string key = DriverKey(name);
-  for (int i = 0; i < kDriverCount; ++i)
-    if (key == kDrivers[i].name) return i;
+  const std::span<const DisplayDriver* const> drivers = DisplayDrivers();
+  for (size_t i = 0; i < drivers.size(); ++i)
+    if (key == drivers[i]->name) return static_cast<int>(i);
   return -1;
 }
 
 bool OpenDisplay(int index, int width, int height) {
   CloseDisplay();
-  if (index < 0 || index >= kDriverCount) return false;
-  std::unique_ptr<Display> made;
-  Display* display;
-  if (kDrivers[index].make == nullptr) {
-    display = &TheHeadlessDisplay();
-  } else {
-    made = kDrivers[index].make();
-    display = made.get();
-  }
+  const std::span<const DisplayDriver* const> drivers = DisplayDrivers();
+  if (index < 0 || static_cast<size_t>(index) >= drivers.size()) return false;
+  const DisplayDriver& driver = *drivers[static_cast<size_t>(index)];
+  Display* display = driver.make();
+  std::unique_ptr<Display> made(driver.shared ? nullptr : display);
   if (display == nullptr || !display->Open(width, height)) return false;
   owned = std::move(made);
   current = display;
+  current_driver = &driver;
+  SetSpeakerHeard((driver.abilities & kDisplaySounds) != 0);
   SetHostTurn(&kDisplayTurn);
   if (!status.empty()) display->SetStatus(status);
   return true;
@@ -107,6 +95,8 @@ void CloseDisplay() {
   if (current == nullptr) return;
   Display* display = current;
   current = nullptr;
+  current_driver = nullptr;
+  SetSpeakerHeard(false);
   SetHostTurn(nullptr);
   ForgetIdleWakes();
   display->Close();

@@ -108,9 +108,26 @@ void ClearSwipeArea(const void* owner);
 // The place that stands now (w == 0: none).
 const SwipeArea& CurrentSwipeArea();
 
-// Used by the graphics device: the display drivers "HEADLESS" and "WINDOW".
-// The index of a driver by name (case-insensitive, ".BGI" optional), or -1 when
-// there is none.
+// What a display can do beyond showing the screen, as its driver states it.
+enum DisplayAbility : unsigned {
+  kDisplaySounds = 1,  // the speaker is heard through the host
+};
+
+// One entry of the table of display drivers; each backend defines its own.
+struct DisplayDriver {
+  const char* name;    // as InstallUserDriver and BGIDRIV name it
+  unsigned abilities;  // DisplayAbility bits
+  // The display to open: a new one, closed and deleted with it, or with
+  // shared set the backend's one display, which outlives it.
+  Display* (*make)();
+  bool shared;
+};
+
+// Whether the open display can do this; false without one.
+bool DisplayCan(DisplayAbility ability);
+
+// Used by the graphics device. The index of a driver by name (case-insensitive,
+// ".BGI" optional), or -1 when there is none.
 int FindDisplayDriver(std::string_view name);
 // Opens the driver's display as the current one; false when it cannot be opened.
 bool OpenDisplay(int index, int width, int height);

@@ -1,7 +1,8 @@
 #include "platform/pc/speaker.h"
 
+#include <cstddef>
+
 #include "platform/pc/clock.h"
-#include "platform/displays/headless/headless_display.h"
 #include "platform/pc/speaker_output.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr size_t kLogLimit = 65536;
 
 std::vector<ToneChange> tone_log;
 bool audio_enabled = false;
+bool heard = false;  // the open display lets the speaker be heard
 unsigned requested_hertz = 0;  // what the program asked for
 unsigned playing_hertz = 0;    // what the output plays
 uint64_t silent_since = 0;  // when the tone last stopped, in MonotonicMilliseconds
@@ -25,7 +27,7 @@ void Record(unsigned hertz) {
 }
 
 // Headless runs stay silent even when the program asked for audio.
-bool Audible() { return audio_enabled && Headless() == nullptr; }
+bool Audible() { return audio_enabled && heard; }
 
 void Play(unsigned hertz) {
   requested_hertz = hertz;
@@ -56,6 +58,8 @@ void EnableSpeakerAudio(bool on) {
   if (!on) OutputRelease();
   Play(requested_hertz);
 }
+
+void SetSpeakerHeard(bool on) { heard = on; }
 
 void SpeakerRest() {
   if (playing_hertz != 0 || !OutputOpen()) return;

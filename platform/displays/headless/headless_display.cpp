@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/displays/drivers.h"
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/clock.h"
 #include "platform/graphics/cp437.h"
@@ -38,6 +39,10 @@ HeadlessDisplay& TheHeadlessDisplay() {
   static HeadlessDisplay display;
   return display;
 }
+
+// The one headless display, kept with its script between openings.
+const DisplayDriver kHeadlessDriver = {"HEADLESS", 0, [] { return static_cast<Display*>(&TheHeadlessDisplay()); },
+                                       true};
 
 HeadlessDisplay* Headless() {
   Display* display = CurrentDisplay();

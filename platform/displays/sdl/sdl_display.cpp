@@ -16,6 +16,7 @@
 #include "platform/displays/sdl/screenshot_key.h"
 #include "platform/displays/sdl/window_icon.h"
 #include "platform/pc/clock.h"
+#include "platform/displays/drivers.h"
 #include "platform/pc/runtime.h"
 #include "platform/displays/present_frame.h"
 #include "platform/graphics/screen.h"
@@ -112,6 +113,9 @@ int SdlDisplay::MapPointer(void* self, SDL_Event* event) {
                  display->height_, out_x, out_y, *x, *y);
   return 1;
 }
+
+const DisplayDriver kWindowDriver = {"WINDOW", kDisplaySounds, [] { return static_cast<Display*>(new SdlDisplay); },
+                                     false};
 
 SdlDisplay::~SdlDisplay() { Close(); }
 

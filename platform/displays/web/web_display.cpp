@@ -9,6 +9,7 @@
 #include "platform/graphics/screen.h"
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/clock.h"
+#include "platform/displays/drivers.h"
 #include "platform/pc/runtime.h"
 
 // The JavaScript half (web_display.js).
@@ -48,6 +49,9 @@ HostKey WebHostKey(const WebEvent& key) {
   return HostKey{key.usage, static_cast<uint32_t>(std::max(key.text, 0)), (key.mods & 1) != 0, (key.mods & 2) != 0,
                  (key.mods & 4) != 0};
 }
+
+const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds, [] { return static_cast<Display*>(new WebDisplay); }, false};
+const DisplayDriver kPageAsWindowDriver = {"WINDOW", kDisplaySounds, kPageDriver.make, false};
 
 WebDisplay::~WebDisplay() { Close(); }
 

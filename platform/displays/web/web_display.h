@@ -35,7 +35,7 @@ HostKey WebHostKey(const WebEvent& key);
 class WebDisplay : public Display {
  public:
   ~WebDisplay() override;
-  const char* Name() const override { return "WINDOW"; }
+  const char* Name() const override { return "PAGE"; }
   bool Open(int width, int height) override;
   void Close() override;
   void Pump() override;
