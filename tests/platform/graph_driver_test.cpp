@@ -60,7 +60,7 @@ TEST_F(DriverTest, EachModeOpensItsSizeAndGraphResultIsReadOnce) {
     EXPECT_TRUE(GraphicsActive());
     EXPECT_EQ(GetMaxX(), 639);
     EXPECT_EQ(GetMaxY(), c.max_y);
-    EXPECT_EQ(CurrentDisplay(), Headless());
+    EXPECT_EQ(CurrentDisplay(), &Headless()->Memory());
   }
   int driver = InstallUserDriver("HEADLESS", nullptr), mode = 3;
   InitGraph(driver, mode, "");
