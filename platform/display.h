@@ -72,6 +72,8 @@ void RefreshDisplay();
 // (their mouse repeat) whenever it changes.
 constexpr uint16_t kDefaultInputRepeatMs = 150;
 void SetInputRepeatDelay(uint16_t ms);
+// The delay as last given (the default until then).
+uint16_t InputRepeatDelay();
 
 // Where the program edits a line of text now: a display without a keyboard of
 // its own brings one up when that place is tapped. The line that gets the

@@ -47,7 +47,7 @@ const PadButton* StickDirection(double x, double y) {
 
 void SetInputRepeatDelay(uint16_t ms) { repeat_ms = ms; }
 
-uint16_t PadRepeatDelay() { return repeat_ms; }
+uint16_t InputRepeatDelay() { return repeat_ms; }
 
 void PadWalk::Hold(const PadButton* direction, uint64_t now) {
   if (direction == held_) return;
@@ -58,7 +58,7 @@ void PadWalk::Hold(const PadButton* direction, uint64_t now) {
 
 uint16_t PadWalk::Due(uint64_t now, bool buffer_empty) {
   if (held_ == nullptr || now < next_) return 0;
-  const uint16_t delay = PadRepeatDelay();
+  const uint16_t delay = InputRepeatDelay();
   next_ = now + (delay > 0 ? delay : kFrameMs);
   const bool first = first_;
   first_ = false;

@@ -27,10 +27,6 @@ const PadButton* PadButtonForWeb(int web_button);
 const PadButton* StickDirection(double x, double y);
 constexpr double kStickDeadZone = 0.5;
 
-// The delay between two steps of a held direction, in milliseconds, as the
-// settings last gave it (SetInputRepeatDelay; 150, their default, until then).
-// 0 repeats once a frame.
-uint16_t PadRepeatDelay();
 
 // The held walking direction of one gamepad (d-pad or stick), and when its key
 // is due again. Times are milliseconds of any steady clock.

@@ -42,7 +42,7 @@ TEST(GamepadMap, AHeldDirectionStepsAtTheRepeatDelayWithoutQueueing) {
   EXPECT_EQ(walk.Due(3000, true), 0x4B00);
   EXPECT_GT(walk.ToNext(3000), 0);
   SetInputRepeatDelay(kDefaultInputRepeatMs);
-  EXPECT_EQ(PadRepeatDelay(), 150);
+  EXPECT_EQ(InputRepeatDelay(), 150);
 }
 
 }  // namespace
