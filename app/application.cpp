@@ -4,7 +4,6 @@
 #include "app/screen_saver.h"
 #include "app/utilities/locate_file.h"
 #include "platform/display.h"
-#include "platform/displays/gamepad_map.h"
 #include "platform/graphics/graph.h"
 #include "settings/record/settings_record.h"
 #include "views/mouse.h"
@@ -27,7 +26,7 @@ Application::Application(std::string_view title, ScreenExtent screen)
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetMouseLimits(0, 0, GetMaxX(), GetMaxY());
     SetMouseCursor(Settings.MouseCursor);
-    SetPadRepeatSetting(&Settings.MouseRepeat);  // a held gamepad direction walks at it
+    SetInputRepeatDelay(Settings.MouseRepeat);  // a held gamepad direction walks at it
     SetColor(15);
     LastActivity = Now();
     NextKey = kbF6;

@@ -1,7 +1,6 @@
 #include "app/application.h"
 #include "app/poll_event.h"
 #include "platform/display.h"
-#include "platform/displays/swipe_area.h"
 #include "platform/pc/runtime.h"
 #include "settings/record/settings_record.h"
 #include "views/mouse.h"

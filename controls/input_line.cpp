@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/utilities/utilities.h"
-#include "platform/displays/text_entry.h"
+#include "platform/display.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
 #include "settings/record/settings_record.h"

@@ -1,5 +1,5 @@
 #include "controls/menu.h"
-#include "platform/displays/swipe_area.h"
+#include "platform/display.h"
 
 MenuBox::MenuBox() : Window(0, 0, 0, 0, "", 0, 0) {
   Options &= static_cast<uint16_t>(~opClosable);

@@ -1,5 +1,5 @@
 #include "controls/menu.h"
-#include "platform/displays/swipe_area.h"
+#include "platform/display.h"
 #include "views/group.h"
 
 namespace {

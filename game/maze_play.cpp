@@ -8,7 +8,7 @@
 #include "controls/message_box.h"
 #include "game/format_duration.h"
 #include "game/maze.h"
-#include "platform/displays/swipe_area.h"
+#include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/clock.h"

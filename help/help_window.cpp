@@ -4,7 +4,7 @@
 #include <string>
 
 #include "controls/scroll_bar.h"
-#include "platform/displays/swipe_area.h"
+#include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"

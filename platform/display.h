@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/idle.h"
+#include "platform/pc/host_turn.h"
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -46,53 +49,13 @@ class Display {
   bool close_requested_ = false;
 };
 
-// When a display presents a changed screen. From the polls (Pump, the wait) at
-// most once a frame; from the drawing path (Refresh) only once the change has
-// waited a whole frame, so that a quick update shows complete at the next poll
-// while long work still shows every frame. Times in milliseconds of any clock.
-class FramePacer {
- public:
-  void SetFrame(uint32_t ms) { frame_ms_ = ms > 0 ? ms : 1; }
-  uint32_t Frame() const { return frame_ms_; }
-  // Milliseconds from now until a poll may present (0: at once).
-  uint64_t ToNextFrame(uint64_t now) const;
-  // The drawing path saw a changed screen at now: whether to present.
-  bool DueFromDrawing(uint64_t now);
-  void Presented(uint64_t now);
-
- private:
-  uint32_t frame_ms_ = 16;
-  uint64_t last_present_ = 0;
-  bool presented_ = false;
-  bool waiting_ = false;  // a change seen by the drawing path is not shown yet
-  uint64_t waiting_since_ = 0;
-};
-
 // The open display, or nullptr before InitGraph and after CloseGraph.
 Display* CurrentDisplay();
 
-// Gives the display a chance to pump; a no-op without one. Every poll of the
-// keyboard or the mouse, every delay and every button read calls it.
-void PumpDisplay();
-// A poll found nothing: sleep until input arrives, a changed screen is due, the
-// speaker's device may close, or the time asked for with WakeIdleAt, so that
-// polling loops cost no CPU and wake only when something is due.
-void IdleWait();
 // The current display's close request (see Display::CloseRequested), looked at or
 // taken; false without a display.
 bool CloseRequested();
 bool TakeCloseRequest();
-// The next IdleWait ends by this time of ClockMilliseconds() at the latest; the
-// earliest of the times asked for since the last IdleWait counts, once.
-void WakeIdleAt(uint64_t ms);
-// The same for a time of day in milliseconds (what the seconds clock counts):
-// asks for nothing when it lies behind the time of day now.
-void WakeIdleAtTimeOfDay(uint32_t ms_of_day);
-
-// Called at the start of every IdleWait (nullptr: nothing): the program brings
-// what it shows outside the picture up to date and asks for its next wake-up.
-void SetIdleHook(void (*hook)());
-
 // The line about the game outside the picture (see Display::SetStatus); kept for
 // a display opened later.
 void SetDisplayStatus(std::string_view utf8);
@@ -101,9 +64,72 @@ const std::string& DisplayStatus();
 // when a frame is due (see Display::Refresh); a no-op without a display.
 void RefreshDisplay();
 
-// Used by the graphics device: the display drivers "HEADLESS" and "WINDOW".
-// The index of a driver by name (case-insensitive, ".BGI" optional), or -1 when
-// there is none.
+// What the program tells the display about its input. A display that has no
+// keys of its own (a phone's page) reads these; the others ignore them.
+
+// The delay between two steps of a held direction (a gamepad's d-pad or stick,
+// a touch walk), in milliseconds; 0 steps once a frame. The settings give it
+// (their mouse repeat) whenever it changes.
+constexpr uint16_t kDefaultInputRepeatMs = 150;
+void SetInputRepeatDelay(uint16_t ms);
+// The delay as last given (the default until then).
+uint16_t InputRepeatDelay();
+
+// Where the program edits a line of text now: a display without a keyboard of
+// its own brings one up when that place is tapped. The line that gets the
+// focus says so and takes it back when it loses it.
+struct TextEntry {
+  int x, y, w, h;  // screen pixels; w == 0: no line is being edited
+  bool digits;     // the line takes digits only
+  bool operator==(const TextEntry&) const = default;
+};
+// The edited line of owner (any pointer naming it) at that place.
+void SetTextEntry(const void* owner, const TextEntry& place);
+// No line edited any more, unless another owner's has taken the place since.
+void ClearTextEntry(const void* owner);
+// The line being edited now (w == 0: none).
+const TextEntry& CurrentTextEntry();
+
+// What a swipe on a touch screen moves: the program says where a view moves by
+// steps of a known size on the screen, and the display turns a finger's travel
+// into that many arrow keys. A view walked by its arrows (the maze) gives its
+// square; a pane of lines scrolled by its arrows (the help text) gives its
+// line, and there the content follows the finger. The newest place stands; a
+// view over the others that takes none of this (a dialog, a menu) gives an
+// empty place.
+struct SwipeArea {
+  int x, y, w, h;         // screen pixels; w == 0: swipes move nothing here
+  double step_x, step_y;  // screen pixels of one arrow key's move (0: none that way)
+  bool drags;             // the content follows the finger (finger up: Down)
+  bool operator==(const SwipeArea&) const = default;
+};
+// The place of owner (any pointer naming it); a later owner's comes first.
+void SetSwipeArea(const void* owner, const SwipeArea& area);
+// Owner's place goes; the one set before it stands again.
+void ClearSwipeArea(const void* owner);
+// The place that stands now (w == 0: none).
+const SwipeArea& CurrentSwipeArea();
+
+// What a display can do beyond showing the screen, as its driver states it.
+enum DisplayAbility : unsigned {
+  kDisplaySounds = 1,  // the speaker is heard through the host
+};
+
+// One entry of the table of display drivers; each backend defines its own.
+struct DisplayDriver {
+  const char* name;    // as InstallUserDriver and BGIDRIV name it
+  unsigned abilities;  // DisplayAbility bits
+  // The display to open: a new one, closed and deleted with it, or with
+  // shared set the backend's one display, which outlives it.
+  Display* (*make)();
+  bool shared;
+};
+
+// Whether the open display can do this; false without one.
+bool DisplayCan(DisplayAbility ability);
+
+// Used by the graphics device. The index of a driver by name (case-insensitive,
+// ".BGI" optional), or -1 when there is none.
 int FindDisplayDriver(std::string_view name);
 // Opens the driver's display as the current one; false when it cannot be opened.
 bool OpenDisplay(int index, int width, int height);

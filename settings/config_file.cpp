@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "controls/message_box.h"
+#include "platform/display.h"
 #include "platform/pc/config_directory.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/dos.h"
@@ -188,6 +189,7 @@ void ApplyConfig() {
   Settings.SaverSpeed = r.SaverSpeed;
   Settings.SaverColor = r.SaverColor;
   Settings.MouseRepeat = r.MouseRepeat;
+  SetInputRepeatDelay(Settings.MouseRepeat);
   Settings.MouseSwapButtons = r.MouseSwapButtons;
   // The shape is the index's low byte; the high byte is not looked at.
   Settings.MouseCursor = CursorShape(static_cast<uint8_t>(r.MouseCursor));

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/screen_saver.h"
 #include "controls/string_list.h"
+#include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "settings/colors_dialog.h"
 #include "settings/config_file.h"
@@ -162,6 +163,7 @@ void SystemDialog::HandleEvent(Event& event) {
       if (MouseTestDone) {
         Settings.MouseSwapButtons = SavedSwapButtons;
         Settings.MouseRepeat = SavedRepeat;
+        SetInputRepeatDelay(Settings.MouseRepeat);
         SetMouseCursor(Settings.MouseCursor);
       }
       if (ColorsChanged) Settings.SetColors(SavedColors);
@@ -170,6 +172,7 @@ void SystemDialog::HandleEvent(Event& event) {
       SetMouseCursor(CursorShape(Cursor->GetIndex()));
       Settings.MouseSwapButtons = SwapButtons->Ticked;
       Settings.MouseRepeat = static_cast<uint16_t>(Repeat->Value);
+      SetInputRepeatDelay(Settings.MouseRepeat);
       MouseTestDone = true;
       break;
     case cmWindowTest:

@@ -96,21 +96,8 @@ std::optional<int> Number(std::string_view text, int least, int most) {
 std::string ToPage(const std::string& utf8, int line) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + size_t(extra) >= utf8.size())
-      throw SourceError{line, "invalid UTF-8"};
-    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<uint8_t>(utf8[i + size_t(k)]);
-      if ((next & 0xC0) != 0x80) throw SourceError{line, "invalid UTF-8"};
-      code = code << 6 | (next & 0x3F);
-    }
-    i += size_t(extra) + 1;
-    // Overlong forms, surrogates and codes past U+10FFFF are not UTF-8 either.
-    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-      throw SourceError{line, "invalid UTF-8"};
+    char32_t code;
+    if (!DecodeUtf8(utf8, i, code)) throw SourceError{line, "invalid UTF-8"};
     if (code < 0x20 || code == 0x7F) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "%02X", unsigned(code));

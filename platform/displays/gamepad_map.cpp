@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "platform/display.h"
+
 namespace {
 
 constexpr uint64_t kFrameMs = 16;  // the repeat of a delay of 0
-constexpr uint16_t kDefaultRepeatMs = 150;  // the settings' default
-const uint16_t* repeat_setting = nullptr;
+uint16_t repeat_ms = kDefaultInputRepeatMs;
 
 }  // namespace
 
@@ -44,9 +45,9 @@ const PadButton* StickDirection(double x, double y) {
   return &kPadButtons[row];
 }
 
-void SetPadRepeatSetting(const uint16_t* ms) { repeat_setting = ms; }
+void SetInputRepeatDelay(uint16_t ms) { repeat_ms = ms; }
 
-uint16_t PadRepeatDelay() { return repeat_setting != nullptr ? *repeat_setting : kDefaultRepeatMs; }
+uint16_t InputRepeatDelay() { return repeat_ms; }
 
 void PadWalk::Hold(const PadButton* direction, uint64_t now) {
   if (direction == held_) return;
@@ -57,7 +58,7 @@ void PadWalk::Hold(const PadButton* direction, uint64_t now) {
 
 uint16_t PadWalk::Due(uint64_t now, bool buffer_empty) {
   if (held_ == nullptr || now < next_) return 0;
-  const uint16_t delay = PadRepeatDelay();
+  const uint16_t delay = InputRepeatDelay();
   next_ = now + (delay > 0 ? delay : kFrameMs);
   const bool first = first_;
   first_ = false;

@@ -3,7 +3,8 @@
 // SDL's game controller, the page the browser's Gamepad interface in its
 // standard mapping). Each button types one BIOS key; the d-pad and the left
 // stick walk: their arrow key comes at the press and again every repeat delay
-// (the settings' mouse repeat) while held.
+// (the settings' mouse repeat, see SetInputRepeatDelay) while held. What is
+// held and which hand walks is the host input's rule (host_input.h).
 #include <cstdint>
 
 struct PadButton {
@@ -26,11 +27,6 @@ const PadButton* PadButtonForWeb(int web_button);
 const PadButton* StickDirection(double x, double y);
 constexpr double kStickDeadZone = 0.5;
 
-// The delay between two steps of a held direction, in milliseconds, read from
-// where the settings keep it (nullptr: 150, the settings' default). 0 repeats
-// once a frame.
-void SetPadRepeatSetting(const uint16_t* ms);
-uint16_t PadRepeatDelay();
 
 // The held walking direction of one gamepad (d-pad or stick), and when its key
 // is due again. Times are milliseconds of any steady clock.

@@ -1,4 +1,4 @@
-#include "platform/displays/swipe_area.h"
+#include "platform/display.h"
 
 #include <algorithm>
 #include <utility>

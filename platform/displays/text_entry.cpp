@@ -1,4 +1,4 @@
-#include "platform/displays/text_entry.h"
+#include "platform/display.h"
 
 namespace {
 

@@ -87,50 +87,6 @@ const Reverse& ReverseTable() {
   return table;
 }
 
-// Decodes one UTF-8 sequence at text[i]; malformed input yields U+FFFD and
-// advances by one byte.
-char32_t DecodeUtf8(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  uint8_t lead = byte(i);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  int extra;
-  char32_t code;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + extra >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += extra + 1;
-  return code;
-}
-
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -146,6 +102,43 @@ void AppendUtf8(std::string& out, char32_t code) {
 
 }  // namespace
 
+bool DecodeUtf8(std::string_view text, size_t& i, char32_t& code) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  const auto malformed = [&] {
+    ++i;
+    code = 0xFFFD;
+    return false;
+  };
+  const uint8_t lead = byte(i);
+  if (lead < 0x80) {
+    ++i;
+    code = lead;
+    return true;
+  }
+  int extra;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    code = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    code = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    code = lead & 0x07;
+  } else {
+    return malformed();
+  }
+  if (i + extra >= text.size()) return malformed();
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return malformed();
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+  if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return malformed();
+  i += extra + 1;
+  return true;
+}
+
 int Cp437FromUnicode(char32_t code) {
   if (code < 0x80) return static_cast<int>(code);  // ASCII, control characters included
   uint8_t byte;
@@ -157,7 +150,9 @@ std::string ToCp437(std::string_view utf8) {
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
-    const int byte = Cp437FromUnicode(DecodeUtf8(utf8, i));
+    char32_t code;
+    DecodeUtf8(utf8, i, code);
+    const int byte = Cp437FromUnicode(code);
     out += byte >= 0 ? static_cast<char>(byte) : '?';
   }
   return out;

@@ -29,20 +29,20 @@ void BiosClearKeys() { head = tail = 0; }
 int BiosKeyCount() { return (tail - head + KeyBufferSize + 1) % (KeyBufferSize + 1); }
 
 bool BiosKeyWaiting() {
-  PumpHost();
+  PumpDisplay();
   return head != tail;
 }
 
 uint16_t BiosReadKey() {
   for (;;) {
-    PumpHost();
+    PumpDisplay();
     if (head != tail) {
       const uint16_t code = ring[head];
       head = Next(head);
       return code;
     }
-    if (HostCanWait()) {
-      IdleHost();
+    if (DisplayCanWait()) {
+      IdleWait();
     } else {
       // Nothing can bring a key; still let a termination signal end the wait.
       CheckTerminationSignal();

@@ -23,10 +23,15 @@ bool virtual_active = false;
 uint64_t virtual_ms = 0;
 uint32_t virtual_ms_of_day = 0;
 
+uint64_t Milliseconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
+}
+
 uint64_t RealMilliseconds() {
-  using namespace std::chrono;
-  static const steady_clock::time_point start = steady_clock::now();
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+  static const uint64_t start = MonotonicMilliseconds();
+  return MonotonicMilliseconds() - start;
 }
 
 uint32_t RealMillisecondsOfDay() {
@@ -42,6 +47,16 @@ uint32_t RealMillisecondsOfDay() {
 }
 
 }  // namespace
+
+uint64_t MonotonicMilliseconds() { return Milliseconds(CLOCK_MONOTONIC); }
+
+uint64_t CoarseMonotonicMilliseconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  return Milliseconds(CLOCK_MONOTONIC_COARSE);
+#else
+  return MonotonicMilliseconds();
+#endif
+}
 
 uint64_t ClockMilliseconds() { return virtual_active ? virtual_ms : RealMilliseconds(); }
 
@@ -78,23 +93,23 @@ uint32_t BiosTickCount() {
 
 void Delay(unsigned ms) {
   if (virtual_active) {
-    PumpHost();
+    PumpDisplay();
     while (ms > 0) {
       const unsigned step = std::min(ms, kVirtualStepMs);
       AdvanceVirtualClock(step);
       ms -= step;
-      PumpHost();
+      PumpDisplay();
     }
     return;
   }
   const uint64_t end = RealMilliseconds() + ms;
   for (;;) {
-    PumpHost();
+    PumpDisplay();
     const uint64_t now = RealMilliseconds();
     if (now >= end) return;
-    if (HostCanWait()) {
+    if (DisplayCanWait()) {
       // Until the end: the wait ends sooner for input or a picture to present.
-      WaitHost(static_cast<int>(end - now));
+      WaitDisplay(static_cast<int>(end - now));
     } else {
       CheckTerminationSignal();  // the displays check it when they pump
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint64_t>(end - now, kSignalPollMs)));
@@ -104,5 +119,5 @@ void Delay(unsigned ms) {
 
 void StepDelay(unsigned ms) {
   if (ms != 0) Delay(ms);
-  else WaitHost(kStepFrameMs);  // ends sooner for input or a picture to present
+  else WaitDisplay(kStepFrameMs);  // ends sooner for input or a picture to present
 }

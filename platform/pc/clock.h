@@ -8,6 +8,12 @@ constexpr int32_t SecondsPerDay = 24 * 3600;
 
 // Milliseconds since an arbitrary start; never goes back.
 uint64_t ClockMilliseconds();
+// The host's monotonic clock in milliseconds, real time even under the virtual
+// clock: what the displays pace frames by and the speaker rests by.
+uint64_t MonotonicMilliseconds();
+// The same clock at a few nanoseconds a read, its ticks a few milliseconds
+// apart at most: for the drawing path, which asks after every call.
+uint64_t CoarseMonotonicMilliseconds();
 // Milliseconds since midnight of the time of day (wraps at 86400000).
 uint32_t MillisecondsOfDay();
 

@@ -8,16 +8,16 @@ const HostTurn* current = nullptr;
 
 void SetHostTurn(const HostTurn* turn) { current = turn; }
 
-void PumpHost() {
+void PumpDisplay() {
   if (current != nullptr) current->pump();
 }
 
-bool HostCanWait() { return current != nullptr; }
+bool DisplayCanWait() { return current != nullptr; }
 
-void WaitHost(int ms) {
+void WaitDisplay(int ms) {
   if (current != nullptr) current->wait(ms);
 }
 
-void IdleHost() {
+void IdleWait() {
   if (current != nullptr) current->idle();
 }

@@ -1,9 +1,8 @@
 #include "platform/pc/speaker.h"
 
-#include <chrono>
+#include <cstddef>
 
 #include "platform/pc/clock.h"
-#include "platform/displays/headless/headless_display.h"
 #include "platform/pc/speaker_output.h"
 
 namespace {
@@ -13,13 +12,14 @@ constexpr size_t kLogLimit = 65536;
 
 std::vector<ToneChange> tone_log;
 bool audio_enabled = false;
+bool heard = false;  // the open display lets the speaker be heard
 unsigned requested_hertz = 0;  // what the program asked for
 unsigned playing_hertz = 0;    // what the output plays
-std::chrono::steady_clock::time_point silent_since{};  // when the tone last stopped
+uint64_t silent_since = 0;  // when the tone last stopped, in MonotonicMilliseconds
 unsigned rest_ms = 500;
 
 // Real time even under the virtual clock: the output rests in real time.
-std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+uint64_t Now() { return MonotonicMilliseconds(); }
 
 void Record(unsigned hertz) {
   if (tone_log.size() >= kLogLimit) tone_log.erase(tone_log.begin(), tone_log.begin() + kLogLimit / 2);
@@ -27,7 +27,7 @@ void Record(unsigned hertz) {
 }
 
 // Headless runs stay silent even when the program asked for audio.
-bool Audible() { return audio_enabled && Headless() == nullptr; }
+bool Audible() { return audio_enabled && heard; }
 
 void Play(unsigned hertz) {
   requested_hertz = hertz;
@@ -59,16 +59,18 @@ void EnableSpeakerAudio(bool on) {
   Play(requested_hertz);
 }
 
+void SetSpeakerHeard(bool on) { heard = on; }
+
 void SpeakerRest() {
   if (playing_hertz != 0 || !OutputOpen()) return;
   // The output has played silence since: closing it cuts no wave short.
-  if (Now() - silent_since >= std::chrono::milliseconds(rest_ms)) OutputClose();
+  if (Now() - silent_since >= rest_ms) OutputClose();
 }
 
 int SpeakerMsToRest() {
   if (playing_hertz != 0 || !OutputOpen()) return -1;
-  const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Now() - silent_since).count();
-  return silent >= static_cast<long long>(rest_ms) ? 0 : static_cast<int>(rest_ms - silent);
+  const uint64_t silent = Now() - silent_since;
+  return silent >= rest_ms ? 0 : static_cast<int>(rest_ms - silent);
 }
 
 void SetSpeakerRestMs(unsigned ms) { rest_ms = ms; }

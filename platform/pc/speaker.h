@@ -16,6 +16,9 @@ const std::vector<ToneChange>& ToneLog();
 void ClearToneLog();
 // Audio output through the host (off in headless runs and tests).
 void EnableSpeakerAudio(bool on);
+// Whether the open display lets the speaker be heard (the window and the page
+// do, the headless display does not); its driver says so as it opens.
+void SetSpeakerHeard(bool heard);
 // Called while the program idles: closes the host audio device once the
 // speaker has been silent for half a second (real time), so that audio costs
 // no wake-ups at rest; the next tone opens it again, its wave from the start.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
-#include "platform/displays/text_entry.h"
+#include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "settings/record/settings_record.h"

@@ -32,8 +32,21 @@ TEST_F(DriverTest, UserDriversAreFoundByNameElseMinusEleven) {
   for (const char* name : {"headless", "Headless.bgi", "HEADLESS.BGI"}) EXPECT_EQ(InstallUserDriver(name, nullptr), headless) << name;
   EXPECT_GE(InstallUserDriver("window", nullptr), 0);
   EXPECT_NE(InstallUserDriver("WINDOW", nullptr), headless);
-  for (const char* name : {"", "EGAVGA.BGI", "HEADLESSX", ".BGI", "HEAD LESS", "\xFF\x01"})
+  // The page's driver is the web build's alone.
+  for (const char* name : {"", "EGAVGA.BGI", "HEADLESSX", ".BGI", "HEAD LESS", "\xFF\x01", "PAGE"})
     EXPECT_EQ(InstallUserDriver(name, nullptr), grError) << name;
+}
+
+// What a display can do is its driver's data: without a display nothing, the
+// headless one keeps the speaker silent.
+TEST_F(DriverTest, WhatADisplayCanDoComesWithItsDriver) {
+  EXPECT_FALSE(DisplayCan(kDisplaySounds));
+  int driver = InstallUserDriver("HEADLESS", nullptr), mode = VGAHi;
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), grOk);
+  EXPECT_FALSE(DisplayCan(kDisplaySounds));
+  CloseGraph();
+  EXPECT_FALSE(DisplayCan(kDisplaySounds));
 }
 
 TEST_F(DriverTest, EachModeOpensItsSizeAndGraphResultIsReadOnce) {
@@ -47,7 +60,7 @@ TEST_F(DriverTest, EachModeOpensItsSizeAndGraphResultIsReadOnce) {
     EXPECT_TRUE(GraphicsActive());
     EXPECT_EQ(GetMaxX(), 639);
     EXPECT_EQ(GetMaxY(), c.max_y);
-    EXPECT_EQ(CurrentDisplay(), Headless());
+    EXPECT_EQ(CurrentDisplay(), &Headless()->Memory());
   }
   int driver = InstallUserDriver("HEADLESS", nullptr), mode = 3;
   InitGraph(driver, mode, "");
@@ -97,6 +110,7 @@ TEST_F(DriverTest, AnExplicitlyChosenOffscreenDriverOpensTheWindowDisplay) {
   ASSERT_NE(CurrentDisplay(), nullptr);
   EXPECT_STREQ(CurrentDisplay()->Name(), "WINDOW");
   EXPECT_EQ(Headless(), nullptr);
+  EXPECT_TRUE(DisplayCan(kDisplaySounds)) << "the window's driver says the speaker is heard";
   EXPECT_EQ(GetMaxY(), 349);
   SetColor(14);
   Line(0, 0, 639, 349);

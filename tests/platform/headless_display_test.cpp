@@ -233,25 +233,6 @@ TEST_F(HeadlessDisplayTest, ARareDrawDuringLongWorkShowsTheFrameAfter) {
   EXPECT_FALSE(TheScreen().Changed());
 }
 
-TEST(FramePacer, PollsPresentOnceAFrameAndDrawingAfterAWholeFrame) {
-  FramePacer pacer;
-  pacer.SetFrame(16);
-  EXPECT_EQ(pacer.ToNextFrame(1000), 0u);  // nothing presented yet
-  pacer.Presented(1000);
-  EXPECT_EQ(pacer.ToNextFrame(1000), 16u);
-  EXPECT_EQ(pacer.ToNextFrame(1010), 6u);
-  EXPECT_EQ(pacer.ToNextFrame(1016), 0u);
-  EXPECT_FALSE(pacer.DueFromDrawing(1100));  // the change is seen here
-  EXPECT_FALSE(pacer.DueFromDrawing(1115));
-  EXPECT_TRUE(pacer.DueFromDrawing(1116));
-  pacer.Presented(1116);
-  EXPECT_FALSE(pacer.DueFromDrawing(1120));
-  EXPECT_FALSE(pacer.DueFromDrawing(1131));
-  EXPECT_TRUE(pacer.DueFromDrawing(1136));
-  pacer.SetFrame(0);
-  EXPECT_EQ(pacer.Frame(), 1u);
-}
-
 TEST_F(HeadlessDisplayTest, TheDisplayTellsTheDriverWhetherThereIsAPointer) {
   uint16_t buttons = 0;
   EXPECT_EQ(MouseDriverReset(buttons), 0xFFFF);

@@ -8,6 +8,7 @@
 #include "platform/displays/gamepad_map.h"
 #include "platform/displays/sdl/sdl_display.h"
 #include "platform/pc/bios_keyboard.h"
+#include "platform/pc/mouse_driver.h"
 #include "sdl_window_fixture.h"
 #include "support/scoped_env.h"
 
@@ -59,13 +60,16 @@ class SdlGamepadTest : public SdlWindowTest {
   SDL_Joystick* joystick_ = nullptr;
 };
 
-// Every row of the map through SDL's events: pressed and released, the
-// button types its key once; SDL's other buttons type nothing.
-TEST_F(SdlGamepadTest, EachButtonTypesItsKey) {
-  for (const PadButton& b : kPadButtons) {
-    Button(b.sdl_button, true);
-    Button(b.sdl_button, false);
-    EXPECT_EQ(Keys(), std::vector<uint16_t>{b.key}) << b.name;
+// SDL's buttons reach the host input by SDL's numbering: a button types its
+// key once, pressed and released; SDL's buttons outside the map type nothing.
+// (Each row's key is the host input's table test.)
+TEST_F(SdlGamepadTest, ButtonsTypeByTheirSdlNumber) {
+  for (const auto& [button, key] : {std::pair{SDL_CONTROLLER_BUTTON_A, 0x1C0D}, std::pair{SDL_CONTROLLER_BUTTON_BACK, 0x2D00},
+                                    std::pair{SDL_CONTROLLER_BUTTON_START, 0x4400},
+                                    std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x4B00}}) {
+    Button(button, true);
+    Button(button, false);
+    EXPECT_EQ(Keys(), std::vector<uint16_t>{static_cast<uint16_t>(key)}) << button;
   }
   for (int button = 0; button < kButtons; ++button) {
     if (PadButtonForSdl(button) != nullptr) continue;
@@ -97,15 +101,13 @@ TEST_F(SdlGamepadTest, TheDpadAndTheStickWalk) {
 // A held direction's next step is due at the repeat delay: the display's wait
 // ends for it (no test of wall time: the delay is checked against the walk's own).
 TEST_F(SdlGamepadTest, AHeldDirectionKeepsTheWaitShortAndReleaseEndsIt) {
-  uint16_t repeat = 0;  // once a frame
-  SetPadRepeatSetting(&repeat);
+  SetInputRepeatDelay(0);  // once a frame
   Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
   EXPECT_EQ(Keys(), std::vector<uint16_t>{0x4800});
   for (int i = 0; i < 200 && BiosKeyCount() == 0; ++i) CurrentDisplay()->WaitForInput(100);
   EXPECT_EQ(Keys(), std::vector<uint16_t>{0x4800});  // the repeat came within the waits
   Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
   Keys();
-  SetPadRepeatSetting(nullptr);
 }
 
 TEST_F(SdlGamepadTest, UnpluggedWhileHeldStopsWalking) {
@@ -115,11 +117,59 @@ TEST_F(SdlGamepadTest, UnpluggedWhileHeldStopsWalking) {
   SDL_JoystickDetachVirtual(index_);
   joystick_ = nullptr;
   PumpDisplay();
-  uint16_t repeat = 0;
-  SetPadRepeatSetting(&repeat);
+  SetInputRepeatDelay(0);
   for (int i = 0; i < 5; ++i) CurrentDisplay()->WaitForInput(20);
   EXPECT_TRUE(Keys().empty());
-  SetPadRepeatSetting(nullptr);
+}
+
+// Losing the focus lets go of what the window will not see released: the
+// pointer's buttons and a held d-pad.
+TEST_F(SdlGamepadTest, LosingTheFocusLetsGoOfTheButtonsAndTheWalk) {
+  SetInputRepeatDelay(0);  // once a frame, from the press on
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.windowID = SDL_GetWindowID(window_);
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  SDL_PushEvent(&press);
+  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  EXPECT_EQ(Keys(), std::vector<uint16_t>{0x4800});
+  uint16_t buttons = 0;
+  int16_t x = 0, y = 0;
+  MouseDriverGetState(buttons, x, y);
+  ASSERT_EQ(buttons, 1);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.windowID = SDL_GetWindowID(window_);
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&lost);
+  PumpDisplay();
+  MouseDriverGetState(buttons, x, y);
+  EXPECT_EQ(buttons, 0);
+  for (int i = 0; i < 5; ++i) CurrentDisplay()->WaitForInput(20);
+  EXPECT_TRUE(Keys().empty());
+  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+}
+
+// Two gamepads: the second one's stick, moved inside its dead zone, does not
+// stop the first one's walk.
+TEST_F(SdlGamepadTest, ASecondGamepadLeavesTheFirstOnesWalk) {
+  const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, kButtons, 0);
+  ASSERT_GE(second, 0) << SDL_GetError();
+  SDL_Joystick* other = SDL_JoystickOpen(second);
+  ASSERT_NE(other, nullptr);
+  PumpDisplay();
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  EXPECT_EQ(Keys(), std::vector<uint16_t>{0x4B00});
+  SDL_JoystickSetVirtualAxis(other, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+  PumpDisplay();
+  SetInputRepeatDelay(0);
+  for (int i = 0; i < 200 && BiosKeyCount() == 0; ++i) CurrentDisplay()->WaitForInput(100);
+  EXPECT_EQ(Keys(), std::vector<uint16_t>{0x4B00}) << "the first gamepad walks on";
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickClose(other);
+  SDL_JoystickDetachVirtual(second);
+  PumpDisplay();
 }
 
 }  // namespace

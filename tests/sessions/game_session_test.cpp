@@ -39,7 +39,6 @@
 #include "platform/pc/random.h"
 #include "platform/displays/headless/headless_display.h"
 #include "platform/displays/key_translation.h"
-#include "platform/displays/swipe_area.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/runtime.h"
 #include "platform/graphics/screen.h"

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "controls/message_box.h"
+#include "platform/display.h"
 #include "platform/pc/mouse_driver.h"
 #include "settings/colors_dialog.h"
 #include "settings/dialog_fixture.h"
@@ -228,6 +229,7 @@ TEST_F(SystemDialogTest, AMouseTestWithMainThenCancelRestoresThePointer) {
     EXPECT_EQ(Settings.MouseCursor, 0) << "the setting itself stays";
     EXPECT_EQ(Settings.MouseSwapButtons, 1);
     EXPECT_EQ(Settings.MouseRepeat, 250);
+    EXPECT_EQ(InputRepeatDelay(), 250) << "a held gamepad direction walks at it";
   });
   // With the buttons swapped, the right button presses "~Annule".
   Press(cmdCancel, 1);
@@ -237,6 +239,7 @@ TEST_F(SystemDialogTest, AMouseTestWithMainThenCancelRestoresThePointer) {
   EXPECT_EQ(Settings.MouseSwapButtons, 0);
   EXPECT_EQ(Settings.MouseRepeat, 150);
   EXPECT_EQ(ConfigRecord.MouseRepeat, 150);
+  EXPECT_EQ(InputRepeatDelay(), 150);
   EXPECT_EQ(Repaints(), 0);
 }
 

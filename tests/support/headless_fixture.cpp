@@ -80,6 +80,7 @@ void ResetPlatform() {
   NoSound();
   ClearToneLog();
   ResetSettings();
+  SetInputRepeatDelay(kDefaultInputRepeatMs);
 }
 
 void HeadlessTest::SetUp() {

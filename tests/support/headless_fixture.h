@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/graphics/graph.h"
-#include "platform/displays/headless/headless_display.h"
+#include "support/scripted_input.h"
 
 // Puts the platform stand-in and the settings back to their defaults (no display open).
 void ResetPlatform();

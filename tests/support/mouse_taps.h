@@ -3,7 +3,7 @@
 // program looks: what a touchpad tap or `xdotool click` gives.
 #include <cstdint>
 
-#include "platform/displays/headless/headless_display.h"
+#include "support/scripted_input.h"
 #include "platform/pc/mouse_driver.h"
 
 // The pointer moves to (x, y), then press and release arrive at once.

@@ -7,18 +7,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "platform/pc/bios_keyboard.h"
-#include "platform/graphics/cp437.h"
 #include "platform/displays/sdl/screenshot_key.h"
 #include "platform/displays/sdl/window_icon.h"
-#include "platform/displays/key_translation.h"
+#include "platform/pc/clock.h"
+#include "platform/displays/drivers.h"
 #include "platform/pc/runtime.h"
 #include "platform/displays/present_frame.h"
 #include "platform/graphics/screen.h"
@@ -38,19 +36,6 @@ constexpr int kKeypadLast = SDL_SCANCODE_KP_PERIOD;
 // moment before the server takes connections.
 constexpr auto kScreenWait = std::chrono::seconds(1);
 constexpr auto kScreenRetry = std::chrono::milliseconds(50);
-
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// The drawing path asks after every call: a clock of a few nanoseconds a read
-// whose ticks (a few milliseconds at most) are fine against a 16 ms frame.
-uint64_t CoarseNowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec / 1000000);
-}
 
 // The largest whole factor at which the window fits the first display. The work
 // area (the desktop less its panels) costs two round trips on X11: it is asked
@@ -92,27 +77,6 @@ bool StartVideo() {
   }
 }
 
-// Decodes one UTF-8 character; advances text. Malformed bytes give U+FFFD.
-char32_t NextCharacter(const char*& text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  char32_t c = p[0];
-  int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0) {
-    ++text;
-    return 0xFFFD;
-  }
-  if (extra > 0) c &= 0x3F >> extra;
-  for (int i = 1; i <= extra; ++i) {
-    if ((p[i] & 0xC0) != 0x80) {
-      text += i;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (p[i] & 0x3F);
-  }
-  text += 1 + extra;
-  return c;
-}
-
 }  // namespace
 
 // Runs as each event is queued: pointer positions become screen pixels with the
@@ -149,6 +113,9 @@ int SdlDisplay::MapPointer(void* self, SDL_Event* event) {
                  display->height_, out_x, out_y, *x, *y);
   return 1;
 }
+
+const DisplayDriver kWindowDriver = {"WINDOW", kDisplaySounds, [] { return static_cast<Display*>(new SdlDisplay); },
+                                     false};
 
 SdlDisplay::~SdlDisplay() { Close(); }
 
@@ -188,6 +155,7 @@ bool SdlDisplay::Open(int width, int height) {
   surface_w_ = surface_h_ = 0;
   SDL_StartTextInput();
   MouseDriverSetPointerPresent(true);
+  input_.Reset();
   buttons_ = 0;
   shown_ = false;
   exposed_ = true;
@@ -235,14 +203,11 @@ void SdlDisplay::Pump() {
   // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_Event event;
-  const uint64_t now = NowMs();
+  const uint64_t now = MonotonicMilliseconds();
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    if (!pads_.Handle(event, now)) Handle(event);
+    if (!pads_.Handle(event, input_, now)) Handle(event);
   }
-  pads_.Step(now);
-  // A key's text comes with it or not at all.
-  pending_key_ = 0;
-  ignore_text_ = false;
+  input_.EndOfTurn(now);
   if (NeedsPresent() && MillisecondsToPresent() == 0) Present();
 }
 
@@ -256,10 +221,10 @@ bool SdlDisplay::FinishOpening() {
   pads_.Start();
   SDL_PumpEvents();  // the controllers already there arrive as added events
   SDL_Event event;
-  const uint64_t now = NowMs();
+  const uint64_t now = MonotonicMilliseconds();
   bool took = false;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    if (!pads_.Handle(event, now)) Handle(event);
+    if (!pads_.Handle(event, input_, now)) Handle(event);
     took = true;
   }
   return took;
@@ -272,7 +237,7 @@ void SdlDisplay::SetStatus(std::string_view utf8) {
 }
 
 // A window that lost its picture (shown, exposed, resized) gets one at once.
-uint64_t SdlDisplay::MillisecondsToPresent() const { return exposed_ ? 0 : pacer_.ToNextFrame(NowMs()); }
+uint64_t SdlDisplay::MillisecondsToPresent() const { return exposed_ ? 0 : pacer_.ToNextFrame(MonotonicMilliseconds()); }
 
 void SdlDisplay::WaitForInput(int ms) {
   if (window_ == nullptr || ms <= 0) return;
@@ -285,7 +250,7 @@ void SdlDisplay::WaitForInput(int ms) {
   // A key typed before the first wait was taken just now: the wait ends for it.
   if (!pads_.Started() && FinishOpening()) ms = 0;
   if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), MillisecondsToPresent()));
-  if (const int64_t walk = pads_.ToNext(NowMs()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
+  if (const int64_t walk = input_.ToNextStep(MonotonicMilliseconds()); walk >= 0) ms = static_cast<int>(std::min<int64_t>(ms, walk));
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
     // to come arrives on the socket. Sleeping on it ourselves lets a signal end
@@ -312,7 +277,7 @@ void SdlDisplay::WaitForInput(int ms) {
 }
 
 void SdlDisplay::Refresh() {
-  if (window_ == nullptr || !TheScreen().Changed() || X11ConnectionLost() || !pacer_.DueFromDrawing(CoarseNowMs())) {
+  if (window_ == nullptr || !TheScreen().Changed() || X11ConnectionLost() || !pacer_.DueFromDrawing(CoarseMonotonicMilliseconds())) {
     return;
   }
   Present();
@@ -327,7 +292,7 @@ void SdlDisplay::Handle(const SDL_Event& event) {
       KeyDown(event);
       break;
     case SDL_TEXTINPUT:
-      TextInput(event.text.text);
+      input_.Text(event.text.text);
       break;
     case SDL_MOUSEMOTION:
       Pointer(event.motion.x, event.motion.y);
@@ -346,10 +311,8 @@ void SdlDisplay::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (buttons_ != 0) {
-            buttons_ = 0;  // a release outside the window never comes
-            MouseDriverHostInput(pointer_x_, pointer_y_, 0);
-          }
+          buttons_ = 0;
+          input_.FocusLost(MonotonicMilliseconds());
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -384,7 +347,7 @@ void SdlDisplay::KeyDown(const SDL_Event& event) {
     if (full && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
     TrackRealSize();
     exposed_ = true;
-    ignore_text_ = true;
+    input_.KeyTaken();
     return;
   }
   uint32_t text = 0;
@@ -393,41 +356,11 @@ void SdlDisplay::KeyDown(const SDL_Event& event) {
   if (sym.scancode >= kKeypadFirst && sym.scancode <= kKeypadLast && (sym.mod & KMOD_NUM) != 0) {
     text = static_cast<unsigned char>("1234567890."[sym.scancode - kKeypadFirst]);
   }
-  const uint16_t code = TranslateKey(HostKey{static_cast<int>(sym.scancode), text, shift, ctrl, alt});
-  if (code == 0) return;
-  const uint8_t character = static_cast<uint8_t>(code & 0xFF);
-  pending_key_ = 0;
-  ignore_text_ = false;
-  if (!ctrl && !alt && character >= 0x20 && character != 0x7F) {
-    // Its character (with Shift, dead keys and the layout applied) comes as text.
-    pending_key_ = code;
-    return;
-  }
-  BiosStoreKey(code);
-  ignore_text_ = true;
-}
-
-void SdlDisplay::TextInput(const char* utf8) {
-  if (ignore_text_) {
-    ignore_text_ = false;
-    return;
-  }
-  const char* p = utf8;
-  while (*p != '\0') {
-    const int c = Cp437FromUnicode(NextCharacter(p));
-    if (c <= 0) continue;  // not in the code page
-    const auto character = static_cast<uint8_t>(c);
-    // The key just pressed keeps its own scan code when it gave this character.
-    if (pending_key_ != 0 && (pending_key_ & 0xFF) == character) BiosStoreKey(pending_key_);
-    else BiosStoreKey(KeyCodeForChar(character));
-    pending_key_ = 0;
-  }
+  input_.KeyBeforeText(HostKey{static_cast<int>(sym.scancode), text, shift, ctrl, alt});
 }
 
 void SdlDisplay::Pointer(int x, int y) {
-  pointer_x_ = std::clamp(x, 0, width_ - 1);
-  pointer_y_ = std::clamp(y, 0, height_ - 1);
-  MouseDriverHostInput(pointer_x_, pointer_y_, buttons_);
+  input_.Pointer(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1), buttons_);
 }
 
 bool SdlDisplay::NeedsPresent() const {
@@ -501,7 +434,7 @@ void SdlDisplay::Present() {
     // Nothing can be shown now: try again a frame later rather than at once, so
     // the waits never spin; a window that comes back is exposed afresh.
     exposed_ = false;
-    pacer_.Presented(NowMs());
+    pacer_.Presented(MonotonicMilliseconds());
     return;
   }
   const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_;
@@ -539,5 +472,5 @@ void SdlDisplay::Present() {
   screen.ClearChanged();
   presented_ = pointer;
   exposed_ = false;
-  pacer_.Presented(NowMs());
+  pacer_.Presented(MonotonicMilliseconds());
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/displays/frame_pacer.h"
+#include "platform/displays/host_input.h"
 #include "platform/displays/present_frame.h"
 #include "platform/displays/scaling.h"
 #include "platform/displays/sdl/sdl_gamepads.h"
@@ -41,7 +43,6 @@ class SdlDisplay : public Display {
   void Handle(const SDL_Event& event);
   bool FinishOpening();
   void KeyDown(const SDL_Event& event);
-  void TextInput(const char* utf8);
   // Takes a pointer position already mapped to screen pixels by MapPointer.
   void Pointer(int x, int y);
   static int MapPointer(void* self, SDL_Event* event);
@@ -64,8 +65,7 @@ class SdlDisplay : public Display {
   ScaleMode mode_ = ScaleMode::kFill;
   Scaler scaler_;                  // planned for the surface last drawn into
   std::vector<uint32_t> converted_;  // a scaled area before conversion to an unusual surface format
-  uint16_t buttons_ = 0;
-  int pointer_x_ = 0, pointer_y_ = 0;
+  uint16_t buttons_ = 0;  // the pointer's buttons held
   int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
   // The window's size as the X server has it while SDL takes it for
   // fullscreen: with no window manager to carry the switch out, it stays as
@@ -76,8 +76,5 @@ class SdlDisplay : public Display {
   MouseCursorImage presented_{};   // the pointer as last shown
   FramePacer pacer_;
   SdlGamepads pads_;
-  // The key whose character the text input event that follows will bring, or
-  // whether that event is to be ignored (the key went in with Alt or Ctrl).
-  uint16_t pending_key_ = 0;
-  bool ignore_text_ = false;
+  HostInput input_;
 };

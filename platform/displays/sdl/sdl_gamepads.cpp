@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/pc/bios_keyboard.h"
 
 namespace {
 
@@ -54,72 +53,52 @@ void SdlGamepads::Start() {
 }
 
 void SdlGamepads::Close() {
-  for (SDL_GameController* c : open_) SDL_GameControllerClose(c);
+  for (const Pad& pad : open_) SDL_GameControllerClose(pad.controller);
   open_.clear();
   // The next Start begins afresh (SDL reads its joystick hints as it starts).
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   subsystem_ = false;
-  pressed_.clear();
-  stick_x_ = stick_y_ = 0;
-  walk_.Hold(nullptr, 0);
   wake_fds_.clear();
   started_ = false;
 }
 
-bool SdlGamepads::Handle(const SDL_Event& event, uint64_t now) {
+bool SdlGamepads::Handle(const SDL_Event& event, HostInput& input, uint64_t now) {
+  const auto find = [this](int id) {
+    return std::find_if(open_.begin(), open_.end(), [id](const Pad& pad) { return pad.id == id; });
+  };
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
-        if (std::find(open_.begin(), open_.end(), c) == open_.end()) open_.push_back(c);
+        const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (find(id) == open_.end()) open_.push_back(Pad{c, id});
       }
       FindWakeDescriptors();
       return true;
     case SDL_CONTROLLERDEVICEREMOVED:
-      for (auto it = open_.begin(); it != open_.end(); ++it) {
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
-          SDL_GameControllerClose(*it);
-          open_.erase(it);
-          break;
-        }
+      if (const auto it = find(event.cdevice.which); it != open_.end()) {
+        SDL_GameControllerClose(it->controller);
+        open_.erase(it);
       }
-      if (open_.empty()) {  // nothing held any more
-        pressed_.clear();
-        stick_x_ = stick_y_ = 0;
-        Update(now);
-      }
+      input.PadGone(event.cdevice.which, now);  // nothing of it is held any more
       FindWakeDescriptors();
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      const PadButton* b = PadButtonForSdl(event.cbutton.button);
-      if (b == nullptr) return true;
-      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-      if (!b->walks) {
-        if (down) BiosStoreKey(b->key);
-        return true;
-      }
-      pressed_.erase(std::remove(pressed_.begin(), pressed_.end(), b), pressed_.end());
-      if (down) pressed_.push_back(b);
-      Update(now);
+    case SDL_CONTROLLERBUTTONUP:
+      input.PadButtonChange(event.cbutton.which, PadButtonForSdl(event.cbutton.button),
+                            event.type == SDL_CONTROLLERBUTTONDOWN, now);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      const auto it = find(event.caxis.which);
+      if (it == open_.end()) return true;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->x = event.caxis.value / kAxisRange;
+      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->y = event.caxis.value / kAxisRange;
+      else return true;
+      input.PadStick(it->id, it->x, it->y, now);
       return true;
     }
-    case SDL_CONTROLLERAXISMOTION:
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_x_ = event.caxis.value / kAxisRange;
-      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_y_ = event.caxis.value / kAxisRange;
-      else return true;
-      Update(now);
-      return true;
     default:
       return false;
   }
-}
-
-void SdlGamepads::Update(uint64_t now) {
-  walk_.Hold(!pressed_.empty() ? pressed_.back() : StickDirection(stick_x_, stick_y_), now);
-}
-
-void SdlGamepads::Step(uint64_t now) {
-  if (const uint16_t key = walk_.Due(now, BiosKeyCount() == 0)) BiosStoreKey(key);
 }
 
 // SDL reads the gamepads when it pumps, but has no thread of its own that would

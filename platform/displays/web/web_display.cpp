@@ -1,16 +1,15 @@
 #include "platform/displays/web/web_display.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
-#include "platform/displays/key_translation.h"
 #include "platform/displays/present_frame.h"
-#include "platform/displays/text_entry.h"
+#include "platform/display.h"
 #include "platform/displays/web/web_png.h"
-#include "platform/graphics/cp437.h"
 #include "platform/graphics/screen.h"
 #include "platform/pc/bios_keyboard.h"
+#include "platform/pc/clock.h"
+#include "platform/displays/drivers.h"
 #include "platform/pc/runtime.h"
 
 // The JavaScript half (web_display.js).
@@ -43,30 +42,16 @@ namespace {
 
 constexpr int32_t kF5Usage = 62;
 
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
-uint16_t WebKeyCode(const WebEvent& key) {
-  const bool shift = (key.mods & 1) != 0;
-  const bool ctrl = (key.mods & 2) != 0;
-  const bool alt = (key.mods & 4) != 0;
-  const auto text = static_cast<uint32_t>(std::max(key.text, 0));
-  const uint16_t code = TranslateKey(HostKey{key.usage, text, shift, ctrl, alt});
-  if (code != 0 || ctrl || alt || text == 0) return code;
-  // A character key the PC keyboard lacks still types its character.
-  const int c = Cp437FromUnicode(static_cast<char32_t>(text));
-  return c > 0 ? KeyCodeForChar(static_cast<uint8_t>(c)) : 0;
+HostKey WebHostKey(const WebEvent& key) {
+  return HostKey{key.usage, static_cast<uint32_t>(std::max(key.text, 0)), (key.mods & 1) != 0, (key.mods & 2) != 0,
+                 (key.mods & 4) != 0};
 }
 
-const PadButton* WalkDirection(int index) {
-  // The gamepad map's d-pad rows: up, down, left, right.
-  static const int kRows[] = {12, 13, 14, 15};
-  return index >= 0 && index < 4 ? PadButtonForWeb(kRows[index]) : nullptr;
-}
+const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds, [] { return static_cast<Display*>(new WebDisplay); }, false};
+const DisplayDriver kPageAsWindowDriver = {"WINDOW", kDisplaySounds, kPageDriver.make, false};
 
 WebDisplay::~WebDisplay() { Close(); }
 
@@ -79,16 +64,14 @@ bool WebDisplay::Open(int width, int height) {
   open_ = true;
   frame_.Resize(width, height);
   MouseDriverSetPointerPresent(true);
-  buttons_ = 0;
-  touch_walk_ = PadWalk{};
+  input_.Reset();
   entry_ = TextEntry{0, 0, 0, 0, false};
   swipe_ = SwipeArea{0, 0, 0, 0, 0, 0, false};
   web_swipe_area(0, 0, 0, 0, 0, 0, 0);
-  for (Pad& pad : pads_) pad = Pad{};
   Place();
   presented_ = MouseDriverCursor();
   pacer_ = FramePacer{};
-  last_yield_ = NowMs();
+  last_yield_ = MonotonicMilliseconds();
   Present();
   return true;
 }
@@ -133,7 +116,7 @@ void WebDisplay::Pump() {
   if (!open_) return;
   WebEvent event{};
   while (web_next_event(&event) != 0) Handle(event);
-  Walk();
+  input_.EndOfTurn(MonotonicMilliseconds());
   const TextEntry& entry = CurrentTextEntry();
   if (entry != entry_) {
     entry_ = entry;
@@ -144,15 +127,15 @@ void WebDisplay::Pump() {
     swipe_ = swipe;
     web_swipe_area(swipe.x, swipe.y, swipe.w, swipe.h, swipe.step_x, swipe.step_y, swipe.drags ? 1 : 0);
   }
-  if (NeedsPresent() && pacer_.ToNextFrame(NowMs()) == 0) Present();
+  if (NeedsPresent() && pacer_.ToNextFrame(MonotonicMilliseconds()) == 0) Present();
   ShowPresented();
 }
 
 void WebDisplay::WaitForInput(int ms) {
   if (!open_) return;
   ms = std::max(ms, 0);
-  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(NowMs())));
-  const int64_t step = ToNextStep();
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(MonotonicMilliseconds())));
+  const int64_t step = input_.ToNextStep(MonotonicMilliseconds());
   if (step >= 0) ms = static_cast<int>(std::min<int64_t>(ms, step));
   web_rest(!NeedsPresent() && step < 0 && BiosKeyCount() == 0 ? ms : 0);
   Yield(ms);
@@ -160,7 +143,7 @@ void WebDisplay::WaitForInput(int ms) {
 }
 
 void WebDisplay::Refresh() {
-  if (!open_ || !TheScreen().Changed() || !pacer_.DueFromDrawing(NowMs())) return;
+  if (!open_ || !TheScreen().Changed() || !pacer_.DueFromDrawing(MonotonicMilliseconds())) return;
   Present();
   ShowPresented();
 }
@@ -168,32 +151,13 @@ void WebDisplay::Refresh() {
 void WebDisplay::ShowPresented() {
   // The browser shows nothing until the program returns to it: during long work
   // a new picture gets its turn within a frame.
-  if (unshown_ && NowMs() - last_yield_ >= pacer_.Frame()) Yield(0);
+  if (unshown_ && MonotonicMilliseconds() - last_yield_ >= pacer_.Frame()) Yield(0);
 }
 
 void WebDisplay::Yield(int ms) {
   web_wait(ms);
-  last_yield_ = NowMs();
+  last_yield_ = MonotonicMilliseconds();
   unshown_ = false;
-}
-
-void WebDisplay::Walk() {
-  const uint64_t now = NowMs();
-  const auto type = [](uint16_t key) {
-    if (key != 0) BiosStoreKey(key);
-  };
-  type(touch_walk_.Due(now, BiosKeyCount() == 0));
-  for (Pad& pad : pads_) type(pad.walk.Due(now, BiosKeyCount() == 0));
-}
-
-int64_t WebDisplay::ToNextStep() const {
-  const uint64_t now = NowMs();
-  int64_t next = touch_walk_.ToNext(now);
-  for (const Pad& pad : pads_) {
-    const int64_t t = pad.walk.ToNext(now);
-    if (t >= 0 && (next < 0 || t < next)) next = t;
-  }
-  return next;
 }
 
 void WebDisplay::Handle(const WebEvent& event) {
@@ -203,22 +167,17 @@ void WebDisplay::Handle(const WebEvent& event) {
         OfferScreenshot();
         break;
       }
-      const uint16_t code = WebKeyCode(event);
-      if (code != 0) BiosStoreKey(code);
+      input_.Key(WebHostKey(event));
       break;
     }
-    case WebEvent::kPointer:
-      scaler_.ToPicture(event.x, event.y, pointer_x_, pointer_y_);
-      buttons_ = static_cast<uint16_t>(event.buttons & 7);
-      MouseDriverHostInput(pointer_x_, pointer_y_, buttons_);
+    case WebEvent::kPointer: {
+      int x = 0, y = 0;
+      scaler_.ToPicture(event.x, event.y, x, y);
+      input_.Pointer(x, y, static_cast<uint16_t>(event.buttons & 7));
       break;
+    }
     case WebEvent::kBlur:
-      if (buttons_ != 0) {
-        buttons_ = 0;  // a release outside the page never comes
-        MouseDriverHostInput(pointer_x_, pointer_y_, 0);
-      }
-      touch_walk_.Hold(nullptr, NowMs());
-      for (Pad& pad : pads_) pad = Pad{};
+      input_.FocusLost(MonotonicMilliseconds());
       break;
     case WebEvent::kExpose:
       exposed_ = true;
@@ -227,38 +186,17 @@ void WebDisplay::Handle(const WebEvent& event) {
       Place();
       break;
     case WebEvent::kWalk:
-      touch_walk_.Hold(WalkDirection(event.index), NowMs());
+      input_.TouchWalk(HostInput::Direction(event.index), MonotonicMilliseconds());
       break;
-    case WebEvent::kSteps: {
-      // A swipe's travel: its arrow keys at once, as many as the keyboard takes.
-      const PadButton* direction = WalkDirection(event.index);
-      if (direction == nullptr) break;
-      for (int i = 0; i < std::min(event.buttons, 16); ++i) {
-        if (!BiosStoreKey(direction->key)) break;
-      }
+    case WebEvent::kSteps:
+      input_.TouchSteps(HostInput::Direction(event.index), event.buttons);
       break;
-    }
-    case WebEvent::kPadButton: {
-      if (event.index < 0 || event.index >= kPads) break;
-      Pad& pad = pads_[event.index];
-      const PadButton* button = PadButtonForWeb(event.usage);
-      if (button == nullptr) break;
-      if (button->walks) {
-        if (event.buttons != 0) pad.dpad = button;
-        else if (pad.dpad == button) pad.dpad = nullptr;
-        pad.walk.Hold(pad.dpad != nullptr ? pad.dpad : pad.stick, NowMs());
-      } else if (event.buttons != 0) {
-        BiosStoreKey(button->key);
-      }
+    case WebEvent::kPadButton:
+      input_.PadButtonChange(event.index, PadButtonForWeb(event.usage), event.buttons != 0, MonotonicMilliseconds());
       break;
-    }
-    case WebEvent::kPadStick: {
-      if (event.index < 0 || event.index >= kPads) break;
-      Pad& pad = pads_[event.index];
-      pad.stick = StickDirection(event.x / 1000.0, event.y / 1000.0);
-      pad.walk.Hold(pad.dpad != nullptr ? pad.dpad : pad.stick, NowMs());
+    case WebEvent::kPadStick:
+      input_.PadStick(event.index, event.x / 1000.0, event.y / 1000.0, MonotonicMilliseconds());
       break;
-    }
     default:
       break;
   }
@@ -273,7 +211,7 @@ void WebDisplay::Present() {
   if (screen.Width() != width_ || screen.Height() != height_) {
     // Nothing can be shown now: try again a frame later rather than at once.
     exposed_ = false;
-    pacer_.Presented(NowMs());
+    pacer_.Presented(MonotonicMilliseconds());
     return;
   }
   const MouseCursorImage pointer = MouseDriverCursor();
@@ -288,5 +226,5 @@ void WebDisplay::Present() {
   presented_ = pointer;
   exposed_ = false;
   unshown_ = true;
-  pacer_.Presented(NowMs());
+  pacer_.Presented(MonotonicMilliseconds());
 }

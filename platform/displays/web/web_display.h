@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/displays/gamepad_map.h"
+#include "platform/displays/frame_pacer.h"
+#include "platform/displays/host_input.h"
 #include "platform/displays/present_frame.h"
 #include "platform/displays/scaling.h"
-#include "platform/displays/swipe_area.h"
-#include "platform/displays/text_entry.h"
 #include "platform/pc/mouse_driver.h"
 
 // One browser event as the JavaScript half queues it.
@@ -30,17 +29,13 @@ struct WebEvent {
   int32_t index;    // walk, steps: 0 up, 1 down, 2 left, 3 right, -1 none; pad: the gamepad; pad button: its index
 };
 
-// The BIOS code of a browser key event (the rules of the window display).
-uint16_t WebKeyCode(const WebEvent& key);
-
-// The walking direction of a swipe or a touch arrow key (0 up, 1 down, 2 left,
-// 3 right), as the gamepad map's row; nullptr for any other index.
-const PadButton* WalkDirection(int index);
+// A browser key event as the host input takes it.
+HostKey WebHostKey(const WebEvent& key);
 
 class WebDisplay : public Display {
  public:
   ~WebDisplay() override;
-  const char* Name() const override { return "WINDOW"; }
+  const char* Name() const override { return "PAGE"; }
   bool Open(int width, int height) override;
   void Close() override;
   void Pump() override;
@@ -51,20 +46,9 @@ class WebDisplay : public Display {
   void SetStatus(std::string_view text) override;
 
  private:
-  static constexpr int kPads = 4;
-  struct Pad {
-    PadWalk walk;
-    const PadButton* dpad = nullptr;   // the d-pad's direction held
-    const PadButton* stick = nullptr;  // the left stick's
-  };
-
   void Handle(const WebEvent& event);
   // Measures the area the page gives the picture and places the canvas in it.
   void Place();
-  // Types the keys of the held walks that are due.
-  void Walk();
-  // Milliseconds to the next due walk step, or -1.
-  int64_t ToNextStep() const;
   bool NeedsPresent() const;
   void Present();
   // Gives the browser its turn when a picture has waited a frame for it.
@@ -79,15 +63,12 @@ class WebDisplay : public Display {
   // the marked areas go as they are.
   PresentFrame frame_{PresentFrame::Areas::kMarked};
   std::vector<uint32_t> canvas_;  // the canvas's device pixels, R, G, B, A in memory
-  uint16_t buttons_ = 0;
-  int pointer_x_ = 0, pointer_y_ = 0;
   bool exposed_ = true;           // the canvas needs the whole picture
   bool unshown_ = false;          // presented, but the browser has not had a turn since
   MouseCursorImage presented_{};  // the pointer as last shown
   FramePacer pacer_;
   uint64_t last_yield_ = 0;
-  PadWalk touch_walk_;            // a held swipe or touch arrow key
-  Pad pads_[kPads];
+  HostInput input_;
   TextEntry entry_{0, 0, 0, 0, false};  // the edited line as the page knows it
   SwipeArea swipe_{0, 0, 0, 0, 0, 0, false};  // what a swipe moves, as the page knows it
 };
