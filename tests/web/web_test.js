@@ -1185,7 +1185,8 @@ async function main() {
     });
     figures.transferBytes = transfer.bytes;
     figures.uncompressedBytes = transfer.decoded;
-    check(transfer.bytes > 0 && transfer.bytes < 200 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
+    // A ceiling against a sudden growth, not a goal: 207 kB with the Options menu.
+    check(transfer.bytes > 0 && transfer.bytes < 220 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
     for (const [file, type] of [['/qzlaby.wasm', 'application/wasm'], ['/qzlaby.js', 'text/javascript'],
                                 ['/qzlaby.data', 'application/octet-stream'], ['/', 'text/html']]) {
       const headers = responses.get(file);
