@@ -2,7 +2,6 @@
 // which saves the screen as a PNG file.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "platform/graphics/screenshot.h"
 #include "sdl_window_fixture.h"
 #include "support/headless_fixture.h"
+#include "support/png_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -55,22 +55,6 @@ class PictureFolder {
 };
 
 std::string ProgramBase() { return fs::path(ProgramPath()).filename().string(); }
-
-// The picture of a PNG file as 0xRRGGBB pixels; empty when it cannot be read.
-std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
-  width = int(image.width);
-  height = int(image.height);
-  std::vector<uint32_t> rgb(size_t(width) * height);
-  for (size_t i = 0; i < rgb.size(); ++i)
-    rgb[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
-  return rgb;
-}
 
 class ScreenshotTest : public HeadlessTest {};
 

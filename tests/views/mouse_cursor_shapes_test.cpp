@@ -2,7 +2,6 @@
 // shown over the screen where the mouse was moved, and read back from the
 // display's picture. The pointer position is the shape's hot spot; its pixels
 // are the shape's masks drawn as transparent, black outline and white body.
-#include <png.h>
 
 #include <algorithm>
 #include <functional>
@@ -13,28 +12,13 @@
 #include "mouse_fixture.h"
 #include "platform/graphics/graph.h"
 #include "platform/graphics/screen.h"
+#include "support/png_reader.h"
 #include "views/mouse.h"
 
 namespace {
 
 constexpr int kBackground = 3;  // cyan, so that black and white both show
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
-
-// A PNG file's pixels as 0xRRGGBB; empty when it cannot be read.
-std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
-  width = int(image.width);
-  height = int(image.height);
-  std::vector<uint32_t> rgb(size_t(width) * size_t(height));
-  for (size_t i = 0; i < rgb.size(); ++i)
-    rgb[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
-  return rgb;
-}
 
 // What a 16 x 16 cell of the shape shows, by its two masks.
 uint32_t Designed(const MouseCursorShape& shape, int column, int row, uint32_t background) {

@@ -2,7 +2,6 @@
 // at their places, and every pixel against a stored picture (a PNG of the
 // palette's colours); a difference is named by its first pixel and drawn into
 // the build directory.
-#include <png.h>
 
 #include <filesystem>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "platform/graphics/png_writer.h"
 #include "platform/graphics/screen.h"
 #include "settings/record/settings_record.h"
+#include "support/png_reader.h"
 #include "support/snapshot_folder.h"
 #include "windows/etched_box.h"
 #include "windows/icon_view.h"
@@ -33,20 +33,11 @@ constexpr uint8_t kNotAColour = 0xFF;
 // The palette index of each pixel of a PNG file, kNotAColour where a pixel is none
 // of the palette's colours; empty when the file cannot be read.
 std::vector<uint8_t> ReadPicture(const std::string& path, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
-  width = int(image.width);
-  height = int(image.height);
-  std::vector<uint8_t> picture(size_t(width) * size_t(height), kNotAColour);
-  for (size_t i = 0; i < picture.size(); ++i) {
-    const uint32_t rgb = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+  const std::vector<uint32_t> rgb = ReadPng(path, width, height);
+  std::vector<uint8_t> picture(rgb.size(), kNotAColour);
+  for (size_t i = 0; i < picture.size(); ++i)
     for (uint8_t c = 0; c < 16; ++c)
-      if (Palette[c] == rgb) picture[i] = c;
-  }
+      if (Palette[c] == rgb[i]) picture[i] = c;
   return picture;
 }
 
