@@ -26,22 +26,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr"
-  exit 1
-}
-
-# Starts a server; it picks a free display number and writes it once it takes
-# connections.
-start_server() {
-  rm -f "$work/display"
-  mkfifo "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t 30 number <"$work/display" || number=""
-  [ -n "$number" ] || fail "Xvfb did not start"
-}
+# shellcheck source=tests/support/x_server.sh
+. "$(dirname "$0")/../support/x_server.sh"
 
 # Kills the server at once.
 kill_server() {

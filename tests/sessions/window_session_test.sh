@@ -24,18 +24,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr"
-  exit 1
-}
+# shellcheck source=tests/support/x_server.sh
+. "$(dirname "$0")/../support/x_server.sh"
 
-# The server picks a free display number and writes it once it takes connections.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 30 number <"$work/display" || number=""
-[ -n "$number" ] || fail "Xvfb did not start"
+# The server the game runs on.
+start_server
 export DISPLAY=":$number"
 mkdir "$work/temp" "$work/home"
 
