@@ -74,12 +74,12 @@ class RecordingView : public View {
   uint16_t DataSize() override { return uint16_t(Data.size()); }
   void SetData(const void* record) override {
     Note("set " + std::to_string(Offset(record)));
-    std::memcpy(Data.data(), record, Data.size());
+    if (!Data.empty()) std::memcpy(Data.data(), record, Data.size());  // an empty vector's data may be null
     ++SetDataCalls;
   }
   void GetData(void* record) override {
     Note("get " + std::to_string(Offset(record)));
-    std::memcpy(record, Data.data(), Data.size());
+    if (!Data.empty()) std::memcpy(record, Data.data(), Data.size());
     ++GetDataCalls;
   }
   void Activate() override {
