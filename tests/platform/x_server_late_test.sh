@@ -16,7 +16,7 @@ cleanup() {
   [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
   [ -n "$refuser_pid" ] && kill -9 "$refuser_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  [ -n "$late" ] && rm -f "/tmp/.X11-unix/X$late"
+  [ -n "$late" ] && rm -f "/tmp/.X11-unix/X$late" "/tmp/.X$late-lock"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,11 +26,16 @@ trap cleanup EXIT
 # The server the game ends up on.
 start_server
 
-# The game's display: a number no server has (no socket, no lock, no abstract socket).
+# The game's display: a number no server has (no socket, no abstract socket),
+# claimed by its lock file as an X server claims it, with this script's number
+# in it, so that no server started meanwhile (another test's) takes it.
+claim() { (set -C && printf '%10d\n' "$$" >"/tmp/.X$1-lock") 2>/dev/null; }
 late=$((number + 1))
-while [ -e "/tmp/.X11-unix/X$late" ] || [ -e "/tmp/.X$late-lock" ] \
-  || grep -q "@/tmp/.X11-unix/X$late\$" /proc/net/unix; do
+until claim "$late"; do late=$((late + 1)); done
+while [ -e "/tmp/.X11-unix/X$late" ] || grep -q "@/tmp/.X11-unix/X$late\$" /proc/net/unix; do
+  rm -f "/tmp/.X$late-lock"
   late=$((late + 1))
+  until claim "$late"; do late=$((late + 1)); done
 done
 
 # Refuses the first connection to it, then puts a link to the real server's
