@@ -3,6 +3,10 @@
 // still takes one step, and any key stops the walk.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include "controls/message_box.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
 #include "platform/display.h"
@@ -18,6 +22,13 @@ class JunctionSession : public ProgramDirSession {
  protected:
   void Quit() { Display().Keys({kbAltX, Plain('o')}); }
 };
+
+// Runs the check once a walk started by the last key has surely ended: a walk
+// takes a step every repeat delay, and a check comes after half a second.
+void AfterTheWalk(std::function<void()> fn) {
+  Headless()->Wait(10 * 1000);
+  Check(std::move(fn));
+}
 
 bool Open(const Maze& maze, int x, int y) { return maze.Square(x, y) == sqOpen; }
 
@@ -42,7 +53,7 @@ TEST_F(JunctionSession, ShiftRightFromTheStartStopsAtTheNextJunction) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
   d.Key(kbRight, ShiftLeft);
-  Check([] {
+  AfterTheWalk([] {
     const Maze& maze = *TheMaze();
     const int stop = maze.PlayerX;
     ASSERT_EQ(maze.PlayerY, 2);
@@ -62,7 +73,7 @@ TEST_F(JunctionSession, ShiftStopsAtABranchAndAnEndABareArrowTakesOneStep) {
   int presents = 0;
   Check([&] { presents = d.Presents(); });
   d.Key(kbRight, ShiftLeft);
-  Check([&] {
+  AfterTheWalk([&] {
     EXPECT_EQ(TheMaze()->PlayerX, 6);  // the way down branches off
     EXPECT_EQ(TheMaze()->PlayerY, 2);
     // Each of the four steps was shown.
@@ -72,13 +83,13 @@ TEST_F(JunctionSession, ShiftStopsAtABranchAndAnEndABareArrowTakesOneStep) {
   d.Key(kbRight);
   Check([] { EXPECT_EQ(TheMaze()->PlayerX, 7); });
   d.Key(kbRight, ShiftRight);
-  Check([] { EXPECT_EQ(TheMaze()->PlayerX, 9); });  // the passage ends
+  AfterTheWalk([] { EXPECT_EQ(TheMaze()->PlayerX, 9); });  // the passage ends
   d.Key(kbRight, ShiftLeft);
-  Check([] { EXPECT_EQ(TheMaze()->PlayerX, 9); });  // a wall ahead: no step
+  AfterTheWalk([] { EXPECT_EQ(TheMaze()->PlayerX, 9); });  // a wall ahead: no step
   d.Key(kbLeft, ShiftLeft);
-  Check([] { EXPECT_EQ(TheMaze()->PlayerX, 6); });
+  AfterTheWalk([] { EXPECT_EQ(TheMaze()->PlayerX, 6); });
   d.Key(kbDown, ShiftLeft);
-  Check([] {
+  AfterTheWalk([] {
     EXPECT_EQ(TheMaze()->PlayerX, 6);
     EXPECT_GE(TheMaze()->PlayerY, 3);
   });
@@ -107,6 +118,34 @@ TEST_F(JunctionSession, AnyKeyStopsTheWalk) {
     EXPECT_LT(maze.PlayerX, 2 * maze.MazeWidth);
     EXPECT_EQ(BiosKeyCount(), 0);
   });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+// Along a straight passage into the exit's opening the walk ends there, and the
+// game is won as by a step.
+TEST_F(JunctionSession, TheWalkEndsAtTheExitAndWins) {
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([] {
+    Maze* maze = TheMaze();
+    const int y = 2 * maze->MazeHeight;
+    for (int x = 2; x <= 2 * maze->MazeWidth + 1; ++x) {
+      maze->Square(x, y) = sqOpen;
+      maze->Square(x, y - 1) = 1;
+    }
+    maze->PlayerX = 2;
+    maze->PlayerY = int16_t(y);
+    maze->Draw();
+  });
+  d.Key(kbRight, ShiftLeft);
+  AfterTheWalk([] {
+    const Maze& maze = *TheMaze();
+    EXPECT_EQ(maze.PlayerX, 2 * maze.MazeWidth + 1);
+    ASSERT_NE(ModalStack, nullptr);
+    EXPECT_NE(dynamic_cast<MessageBox*>(ModalStack->Executed), nullptr) << "the win's box";
+  });
+  d.Key(Plain('n'));
   Quit();
   EXPECT_EQ(Run(), 0);
 }
