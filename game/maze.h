@@ -66,6 +66,10 @@ class Maze : public View, public MazeGrid {
 
  private:
   void MovePlayer(int x, int y);
+  // Walks (dx, dy) square by square until the passage branches, turns or ends,
+  // or the exit; any key stops it.
+  void RunToJunction(int dx, int dy);
+  bool AtExit() const { return PlayerX == 2 * MazeWidth + 1 && PlayerY == 2 * MazeHeight; }
   void Win();
   static size_t Index(int x, int y) { return size_t(x - 1) * GridRows + size_t(y - 1); }
   // What a square the player has left shows.

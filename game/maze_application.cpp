@@ -213,7 +213,19 @@ void MazeApplication::HandleEvent(Event& event) {
       return;
     }
   }
+  if (event.Kind == evKey && event.KeyCode == kbPause) {
+    Pause();
+    ClearEvent(event);
+    return;
+  }
   Application::HandleEvent(event);
+  // Where the keyboard has no Pause key, P stands for it, unless something else took it.
+  if (event.Kind == evKey && DisplayCan(kDisplayNoPauseKey) && (event.KeyCode & 0xFF) != 0 &&
+      (event.KeyCode & 0xDF) == 'P') {
+    Pause();
+    ClearEvent(event);
+    return;
+  }
   if (event.Kind != evCommand) return;
   switch (event.Command) {
     case cmdTrail:

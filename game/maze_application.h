@@ -42,6 +42,7 @@ constexpr uint16_t kbCtrlT = 0x1414;
 constexpr uint16_t kbF2 = 0x3C00;
 constexpr uint16_t kbCtrlZ = 0x2C1A;
 constexpr uint16_t kbCtrlL = 0x260C;
+constexpr uint16_t kbPause = 0x4500;  // the Pause key, which the designed game never reads
 
 // The maker's notice of the title and the about box.
 extern const char* const MakerNotice;

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/bios_keyboard.h"
 #include "platform/pc/clock.h"
 #include "settings/record/settings_record.h"
 #include "views/mouse.h"
@@ -284,17 +285,45 @@ void Maze::MovePlayer(int x, int y) {
 void Maze::HandleEvent(Event& event) {
   View::HandleEvent(event);
   if (event.Kind != evKey) return;
-  int x = PlayerX, y = PlayerY;
+  int dx = 0, dy = 0;
   switch (event.KeyCode) {
-    case kbRight: ++x; break;
-    case kbLeft: --x; break;
-    case kbUp: --y; break;
-    case kbDown: ++y; break;
+    case kbRight: dx = 1; break;
+    case kbLeft: dx = -1; break;
+    case kbUp: dy = -1; break;
+    case kbDown: dy = 1; break;
     default: return;
   }
-  if (Square(x, y) == sqOpen) MovePlayer(x, y);
   ClearEvent(event);
-  if (PlayerX == 2 * MazeWidth + 1 && PlayerY == 2 * MazeHeight) Win();
+  if (BiosShiftFlags() & (ShiftLeft | ShiftRight)) {
+    RunToJunction(dx, dy);
+  } else if (Square(PlayerX + dx, PlayerY + dy) == sqOpen) {
+    MovePlayer(PlayerX + dx, PlayerY + dy);
+  }
+  if (AtExit()) Win();
+}
+
+void Maze::RunToJunction(int dx, int dy) {
+  while (Square(PlayerX + dx, PlayerY + dy) == sqOpen) {
+    MovePlayer(PlayerX + dx, PlayerY + dy);
+    if (AtExit()) return;
+    // The ways on from here, the one back left out: one straight on walks on.
+    int ways = 0;
+    bool straight = false;
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& step : steps) {
+      if (step[0] == -dx && step[1] == -dy) continue;
+      if (Square(PlayerX + step[0], PlayerY + step[1]) != sqOpen) continue;
+      ++ways;
+      straight = straight || (step[0] == dx && step[1] == dy);
+    }
+    if (ways != 1 || !straight) return;
+    // Each step is seen, at the pace of a held direction; a key stops the walk.
+    Delay(InputRepeatDelay());
+    if (BiosKeyWaiting()) {
+      BiosReadKey();
+      return;
+    }
+  }
 }
 
 void Maze::Win() {

@@ -113,6 +113,7 @@ const SwipeArea& CurrentSwipeArea();
 // What a display can do beyond showing the screen, as its driver states it.
 enum DisplayAbility : unsigned {
   kDisplaySounds = 1,  // the speaker is heard through the host
+  kDisplayNoPauseKey = 2,  // the host's keyboard has no Pause key (the page)
 };
 
 // One entry of the table of display drivers; each backend defines its own.

@@ -14,6 +14,12 @@ void Type(uint16_t code) {
   if (code != 0) BiosStoreKey(code);
 }
 
+// The shift flags a key comes with; Shift counts as the left one.
+void SetFlags(const HostKey& key) {
+  BiosSetShiftFlags(static_cast<uint8_t>((key.shift ? ShiftLeft : 0) | (key.ctrl ? ShiftCtrl : 0) |
+                                         (key.alt ? ShiftAlt : 0)));
+}
+
 }  // namespace
 
 const PadButton* HostInput::Direction(int index) {
@@ -23,6 +29,7 @@ const PadButton* HostInput::Direction(int index) {
 }
 
 void HostInput::Key(const HostKey& key) {
+  SetFlags(key);
   uint16_t code = TranslateKey(key);
   if (code == 0 && !key.ctrl && !key.alt && key.text != 0) {
     const int c = Cp437FromUnicode(static_cast<char32_t>(key.text));
@@ -32,6 +39,7 @@ void HostInput::Key(const HostKey& key) {
 }
 
 void HostInput::KeyBeforeText(const HostKey& key) {
+  SetFlags(key);
   const uint16_t code = TranslateKey(key);
   if (code == 0) return;
   const auto character = static_cast<uint8_t>(code & 0xFF);
@@ -66,7 +74,10 @@ void HostInput::Text(std::string_view utf8) {
   }
 }
 
-void HostInput::BiosKey(uint16_t code) { Type(code); }
+void HostInput::BiosKey(uint16_t code, uint8_t shift_flags) {
+  BiosSetShiftFlags(shift_flags);
+  Type(code);
+}
 
 void HostInput::Pointer(int x, int y, uint16_t buttons) {
   pointer_x_ = x;

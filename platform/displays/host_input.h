@@ -23,6 +23,7 @@ class HostInput {
   // 3 right), as the gamepad map's row; nullptr for any other index.
   static const PadButton* Direction(int index);
 
+  // Every key sets the BIOS shift flags from its modifiers.
   // A key with the character its layout gives (key.text): typed at once. A
   // character key the PC keyboard lacks still types its character.
   void Key(const HostKey& key);
@@ -35,8 +36,8 @@ class HostInput {
   void KeyTaken();
   // Text typed (UTF-8): each character the code page has, as its key.
   void Text(std::string_view utf8);
-  // A BIOS key code as it stands (the headless script).
-  void BiosKey(uint16_t code);
+  // A BIOS key code as it stands, with the shift flags held (the headless script).
+  void BiosKey(uint16_t code, uint8_t shift_flags = 0);
 
   // The pointer at a screen pixel with these buttons held (bit 0 left, bit 1
   // right, bit 2 middle).

@@ -67,6 +67,8 @@ constexpr std::array<KeyEntry, kUsageCount> BuildTable() {
   }
   t[68] = {Kind::kOther, 0x57, 0x8500, 0x8700, 0x8900, 0x8B00};  // F11
   t[69] = {Kind::kOther, 0x58, 0x8600, 0x8800, 0x8A00, 0x8C00};  // F12
+  // Pause: the last byte of its make code (E1 1D 45), no character; Ctrl+Pause is Break.
+  t[72] = {Kind::kOther, 0x45, 0x4500, 0x4500, 0, 0x4500};
   t[73] = {Kind::kOther, 0x52, 0x5200, 0x5200, 0x9200, 0xA200};  // Ins
   t[74] = {Kind::kOther, 0x47, 0x4700, 0x4700, 0x7700, 0x9700};  // Home
   t[75] = {Kind::kOther, 0x49, 0x4900, 0x4900, 0x8400, 0x9900};  // PgUp

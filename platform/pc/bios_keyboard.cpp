@@ -12,6 +12,7 @@ namespace {
 uint16_t ring[KeyBufferSize + 1];
 int head = 0;  // next key to read
 int tail = 0;  // next free slot
+uint8_t shift_flags = 0;
 
 int Next(int index) { return (index + 1) % (KeyBufferSize + 1); }
 
@@ -24,7 +25,14 @@ bool BiosStoreKey(uint16_t code) {
   return true;
 }
 
-void BiosClearKeys() { head = tail = 0; }
+void BiosClearKeys() {
+  head = tail = 0;
+  shift_flags = 0;
+}
+
+uint8_t BiosShiftFlags() { return shift_flags; }
+
+void BiosSetShiftFlags(uint8_t flags) { shift_flags = flags; }
 
 int BiosKeyCount() { return (tail - head + KeyBufferSize + 1) % (KeyBufferSize + 1); }
 

@@ -13,5 +13,16 @@ bool BiosStoreKey(uint16_t code);
 void BiosClearKeys();
 // Keys in the buffer, without pumping the display.
 int BiosKeyCount();
+// The shift flags (the BIOS data area's byte at 40h:17h): bits for the right
+// and left Shift, Ctrl and Alt.
+constexpr uint8_t ShiftRight = 0x01;
+constexpr uint8_t ShiftLeft = 0x02;
+constexpr uint8_t ShiftCtrl = 0x04;
+constexpr uint8_t ShiftAlt = 0x08;
+// Interrupt 16h function 2: the shift flags as the last key typed left them
+// (a host reports its modifiers with its keys, not on their own).
+uint8_t BiosShiftFlags();
+// Filled by the displays with each key.
+void BiosSetShiftFlags(uint8_t flags);
 // The console library's KeyPressed.
 bool KeyPressed();

@@ -265,3 +265,37 @@ TEST_F(HostInputTest, TextTakesOnlyWellFormedUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each key leaves the BIOS shift flags as its modifiers were, the page's keys and
+// the window's alike, and the next key without them clears them.
+TEST_F(HostInputTest, EachKeySetsTheShiftFlags) {
+  constexpr int kRightArrow = 79;  // USB usage of the right arrow
+  struct Case {
+    const char* what;
+    HostKey key;
+    bool before_text;
+    uint8_t flags;
+    uint16_t typed;
+  };
+  const Case cases[] = {
+      {"Shift+Right in the window", Host(kRightArrow, 0, true), true, ShiftLeft, kRight},
+      {"Right alone", Host(kRightArrow, 0), true, 0, kRight},
+      {"Shift+Right in the page", Host(kRightArrow, 0, true), false, ShiftLeft, kRight},
+      {"Ctrl+Alt+Right (Alt's code)", Host(kRightArrow, 0, false, true, true), false, ShiftCtrl | ShiftAlt, 0x9D00},
+      {"a plain letter", Host(4, 'a'), false, 0, 0x1E61},
+  };
+  for (const Case& c : cases) {
+    if (c.before_text) input_.KeyBeforeText(c.key);
+    else input_.Key(c.key);
+    EXPECT_EQ(BiosShiftFlags(), c.flags) << c.what;
+    EXPECT_EQ(Turn(0), Typed{c.typed}) << c.what;
+  }
+  input_.BiosKey(kRight, ShiftRight);
+  EXPECT_EQ(BiosShiftFlags(), ShiftRight);
+  BiosClearKeys();
+  EXPECT_EQ(BiosShiftFlags(), 0);
+}
+
+}  // namespace

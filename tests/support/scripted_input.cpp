@@ -101,7 +101,7 @@ bool HeadlessDisplay::DeliverDueSteps() {
     uint16_t held = 0;
     switch (step.kind) {
       case Step::kKey:
-        input.BiosKey(step.code);
+        input.BiosKey(step.code, step.flags);
         return true;
       case Step::kMove:
         input.Pointer(step.x, step.y, buttons_);
@@ -148,6 +148,14 @@ void HeadlessDisplay::Key(uint16_t bios_code) {
   Step step;
   step.kind = Step::kKey;
   step.code = bios_code;
+  Append(std::move(step));
+}
+
+void HeadlessDisplay::Key(uint16_t bios_code, uint8_t shift_flags) {
+  Step step;
+  step.kind = Step::kKey;
+  step.code = bios_code;
+  step.flags = shift_flags;
   Append(std::move(step));
 }
 

@@ -47,6 +47,8 @@ class HeadlessDisplay : public HeadlessInputSource {
   // has taken the previous input (the keyboard buffer and the mouse are idle)
   // and its due time on the virtual clock has come.
   void Key(uint16_t bios_code);
+  // A key with modifiers held: the BIOS shift flags it comes with (ShiftLeft...).
+  void Key(uint16_t bios_code, uint8_t shift_flags);
   void Keys(std::initializer_list<uint16_t> codes);
   // Types plain text (code page 437 bytes) as the keys a PC would report.
   void Type(std::string_view cp437);
@@ -78,6 +80,7 @@ class HeadlessDisplay : public HeadlessInputSource {
   struct Step {
     enum Kind { kKey, kMove, kDown, kUp, kClose, kWait, kCall } kind;
     uint16_t code = 0;
+    uint8_t flags = 0;
     int x = 0, y = 0, button = 0;
     uint32_t ms = 0;
     std::function<void()> fn;

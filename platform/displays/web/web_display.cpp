@@ -50,8 +50,9 @@ HostKey WebHostKey(const WebEvent& key) {
                  (key.mods & 4) != 0};
 }
 
-const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds, [] { return static_cast<Display*>(new WebDisplay); }, false};
-const DisplayDriver kPageAsWindowDriver = {"WINDOW", kDisplaySounds, kPageDriver.make, false};
+const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds | kDisplayNoPauseKey,
+                                   [] { return static_cast<Display*>(new WebDisplay); }, false};
+const DisplayDriver kPageAsWindowDriver = {"WINDOW", kDisplaySounds | kDisplayNoPauseKey, kPageDriver.make, false};
 
 WebDisplay::~WebDisplay() { Close(); }
 

@@ -68,7 +68,7 @@ mergeInto(LibraryManager.library, {
                  ArrowLeft: 80, ArrowDown: 81, ArrowUp: 82, NumpadDivide: 84, NumpadMultiply: 85,
                  NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88, Numpad1: 89, Numpad2: 90,
                  Numpad3: 91, Numpad4: 92, Numpad5: 93, Numpad6: 94, Numpad7: 95, Numpad8: 96,
-                 Numpad9: 97, Numpad0: 98, NumpadDecimal: 99, IntlBackslash: 100};
+                 Numpad9: 97, Numpad0: 98, NumpadDecimal: 99, IntlBackslash: 100, Pause: 72};
       for (var k in nav) u[k] = nav[k];
       return u;
     })(),
