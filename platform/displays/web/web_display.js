@@ -533,7 +533,8 @@ mergeInto(LibraryManager.library, {
     // Chromium samples gamepads on a thread of its own from the first
     // getGamepads() or gamepadconnected listener on, pad or none: the page
     // listens only once someone has used it, while it is shown and has the
-    // focus. A pad found is polled until it goes or the page is left.
+    // focus. A pad found is polled until it goes or the page is left, and
+    // looked for again when the page comes back.
     watchPads: function () {
       var want = WebScreen.touched && document.visibilityState === 'visible' && document.hasFocus();
       if (want === WebScreen.padsWatched) return;
@@ -541,6 +542,7 @@ mergeInto(LibraryManager.library, {
       if (want) {
         window.addEventListener('gamepadconnected', WebScreen.startPads);
         window.addEventListener('gamepaddisconnected', WebScreen.onPadGone);
+        WebScreen.startPads();  // a pad found before is not announced again
         return;
       }
       window.removeEventListener('gamepadconnected', WebScreen.startPads);
