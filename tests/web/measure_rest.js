@@ -1,9 +1,9 @@
 // Measures the CPU all of headless Chromium spends on the page at rest (the
-// welcome box, nothing pressed) beside an empty page holding a 640 x 480
+// welcome box, nothing pressed, or after a first key) beside an empty page holding a 640 x 480
 // canvas, and in the screen saver (the settings' Test button), each in a
 // fresh browser, the median of several rounds. A tool, not a
 // test: the figures depend on the machine.
-//   node measure_rest.js URL [--rounds N] [--seconds S] [--chromium PATH] [--only empty,page,saver] [--screenshot FILE]
+//   node measure_rest.js URL [--rounds N] [--seconds S] [--chromium PATH] [--only empty,page,used,saver] [--screenshot FILE]
 // URL is the served page (scripts/measure-web or web/serve.py).
 'use strict';
 const fs = require('fs');
@@ -74,6 +74,7 @@ async function round(kind, emptyUrl) {
       // The welcome box drawn and the program resting.
       const rest = () => page.waitForFunction(() => window.Module && Module.restingSince > 0, {timeout: 30000, polling: 100});
       await rest();
+      if (kind === 'used') await page.keyboard.press('Shift');  // a first key, the welcome box still up
       if (kind === 'saver') {
         // The welcome box closed, Labyrinthe > Configurer..., the saver's Test button.
         await page.keyboard.press('Enter');
@@ -127,7 +128,8 @@ async function main() {
     return `${median(v).toFixed(2)} % (${Math.min(...v).toFixed(2)}-${Math.max(...v).toFixed(2)})`;
   };
   const cpu = kind => median(figures[kind].map(x => x.cpu));
-  const names = {empty: 'empty page, 640 x 480 canvas', page: 'the page at rest', saver: "the page's screen saver"};
+  const names = {empty: 'empty page, 640 x 480 canvas', page: 'the page at rest',
+                 used: 'the page at rest after a first key', saver: "the page's screen saver"};
   for (const kind of kinds) {
     const ratio = kind !== 'empty' && figures.empty ? `, ${(cpu(kind) / cpu('empty')).toFixed(2)}x the empty page` : '';
     const puts = kind !== 'empty' ? `; ${median(figures[kind].map(x => x.puts)).toFixed(1)} canvas updates a second, ` +
