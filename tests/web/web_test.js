@@ -1175,6 +1175,17 @@ async function main() {
     check(scale === 2, `the canvas is scaled ${scale}, expected 2 in a 1400 x 1100 window`);
     log(`welcome box after ${figures.welcomeMs} ms`);
 
+    step = 'gamepads left alone before a first use';
+    // Asking for gamepads, or listening for them, sets Chromium polling: an
+    // untouched page does neither (a pad event finds no listener).
+    const untouched = await page.evaluate(() => {
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', {value: null});
+      window.dispatchEvent(e);
+      return new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(() => resolve(window.__padPolls))));
+    });
+    check(untouched === 0, `the untouched page asked for gamepads ${untouched} times`);
+
     step = 'the compressed transfer';
     const transfer = await page.evaluate(() => {
       const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];

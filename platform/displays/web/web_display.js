@@ -42,6 +42,8 @@ mergeInto(LibraryManager.library, {
     lastTap: null,       // {x, y, at} of the last tap, in screen pixels
     pads: {},            // index: the buttons and axes last sent
     polling: 0,          // the animation frame of the gamepad poll
+    padsWatched: false,  // whether the page listens for gamepads
+    touched: false,      // whether a key, click or touch has reached the page
     HOLD_MS: 300,
     SLOP_PX: 10,         // a touch that moves less is a tap or a hold
     STEP_PX: 24,         // a swipe's step where the program gives none
@@ -525,7 +527,35 @@ mergeInto(LibraryManager.library, {
     },
 
     startPads: function () {
-      if (!WebScreen.polling) WebScreen.polling = requestAnimationFrame(WebScreen.pollPads);
+      if (WebScreen.padsWatched && !WebScreen.polling) WebScreen.polling = requestAnimationFrame(WebScreen.pollPads);
+    },
+
+    // Chromium samples gamepads on a thread of its own from the first
+    // getGamepads() or gamepadconnected listener on, pad or none: the page
+    // listens only once someone has used it, while it is shown and has the
+    // focus. A pad found is polled until it goes or the page is left, and
+    // looked for again when the page comes back.
+    watchPads: function () {
+      var want = WebScreen.touched && document.visibilityState === 'visible' && document.hasFocus();
+      if (want === WebScreen.padsWatched) return;
+      WebScreen.padsWatched = want;
+      if (want) {
+        window.addEventListener('gamepadconnected', WebScreen.startPads);
+        window.addEventListener('gamepaddisconnected', WebScreen.onPadGone);
+        WebScreen.startPads();  // a pad found before is not announced again
+        return;
+      }
+      window.removeEventListener('gamepadconnected', WebScreen.startPads);
+      window.removeEventListener('gamepaddisconnected', WebScreen.onPadGone);
+      if (WebScreen.polling) cancelAnimationFrame(WebScreen.polling);
+      WebScreen.polling = 0;
+      for (var index in WebScreen.pads) WebScreen.releasePad(Number(index));
+    },
+
+    onPageUsed: function () {
+      if (WebScreen.touched) return;
+      WebScreen.touched = true;
+      WebScreen.watchPads();
     },
 
     // Whatever the pad held is let go.
@@ -630,8 +660,11 @@ mergeInto(LibraryManager.library, {
         WebScreen.layout();
         WebScreen.push({kind: 3});
       });
-      window.addEventListener('gamepadconnected', WebScreen.startPads);
-      window.addEventListener('gamepaddisconnected', WebScreen.onPadGone);
+      window.addEventListener('keydown', WebScreen.onPageUsed, true);
+      window.addEventListener('pointerdown', WebScreen.onPageUsed, true);
+      window.addEventListener('focus', WebScreen.watchPads);
+      window.addEventListener('blur', WebScreen.watchPads);
+      document.addEventListener('visibilitychange', WebScreen.watchPads);
       var button = document.getElementById('fullscreen');
       if (button) {
         button.addEventListener('click', function () {
@@ -640,11 +673,6 @@ mergeInto(LibraryManager.library, {
         });
       }
       WebScreen.listenKeys();
-      // A gamepad already known to the page.
-      if (navigator.getGamepads) {
-        var known = navigator.getGamepads();
-        for (var i = 0; i < known.length; i++) if (known[i]) WebScreen.startPads();
-      }
     }
   },
 

@@ -1,0 +1,141 @@
+// Measures the CPU all of headless Chromium spends on the page at rest (the
+// welcome box, nothing pressed, or after a first key) beside an empty page holding a 640 x 480
+// canvas, and in the screen saver (the settings' Test button), each in a
+// fresh browser, the median of several rounds. A tool, not a
+// test: the figures depend on the machine.
+//   node measure_rest.js URL [--rounds N] [--seconds S] [--chromium PATH] [--only empty,page,used,saver] [--screenshot FILE]
+// URL is the served page (scripts/measure-web or web/serve.py).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const puppeteer = require('puppeteer-core');
+
+const args = process.argv.slice(2);
+function option(name, fallback) {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+}
+const url = args[0];
+const rounds = Number(option('--rounds', '5'));
+const seconds = Number(option('--seconds', '10'));
+const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
+const only = option('--only', '');
+const shot = option('--screenshot', '');
+const tick = 100;  // clock ticks a second of /proc/PID/stat
+
+// CPU seconds of a process and all its descendants.
+function treeCpu(root) {
+  const children = new Map();
+  const cpu = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8'); } catch { continue; }
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const ppid = Number(f[1]);
+    cpu.set(Number(name), (Number(f[11]) + Number(f[12])) / tick);
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push(Number(name));
+  }
+  let total = 0;
+  const todo = [root];
+  while (todo.length) {
+    const pid = todo.pop();
+    total += cpu.get(pid) || 0;
+    todo.push(...(children.get(pid) || []));
+  }
+  return total;
+}
+
+const emptyPage = '<!doctype html><html><body style="margin:0;background:#000">' +
+                  '<canvas width="640" height="480"></canvas></body></html>';
+
+async function round(kind, emptyUrl) {
+  const browser = await puppeteer.launch({executablePath: chromium, headless: true,
+                                          args: ['--no-sandbox', '--disable-dev-shm-usage', '--window-size=1400,1100']});
+  try {
+    const page = await browser.newPage();
+    // Counts the canvas's updates and the pixels they put.
+    await page.evaluateOnNewDocument(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      window.__puts = 0;
+      window.__putPixels = 0;
+      CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, dx, dy, w, h) {
+        window.__puts++;
+        window.__putPixels += arguments.length > 3 ? w * h : image.width * image.height;
+        return put.apply(this, arguments);
+      };
+    });
+    await page.setViewport({width: 1280, height: 1000});
+    if (kind === 'empty') {
+      await page.goto(emptyUrl);
+    } else {
+      await page.goto(url);
+      // The welcome box drawn and the program resting.
+      const rest = () => page.waitForFunction(() => window.Module && Module.restingSince > 0, {timeout: 30000, polling: 100});
+      await rest();
+      if (kind === 'used') await page.keyboard.press('Shift');  // a first key, the welcome box still up
+      if (kind === 'saver') {
+        // The welcome box closed, Labyrinthe > Configurer..., the saver's Test button.
+        await page.keyboard.press('Enter');
+        await rest();
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('KeyL');
+        await page.keyboard.up('Alt');
+        await rest();
+        await page.keyboard.press('KeyC');
+        await rest();
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('KeyT');
+        await page.keyboard.up('Alt');
+      }
+      if (shot) await new Promise(r => setTimeout(r, 1000)).then(() => page.screenshot({path: shot}));
+    }
+    await new Promise(r => setTimeout(r, 2000));  // start-up work done
+    const pid = browser.process().pid;
+    const counts = () => page.evaluate(() => [window.__puts, window.__putPixels]);
+    const [puts, pixels] = await counts();
+    const before = treeCpu(pid);
+    const start = process.hrtime.bigint();
+    await new Promise(r => setTimeout(r, seconds * 1000));
+    const wall = Number(process.hrtime.bigint() - start) / 1e9;
+    const cpu = 100 * (treeCpu(pid) - before) / wall;
+    const [putsAfter, pixelsAfter] = await counts();
+    return {cpu, puts: (putsAfter - puts) / wall, pixels: (pixelsAfter - pixels) / wall};
+  } finally {
+    await browser.close();
+  }
+}
+
+const median = v => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+async function main() {
+  if (!url) throw new Error('usage: node measure_rest.js URL [--rounds N] [--seconds S]');
+  const server = http.createServer((req, res) => { res.setHeader('Content-Type', 'text/html'); res.end(emptyPage); });
+  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  const emptyUrl = `http://127.0.0.1:${server.address().port}/`;
+  const kinds = only ? only.split(',') : ['empty', 'page', 'saver'];
+  const figures = Object.fromEntries(kinds.map(k => [k, []]));
+  try {
+    for (let i = 0; i < rounds; i++) {
+      for (const kind of kinds) figures[kind].push(await round(kind, emptyUrl));  // interleaved: the same load for both
+    }
+  } finally {
+    server.close();
+  }
+  const show = r => {
+    const v = r.map(x => x.cpu);
+    return `${median(v).toFixed(2)} % (${Math.min(...v).toFixed(2)}-${Math.max(...v).toFixed(2)})`;
+  };
+  const cpu = kind => median(figures[kind].map(x => x.cpu));
+  const names = {empty: 'empty page, 640 x 480 canvas', page: 'the page at rest',
+                 used: 'the page at rest after a first key', saver: "the page's screen saver"};
+  for (const kind of kinds) {
+    const ratio = kind !== 'empty' && figures.empty ? `, ${(cpu(kind) / cpu('empty')).toFixed(2)}x the empty page` : '';
+    const puts = kind !== 'empty' ? `; ${median(figures[kind].map(x => x.puts)).toFixed(1)} canvas updates a second, ` +
+                                    `${Math.round(median(figures[kind].map(x => x.pixels)))} pixels` : '';
+    console.log(`${names[kind]}: ${show(figures[kind])} of a core${ratio}${puts}`);
+  }
+}
+
+main().catch(e => { console.error(`measure: ${e.message}`); process.exit(1); });
