@@ -13,6 +13,7 @@
 #include "help/help_window.h"
 #include "help/reader/help_file.h"
 #include "help/reader/help_topic.h"
+#include "help_application_fixture.h"
 #include "platform/graphics/cp437.h"
 #include "settings/record/settings_record.h"
 #include "storage/file_storage.h"
@@ -63,22 +64,14 @@ TEST(GameHelpSpacingTest, WrappedTextKeepsQuantitiesAndPunctuationTogether) {
   EXPECT_GT(paragraphs, 20);
 }
 
-class GameHelpPageTest : public ApplicationTest {
+class GameHelpPageTest : public HelpApplicationTest {
  protected:
   void SetUp() override {
-    ApplicationTest::SetUp();
-    SetIconFile(518, BUILD_DIR "/STDICONS.QZI");
-    InitHelpUnit();
-    app = new Application("Test");
+    HelpApplicationTest::SetUp();
     app->SetHelpFile(BUILD_DIR "/qzlaby.HLP", 4, 3);
     app->Activate();
     Display().MouseMove(0, 479);  // keep the pointer off the pane
   }
-  void TearDown() override {
-    ApplicationTest::TearDown();
-    HelpViewer = nullptr;
-  }
-  Application* app = nullptr;
 };
 
 // The about page, as help on the about box shows it: "100 x 90 cases." stays on

@@ -15,6 +15,7 @@
 #include "controls/message_box.h"
 #include "help/help_unit.h"
 #include "help/help_window.h"
+#include "help_application_fixture.h"
 #include "help_fixture.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/heap.h"
@@ -24,20 +25,16 @@
 
 namespace {
 
-class HelpUnitTest : public ApplicationTest {
+class HelpUnitTest : public HelpApplicationTest {
  protected:
   void SetUp() override {
-    ApplicationTest::SetUp();
-    SetIconFile(518, BUILD_DIR "/STDICONS.QZI");
-    InitHelpUnit();
-    app = new Application("Test");
+    HelpApplicationTest::SetUp();
     app->Activate();
     scratch.emplace("labyrinthe-help-unit");
     path = *scratch / "qzaide.HLP";
   }
   void TearDown() override {
-    ApplicationTest::TearDown();
-    HelpViewer = nullptr;
+    HelpApplicationTest::TearDown();
     scratch.reset();
   }
   void WriteHelpFile(const Bytes& bytes) {
@@ -60,7 +57,6 @@ class HelpUnitTest : public ApplicationTest {
     return std::string(StrView(box->Title)) + ": " + text;
   }
 
-  Application* app = nullptr;
   std::optional<ScratchFolder> scratch;
   std::filesystem::path path;
 };

@@ -11,6 +11,7 @@
 #include "controls/scroll_bar.h"
 #include "help/help_unit.h"
 #include "help/help_window.h"
+#include "help_application_fixture.h"
 #include "help_fixture.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/heap.h"
@@ -48,19 +49,12 @@ std::vector<TopicData> Topics() {
           {{{false, "un\rdeux\rtrois"}}, {{3, 9, 5}, {2, 1, 2}}}};
 }
 
-class HelpWindowTest : public ApplicationTest {
+class HelpWindowTest : public HelpApplicationTest {
  protected:
   void SetUp() override {
-    ApplicationTest::SetUp();
-    SetIconFile(518, BUILD_DIR "/STDICONS.QZI");
-    InitHelpUnit();
-    app = new Application("Test");
+    HelpApplicationTest::SetUp();
     app->Activate();
     Display().MouseMove(0, 479);  // keep the pointer off what is looked at
-  }
-  void TearDown() override {
-    ApplicationTest::TearDown();
-    HelpViewer = nullptr;
   }
 
   // Runs a help window over Topics() modally, the script queued before ending with Esc.
@@ -98,7 +92,6 @@ class HelpWindowTest : public ApplicationTest {
     const int x = help.OriginX + 10, y = help.OriginY + 24 + 4 + 10 * (j - 1);
     return CountColor(x, y, x + 8 * 64 + 8, y + 8, color);
   }
-  Application* app = nullptr;
 };
 
 TEST_F(HelpWindowTest, OnVgaThePaneHas64ColumnsAnd29RowsInACentredWindow) {
