@@ -309,12 +309,11 @@ void Maze::RunToJunction(int dx, int dy) {
     // The ways on from here, the one back left out: one straight on walks on.
     int ways = 0;
     bool straight = false;
-    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const auto& step : steps) {
-      if (step[0] == -dx && step[1] == -dy) continue;
-      if (Square(PlayerX + step[0], PlayerY + step[1]) != sqOpen) continue;
+    for (int d = 0; d < 4; ++d) {
+      const int sx = DirectionX(d), sy = DirectionY(d);
+      if ((sx == -dx && sy == -dy) || Square(PlayerX + sx, PlayerY + sy) != sqOpen) continue;
       ++ways;
-      straight = straight || (step[0] == dx && step[1] == dy);
+      straight = straight || (sx == dx && sy == dy);
     }
     if (ways != 1 || !straight) return;
     // Each step is seen, at the pace of a held direction; a key stops the walk.
