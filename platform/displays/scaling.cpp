@@ -36,9 +36,9 @@ ScaleMode ScaleModeFromName(const char* name) {
 
 ScaleMode ScaleModeFromEnvironment() { return ScaleModeFromName(std::getenv("QZLABY_SCALE")); }
 
-PictureRect FitPicture(int out_w, int out_h, int width, int height) {
+OutputRect FitPicture(int out_w, int out_h, int width, int height) {
   if (out_w <= 0 || out_h <= 0 || width <= 0 || height <= 0) return {0, 0, 0, 0};
-  PictureRect r{};
+  OutputRect r{};
   // Compare out_w / out_h with width / height without rounding.
   if (static_cast<int64_t>(out_w) * height <= static_cast<int64_t>(out_h) * width) {
     r.w = out_w;
@@ -59,7 +59,7 @@ int FittingScale(int area_w, int area_h, int width, int height) {
   return std::max(1, std::min(area_w / width, area_h / height));
 }
 
-PictureRect PlacePicture(int out_w, int out_h, int width, int height, ScaleMode mode) {
+OutputRect PlacePicture(int out_w, int out_h, int width, int height, ScaleMode mode) {
   if (mode == ScaleMode::kFill || width <= 0 || height <= 0 || out_w < width || out_h < height) {
     return FitPicture(out_w, out_h, width, height);
   }
@@ -67,11 +67,11 @@ PictureRect PlacePicture(int out_w, int out_h, int width, int height, ScaleMode 
   return {(out_w - width * scale) / 2, (out_h - height * scale) / 2, width * scale, height * scale};
 }
 
-PictureRect PlacePicture(int out_w, int out_h, int width, int height) {
+OutputRect PlacePicture(int out_w, int out_h, int width, int height) {
   return PlacePicture(out_w, out_h, width, height, ScaleMode::kWhole);
 }
 
-void OutputToScreen(const PictureRect& picture, int width, int height, int out_x, int out_y, int& x, int& y) {
+void OutputToScreen(const OutputRect& picture, int width, int height, int out_x, int out_y, int& x, int& y) {
   if (picture.w <= 0 || picture.h <= 0 || width <= 0 || height <= 0) {
     x = y = 0;
     return;
@@ -106,7 +106,7 @@ void Scaler::PlanAxis(int size, int out, std::vector<Taps>& taps, uint32_t& tota
   }
 }
 
-void Scaler::Plan(int width, int height, const PictureRect& rect) {
+void Scaler::Plan(int width, int height, const OutputRect& rect) {
   width_ = width;
   height_ = height;
   rect_ = rect;
@@ -139,7 +139,7 @@ void Scaler::Plan(int width, int height, const PictureRect& rect) {
   }
 }
 
-PictureRect Scaler::OutputArea(const ScreenRect& area) const {
+OutputRect Scaler::ScreenToOutput(const ScreenRect& area) const {
   if (rect_.w <= 0 || rect_.h <= 0) return {rect_.x, rect_.y, 0, 0};
   const int x1 = std::clamp(area.x1, 0, width_ - 1), x2 = std::clamp(area.x2, 0, width_ - 1);
   const int y1 = std::clamp(area.y1, 0, height_ - 1), y2 = std::clamp(area.y2, 0, height_ - 1);
@@ -156,7 +156,7 @@ PictureRect Scaler::OutputArea(const ScreenRect& area) const {
 
 void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out, size_t pitch,
                    PixelOrder order) const {
-  const PictureRect o = OutputArea(area);
+  const OutputRect o = ScreenToOutput(area);
   if (o.w <= 0 || o.h <= 0) return;
   if (whole_ > 0) {
     const int k = whole_;
@@ -214,7 +214,7 @@ void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out
   }
 }
 
-void Scaler::ScalePacked(const uint32_t* picture, const PictureRect& o, uint8_t* out, size_t pitch,
+void Scaler::ScalePacked(const uint32_t* picture, const OutputRect& o, uint8_t* out, size_t pitch,
                          PixelOrder order) const {
   const int ox1 = o.x - rect_.x, ox2 = ox1 + o.w;  // output columns, relative, end excluded
   const int c1 = columns_[static_cast<size_t>(ox1)].first;
@@ -295,6 +295,6 @@ void Scaler::ScalePacked(const uint32_t* picture, const PictureRect& o, uint8_t*
   }
 }
 
-void Scaler::ToPicture(int out_x, int out_y, int& x, int& y) const {
-  OutputToScreen(rect_, width_, height_, out_x, out_y, x, y);
+void Scaler::OutputToScreen(int out_x, int out_y, int& x, int& y) const {
+  ::OutputToScreen(rect_, width_, height_, out_x, out_y, x, y);
 }

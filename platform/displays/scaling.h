@@ -19,24 +19,25 @@ enum class ScaleMode { kFill, kWhole };
 ScaleMode ScaleModeFromName(const char* name);
 ScaleMode ScaleModeFromEnvironment();
 
-// A rectangle in output pixels.
-struct PictureRect {
+// A rectangle in output pixels (the window's or the canvas's); rectangles of
+// the picture itself are ScreenRects, in screen pixels.
+struct OutputRect {
   int x, y, w, h;
 };
 
 // The largest rectangle with the picture's aspect in out_w x out_h, centred.
-PictureRect FitPicture(int out_w, int out_h, int width, int height);
+OutputRect FitPicture(int out_w, int out_h, int width, int height);
 // The largest whole factor (at least 1) at which width x height fits in the area.
 int FittingScale(int area_w, int area_h, int width, int height);
 // Where the picture goes for the mode: kFill fills FitPicture's rectangle;
 // kWhole takes the largest whole factor that fits, or FitPicture's rectangle in
 // an output smaller than the picture.
-PictureRect PlacePicture(int out_w, int out_h, int width, int height, ScaleMode mode);
+OutputRect PlacePicture(int out_w, int out_h, int width, int height, ScaleMode mode);
 // The same at whole factors (kWhole).
-PictureRect PlacePicture(int out_w, int out_h, int width, int height);
+OutputRect PlacePicture(int out_w, int out_h, int width, int height);
 // A position in the output to the picture pixel under it (the one that holds the
 // output pixel's centre), clamped to the picture.
-void OutputToScreen(const PictureRect& picture, int width, int height, int out_x, int out_y, int& x, int& y);
+void OutputToScreen(const OutputRect& picture, int width, int height, int out_x, int out_y, int& x, int& y);
 
 // How output pixels are stored: 0x00RRGGBB (SDL's RGB888 / ARGB8888) or the
 // bytes R, G, B, 255 in memory (a canvas's image data).
@@ -46,8 +47,8 @@ enum class PixelOrder { kXrgb, kRgba };
 class Scaler {
  public:
   // For a width x height picture at rect (output pixels, rect.w and rect.h > 0).
-  void Plan(int width, int height, const PictureRect& rect);
-  const PictureRect& Rect() const { return rect_; }
+  void Plan(int width, int height, const OutputRect& rect);
+  const OutputRect& Rect() const { return rect_; }
   // Whether pixels are copied (rect is a whole multiple of the picture).
   bool Whole() const { return whole_ > 0; }
   // The whole factor: the exact one when Whole(), else the smallest one at or
@@ -55,12 +56,12 @@ class Scaler {
   int Factor() const { return factor_; }
   // The output pixels (absolute, inside Rect()) that an area of the picture
   // reaches; empty (w or h 0) when nothing is planned.
-  PictureRect OutputArea(const ScreenRect& area) const;
-  // Writes OutputArea(area) from picture (0xRRGGBB, width x height). out points
+  OutputRect ScreenToOutput(const ScreenRect& area) const;
+  // Writes ScreenToOutput(area) from picture (0xRRGGBB, width x height). out points
   // at output pixel (0, 0); pitch is in bytes.
   void Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out, size_t pitch, PixelOrder order) const;
-  // OutputToScreen through this placement.
-  void ToPicture(int out_x, int out_y, int& x, int& y) const;
+  // The free OutputToScreen through this placement.
+  void OutputToScreen(int out_x, int out_y, int& x, int& y) const;
 
  private:
   // The picture pixels that one output column or row averages, with weights
@@ -73,11 +74,11 @@ class Scaler {
   void PlanAxis(int size, int out, std::vector<Taps>& taps, uint32_t& total);
   // The sharp scale with the three channels side by side in one word, when
   // every sum fits 21 bits (small weight totals, as the usual sizes give).
-  void ScalePacked(const uint32_t* picture, const PictureRect& o, uint8_t* out, size_t pitch,
+  void ScalePacked(const uint32_t* picture, const OutputRect& o, uint8_t* out, size_t pitch,
                    PixelOrder order) const;
 
   int width_ = 0, height_ = 0;
-  PictureRect rect_{0, 0, 0, 0};
+  OutputRect rect_{0, 0, 0, 0};
   int whole_ = 0;  // the factor when pixels are copied, else 0
   int factor_ = 1;
   std::vector<Taps> columns_, rows_;

@@ -135,29 +135,29 @@ TEST(WindowGeometry, LargestIntegerScaleThatFits) {
 TEST(WindowGeometry, ThePictureKeepsItsAspectInALetterbox) {
   struct Case {
     int out_w, out_h;
-    PictureRect r;
+    OutputRect r;
   };
   for (const Case& c : {Case{1280, 960, {0, 0, 1280, 960}}, Case{1920, 1080, {240, 0, 1440, 1080}},
                         Case{640, 1000, {0, 260, 640, 480}}, Case{641, 480, {0, 0, 640, 480}}}) {
-    const PictureRect r = FitPicture(c.out_w, c.out_h, 640, 480);
+    const OutputRect r = FitPicture(c.out_w, c.out_h, 640, 480);
     EXPECT_EQ(r.x, c.r.x) << c.out_w << "x" << c.out_h;
     EXPECT_EQ(r.y, c.r.y) << c.out_w << "x" << c.out_h;
     EXPECT_EQ(r.w, c.r.w) << c.out_w << "x" << c.out_h;
     EXPECT_EQ(r.h, c.r.h) << c.out_w << "x" << c.out_h;
   }
-  const PictureRect none = FitPicture(0, 0, 640, 480);
+  const OutputRect none = FitPicture(0, 0, 640, 480);
   EXPECT_EQ(none.w, 0);
 }
 
 TEST(WindowGeometry, TheWindowPutsThePictureAtAnIntegerScale) {
   struct Case {
     int out_w, out_h;
-    PictureRect r;
+    OutputRect r;
   };
   for (const Case& c : {Case{640, 480, {0, 0, 640, 480}}, Case{1920, 1080, {320, 60, 1280, 960}},
                         Case{3840, 2160, {640, 120, 2560, 1920}}, Case{1279, 959, {319, 239, 640, 480}},
                         Case{600, 480, {0, 15, 600, 450}}}) {  // smaller than the picture: shrunk
-    const PictureRect r = PlacePicture(c.out_w, c.out_h, 640, 480);
+    const OutputRect r = PlacePicture(c.out_w, c.out_h, 640, 480);
     EXPECT_EQ(r.x, c.r.x) << c.out_w << "x" << c.out_h;
     EXPECT_EQ(r.y, c.r.y) << c.out_w << "x" << c.out_h;
     EXPECT_EQ(r.w, c.r.w) << c.out_w << "x" << c.out_h;
@@ -167,7 +167,7 @@ TEST(WindowGeometry, TheWindowPutsThePictureAtAnIntegerScale) {
 
 TEST(WindowGeometry, PointerPositionsBecomeScreenPixelsWhateverTheScale) {
   struct Case {
-    PictureRect r;
+    OutputRect r;
     int out_x, out_y, x, y;
   };
   for (const Case& c : {Case{{0, 0, 640, 480}, 10, 20, 10, 20}, Case{{0, 0, 1280, 960}, 21, 41, 10, 20},

@@ -94,7 +94,7 @@ TEST(Scaling, OnlyTheChangedAreasAreRewrittenAndTheyMatchAWholeScale) {
     std::vector<uint32_t> picture = Picture(5);
     Scaler s;
     // Placed in a letterbox, as in a window.
-    const PictureRect rect{7, 3, f.w, f.h};
+    const OutputRect rect{7, 3, f.w, f.h};
     s.Plan(kW, kH, rect);
     Output out(f.w + 14, f.h + 6);
     s.Scale(picture.data(), {0, 0, kW - 1, kH - 1}, out.Bytes(), out.Pitch(), PixelOrder::kXrgb);
@@ -118,7 +118,7 @@ TEST(Scaling, OnlyTheChangedAreasAreRewrittenAndTheyMatchAWholeScale) {
         wrong += got != want[(oy - rect.y) * f.w + (ox - rect.x)];
         bool reached = false;
         for (const ScreenRect& r : changed) {
-          const PictureRect o = s.OutputArea(r);
+          const OutputRect o = s.ScreenToOutput(r);
           reached |= ox >= o.x && ox < o.x + o.w && oy >= o.y && oy < o.y + o.h;
         }
         if (!reached) wrong += got != before.pixels[oy * out.w + ox];  // left alone
@@ -128,7 +128,7 @@ TEST(Scaling, OnlyTheChangedAreasAreRewrittenAndTheyMatchAWholeScale) {
     EXPECT_EQ(outside, 0) << f.name;
     // The areas reached stay close to the changes: at most one output pixel
     // beyond the change's own span on each side.
-    const PictureRect o = s.OutputArea(changed[0]);
+    const OutputRect o = s.ScreenToOutput(changed[0]);
     EXPECT_LE(o.w, 6 * f.w / kW + 2) << f.name;
   }
 }
@@ -151,7 +151,7 @@ TEST(Scaling, ACanvasGetsTheSameColoursInItsByteOrder) {
 
 TEST(Scaling, PointerPositionsMapBackToThePixelUnderThem) {
   for (const Factor& f : kFactors) {
-    const PictureRect rect{40, 20, f.w, f.h};
+    const OutputRect rect{40, 20, f.w, f.h};
     Scaler s;
     s.Plan(kW, kH, rect);
     // Every output column and row: the picture pixel whose span holds the
@@ -160,7 +160,7 @@ TEST(Scaling, PointerPositionsMapBackToThePixelUnderThem) {
     int wrong = 0;
     for (int ox = 0; ox < f.w; ++ox) {
       int x = -1, y = -1;
-      s.ToPicture(rect.x + ox, rect.y, x, y);
+      s.OutputToScreen(rect.x + ox, rect.y, x, y);
       const int64_t centre2 = (2 * int64_t{ox} + 1) * kW;  // twice the centre, in units of 1/f.w pixel
       wrong += !(2 * int64_t{x} * f.w <= centre2 && centre2 < 2 * int64_t{x + 1} * f.w);
       if (int64_t{ox} * kW / f.w == (int64_t{ox + 1} * kW - 1) / f.w) wrong += x != ox * kW / f.w;
@@ -168,20 +168,20 @@ TEST(Scaling, PointerPositionsMapBackToThePixelUnderThem) {
     }
     for (int oy = 0; oy < f.h; ++oy) {
       int x = -1, y = -1;
-      s.ToPicture(rect.x, rect.y + oy, x, y);
+      s.OutputToScreen(rect.x, rect.y + oy, x, y);
       const int64_t centre2 = (2 * int64_t{oy} + 1) * kH;
       wrong += !(2 * int64_t{y} * f.h <= centre2 && centre2 < 2 * int64_t{y + 1} * f.h);
     }
     EXPECT_EQ(wrong, 0) << f.name;
     // The corners and the letterbox.
     int x = -1, y = -1;
-    s.ToPicture(rect.x + f.w - 1, rect.y + f.h - 1, x, y);
+    s.OutputToScreen(rect.x + f.w - 1, rect.y + f.h - 1, x, y);
     EXPECT_EQ(x, kW - 1);
     EXPECT_EQ(y, kH - 1);
-    s.ToPicture(0, 0, x, y);
+    s.OutputToScreen(0, 0, x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    s.ToPicture(rect.x + f.w + 30, rect.y + f.h + 30, x, y);
+    s.OutputToScreen(rect.x + f.w + 30, rect.y + f.h + 30, x, y);
     EXPECT_EQ(x, kW - 1);
     EXPECT_EQ(y, kH - 1);
   }
@@ -191,7 +191,7 @@ TEST(Scaling, FillTakesTheLargestAreaAndWholeTheLargestWholeFactor) {
   struct Case {
     int out_w, out_h;
     ScaleMode mode;
-    PictureRect r;
+    OutputRect r;
   };
   for (const Case& c : {Case{1366, 768, ScaleMode::kFill, {171, 0, 1024, 768}},
                         Case{1366, 768, ScaleMode::kWhole, {363, 144, 640, 480}},
@@ -199,7 +199,7 @@ TEST(Scaling, FillTakesTheLargestAreaAndWholeTheLargestWholeFactor) {
                         Case{1920, 1080, ScaleMode::kWhole, {320, 60, 1280, 960}},
                         Case{1280, 960, ScaleMode::kFill, {0, 0, 1280, 960}},
                         Case{560, 420, ScaleMode::kWhole, {0, 0, 560, 420}}}) {
-    const PictureRect r = PlacePicture(c.out_w, c.out_h, kW, kH, c.mode);
+    const OutputRect r = PlacePicture(c.out_w, c.out_h, kW, kH, c.mode);
     const char* mode = c.mode == ScaleMode::kFill ? "fill" : "whole";
     EXPECT_EQ(r.x, c.r.x) << c.out_w << "x" << c.out_h << " " << mode;
     EXPECT_EQ(r.y, c.r.y) << c.out_w << "x" << c.out_h << " " << mode;

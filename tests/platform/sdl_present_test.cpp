@@ -40,7 +40,7 @@ class SdlPresentTest : public SdlWindowTest {
   }
   // Counts the output pixels that differ from what the screen shows at this
   // placement (the pointer drawn over it when visible), letterbox black.
-  int Mismatches(const PictureRect& p) {
+  int Mismatches(const OutputRect& p) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGB888);  // 0xRRGGBB as read below
     std::vector<uint32_t> rgb(640 * 480);
@@ -77,13 +77,13 @@ class SdlPresentTest : public SdlWindowTest {
 TEST_F(SdlPresentTest, TheSurfaceShowsTheScreenAtEachScaleInItsLetterbox) {
   struct Case {
     int w, h;
-    PictureRect picture;
+    OutputRect picture;
   };
   for (const Case& c : {Case{640, 480, {0, 0, 640, 480}}, Case{1280, 960, {0, 0, 1280, 960}},
                         Case{1920, 1080, {320, 60, 1280, 960}}, Case{700, 1000, {30, 260, 640, 480}},
                         Case{320, 300, {0, 30, 320, 240}}}) {
     Resize(c.w, c.h);
-    const PictureRect p = PlacePicture(c.w, c.h, 640, 480);
+    const OutputRect p = PlacePicture(c.w, c.h, 640, 480);
     EXPECT_EQ(p.x, c.picture.x) << c.w << "x" << c.h;
     EXPECT_EQ(p.y, c.picture.y) << c.w << "x" << c.h;
     EXPECT_EQ(p.w, c.picture.w) << c.w << "x" << c.h;
@@ -94,7 +94,7 @@ TEST_F(SdlPresentTest, TheSurfaceShowsTheScreenAtEachScaleInItsLetterbox) {
 
 TEST_F(SdlPresentTest, PartialUpdatesGiveTheWholePicture) {
   Resize(1400, 1000);
-  const PictureRect p = PlacePicture(1400, 1000, 640, 480);
+  const OutputRect p = PlacePicture(1400, 1000, 640, 480);
   MouseDriverShow();
   for (int step = 0; step < 40; ++step) {
     MouseDriverHostInput(Random(640), Random(480), 0);  // the pointer leaves its old place
@@ -120,13 +120,13 @@ class SdlFillTest : public SdlPresentTest {
 TEST_F(SdlFillTest, TheWindowFillsItsAreaAtAnySizeWithTheSharpScale) {
   struct Case {
     int w, h;
-    PictureRect picture;
+    OutputRect picture;
   };
   // A laptop in full screen, a 1080p screen, a whole factor, a small window.
   for (const Case& c : {Case{1366, 768, {171, 0, 1024, 768}}, Case{1920, 1080, {240, 0, 1440, 1080}},
                         Case{1280, 960, {0, 0, 1280, 960}}, Case{512, 400, {0, 8, 512, 384}}}) {
     Resize(c.w, c.h);
-    const PictureRect p = PlacePicture(c.w, c.h, 640, 480, ScaleMode::kFill);
+    const OutputRect p = PlacePicture(c.w, c.h, 640, 480, ScaleMode::kFill);
     EXPECT_EQ(p.x, c.picture.x) << c.w << "x" << c.h;
     EXPECT_EQ(p.y, c.picture.y) << c.w << "x" << c.h;
     EXPECT_EQ(p.w, c.picture.w) << c.w << "x" << c.h;
@@ -137,7 +137,7 @@ TEST_F(SdlFillTest, TheWindowFillsItsAreaAtAnySizeWithTheSharpScale) {
 
 TEST_F(SdlFillTest, PartialUpdatesAtASharpScaleGiveTheWholePicture) {
   Resize(1366, 768);
-  const PictureRect p = PlacePicture(1366, 768, 640, 480, ScaleMode::kFill);
+  const OutputRect p = PlacePicture(1366, 768, 640, 480, ScaleMode::kFill);
   MouseDriverShow();
   for (int step = 0; step < 12; ++step) {
     MouseDriverHostInput(Random(640), Random(480), 0);

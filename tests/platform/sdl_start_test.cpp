@@ -26,7 +26,7 @@ class SdlStartTest : public SdlWindowTest {
   uint32_t Shown(int x, int y) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGB888);
-    const PictureRect p = PlacePicture(surface->w, surface->h, 640, 480, ScaleMode::kWhole);
+    const OutputRect p = PlacePicture(surface->w, surface->h, 640, 480, ScaleMode::kWhole);
     const int ox = p.x + x * p.w / 640, oy = p.y + y * p.h / 480;
     uint32_t rgb = 0;
     std::memcpy(&rgb,

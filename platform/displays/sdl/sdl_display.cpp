@@ -400,8 +400,8 @@ bool DirectFormat(const SDL_PixelFormat* format) {
 
 }  // namespace
 
-PictureRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
-  const PictureRect o = scaler_.OutputArea(a);
+OutputRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
+  const OutputRect o = scaler_.ScreenToOutput(a);
   if (o.w <= 0 || o.h <= 0) return o;
   auto* base = static_cast<uint8_t*>(surface->pixels);
   if (DirectFormat(surface->format)) {
@@ -442,8 +442,8 @@ void SdlDisplay::Present() {
     TrackRealSize();
     const int view_w = real_w_ > 0 ? std::min(surface->w, real_w_) : surface->w;
     const int view_h = real_h_ > 0 ? std::min(surface->h, real_h_) : surface->h;
-    const PictureRect place = PlacePicture(view_w, view_h, width_, height_, mode_);
-    const PictureRect& was = scaler_.Rect();
+    const OutputRect place = PlacePicture(view_w, view_h, width_, height_, mode_);
+    const OutputRect& was = scaler_.Rect();
     if (place.x != was.x || place.y != was.y || place.w != was.w || place.h != was.h) {
       scaler_.Plan(width_, height_, place);
     }
@@ -455,7 +455,7 @@ void SdlDisplay::Present() {
   static std::vector<SDL_Rect> sent;  // the output areas, kept between presents
   sent.clear();
   for (const ScreenRect& a : areas) {
-    const PictureRect o = Scale(surface, a);
+    const OutputRect o = Scale(surface, a);
     if (o.w > 0 && o.h > 0) sent.push_back({o.x, o.y, o.w, o.h});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

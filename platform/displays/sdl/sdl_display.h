@@ -54,7 +54,7 @@ class SdlDisplay : public Display {
   // Asks the X server for the window's size while SDL takes it for fullscreen.
   void TrackRealSize();
   // Scales the frame's area into the surface; returns the output pixels written.
-  PictureRect Scale(SDL_Surface* surface, const ScreenRect& area);
+  OutputRect Scale(SDL_Surface* surface, const ScreenRect& area);
 
   bool video_ = false;  // SDL's video started by Open
   SDL_Window* window_ = nullptr;

@@ -91,7 +91,7 @@ void WebDisplay::Place() {
   int area_w = 0, area_h = 0, step = 1;
   web_area(&area_w, &area_h, &step);
   // At least one device pixel, so that the pointer always maps somewhere.
-  PictureRect place = PlacePicture(std::max(area_w, 1), std::max(area_h, 1), width_, height_, mode_);
+  OutputRect place = PlacePicture(std::max(area_w, 1), std::max(area_h, 1), width_, height_, mode_);
   // Sizes the page can lay out exactly, so that the browser copies the canvas
   // as it is (whole factors stay whole).
   if (mode_ == ScaleMode::kFill && step > 1) {
@@ -103,7 +103,7 @@ void WebDisplay::Place() {
     trim(place.x, place.w);
     trim(place.y, place.h);
   }
-  const PictureRect canvas{0, 0, std::max(place.w, 1), std::max(place.h, 1)};
+  const OutputRect canvas{0, 0, std::max(place.w, 1), std::max(place.h, 1)};
   if (canvas.w != scaler_.Rect().w || canvas.h != scaler_.Rect().h) {
     scaler_.Plan(width_, height_, canvas);
     canvas_.assign(static_cast<size_t>(canvas.w) * canvas.h, 0);
@@ -173,7 +173,7 @@ void WebDisplay::Handle(const WebEvent& event) {
     }
     case WebEvent::kPointer: {
       int x = 0, y = 0;
-      scaler_.ToPicture(event.x, event.y, x, y);
+      scaler_.OutputToScreen(event.x, event.y, x, y);
       input_.Pointer(x, y, static_cast<uint16_t>(event.buttons & 7));
       break;
     }
@@ -216,11 +216,11 @@ void WebDisplay::Present() {
     return;
   }
   const MouseCursorImage pointer = MouseDriverCursor();
-  const PictureRect& canvas = scaler_.Rect();
+  const OutputRect& canvas = scaler_.Rect();
   auto* bytes = reinterpret_cast<uint8_t*>(canvas_.data());
   for (const ScreenRect& a : frame_.Prepare(screen, exposed_, presented_, pointer)) {
     scaler_.Scale(frame_.Rgb(), a, bytes, static_cast<size_t>(canvas.w) * 4, PixelOrder::kRgba);
-    const PictureRect o = scaler_.OutputArea(a);
+    const OutputRect o = scaler_.ScreenToOutput(a);
     if (o.w > 0 && o.h > 0) web_present(canvas_.data(), canvas.w, canvas.h, o.x, o.y, o.w, o.h);
   }
   screen.ClearChanged();
