@@ -62,6 +62,13 @@ class Maze : public View, public MazeGrid {
   int16_t PlayerX = 2;
   int16_t PlayerY = 2;
   MazeClock Clock;  // the time played, from the end of the maze's generation
+  // The number that seeded this maze's generation: (width, height, number)
+  // gives the same maze on every machine.
+  uint32_t Number = 0;
+  // The maze of the day: its UTC date as yyyymmdd; 0 for any other maze.
+  uint32_t Day = 0;
+  // Whether the solution was shown for this maze (its win is then no record).
+  bool SolutionShown = false;
   const int32_t& StartTime = Clock.StartTime();  // Now() when the maze was finished
 
  private:

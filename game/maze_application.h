@@ -28,6 +28,9 @@ constexpr uint16_t cmdFindMe = 119;
 constexpr uint16_t cmdPause = 120;
 constexpr uint16_t cmdTakeBack = 121;
 constexpr uint16_t cmdLoupe = 122;
+constexpr uint16_t cmdMazeNumber = 123;
+constexpr uint16_t cmdDailyMaze = 124;
+constexpr uint16_t cmdRecords = 125;
 
 // Help contexts of the options menu, after the game's own.
 constexpr uint16_t hcOptions = 17;
@@ -36,6 +39,10 @@ constexpr uint16_t hcFindMe = 19;
 constexpr uint16_t hcPause = 20;
 constexpr uint16_t hcTakeBack = 21;
 constexpr uint16_t hcLoupe = 22;
+constexpr uint16_t hcMazeNumber = 23;
+constexpr uint16_t hcDailyMaze = 24;
+constexpr uint16_t hcRecords = 25;
+constexpr uint16_t hcResume = 26;
 
 // Short-cut keys of the options menu.
 constexpr uint16_t kbCtrlT = 0x1414;
