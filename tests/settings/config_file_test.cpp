@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "controls/message_box.h"
+#include "platform/displays/host_input.h"
 #include "platform/graphics/cp437.h"
 #include "platform/pc/mouse_driver.h"
 #include "settings/settings_fixture.h"
@@ -135,6 +136,24 @@ TEST_F(SettingsTest, EachFieldIsLoadedFromItsOffset) {
     LoadConfig();
     EXPECT_EQ(field.Live(), field.Value);
     EXPECT_EQ(RecordBytes(), file);
+  }
+}
+
+// The loaded repeat delay reaches the input layer: a held direction walks at it.
+TEST_F(SettingsTest, TheLoadedRepeatDelayPacesAHeldDirection) {
+  for (const uint16_t repeat : {uint16_t{250}, uint16_t{40}}) {
+    SCOPED_TRACE(repeat);
+    Bytes file = DefaultRecordBytes();
+    const Bytes value = LittleEndian(repeat, 2);
+    std::copy(value.begin(), value.end(), file.begin() + 9);
+    WriteBytes(program.ConfigFile(), file);
+    ResetSettings();
+    LoadConfig();
+    HostInput input;
+    input.TouchWalk(HostInput::Direction(3), 1000);
+    input.EndOfTurn(1000);
+    EXPECT_EQ(input.ToNextStep(1000), repeat);
+    input.TouchWalk(nullptr, 1001);
   }
 }
 
