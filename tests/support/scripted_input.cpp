@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/displays/gamepad_map.h"
 #include "platform/displays/key_translation.h"
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/clock.h"
@@ -12,6 +13,15 @@
 namespace {
 
 constexpr uint32_t kDefaultIdleLimitMs = 3600 * 1000;
+
+// The pad map's row that types key, a walking one first.
+const PadButton* PadRow(uint16_t key) {
+  const PadButton* found = nullptr;
+  for (const PadButton& row : kPadButtons)
+    if (row.key == key && (found == nullptr || (row.walks && !found->walks))) found = &row;
+  if (found == nullptr) throw std::invalid_argument("headless display: no pad button types that key");
+  return found;
+}
 
 // Whether the program has taken all the input given so far.
 bool InputTaken() { return BiosKeyCount() == 0 && !MouseDriverEventsPending(); }
@@ -59,6 +69,10 @@ void HeadlessDisplay::Wait(MemoryDisplay&, int ms) {
   if (delivering_) return;
   const uint64_t now = ClockMilliseconds();
   uint64_t wait = static_cast<uint64_t>(ms);
+  // A held direction walks on at its next step, as a real display wakes for it.
+  if (const int64_t step = display_.Input().ToNextStep(now); step >= 0) {
+    wait = std::min(wait, static_cast<uint64_t>(std::max<int64_t>(step, 1)));
+  }
   if (!steps_.empty() && InputTaken() && !display_.CloseRequested()) {
     if (due_at_ <= now) {  // input arrives: the wait is over
       DeliverDueSteps();
@@ -112,6 +126,15 @@ bool HeadlessDisplay::DeliverDueSteps() {
         else buttons_ = static_cast<uint16_t>(buttons_ & ~(1u << step.button));
         MouseDriverGetState(held, column, row);  // where the program may have put it
         input.Pointer(column, row, buttons_);
+        return true;
+      case Step::kPad:
+        input.PadButtonChange(step.button, PadRow(step.code), step.down, ClockMilliseconds());
+        return true;
+      case Step::kTouchWalk:
+        input.TouchWalk(step.code != 0 ? PadRow(step.code) : nullptr, ClockMilliseconds());
+        return true;
+      case Step::kSwipe:
+        input.TouchSteps(PadRow(step.code), step.x);
         return true;
       case Step::kClose:
         display_.UserCloses();
@@ -193,6 +216,30 @@ void HeadlessDisplay::Click(int x, int y) {
   MouseMove(x, y);
   MouseDown(0);
   MouseUp(0);
+}
+
+void HeadlessDisplay::PadButton(int pad, uint16_t key, bool down) {
+  Step step;
+  step.kind = Step::kPad;
+  step.button = pad;
+  step.code = key;
+  step.down = down;
+  Append(std::move(step));
+}
+
+void HeadlessDisplay::TouchWalk(uint16_t arrow_key) {
+  Step step;
+  step.kind = Step::kTouchWalk;
+  step.code = arrow_key;
+  Append(std::move(step));
+}
+
+void HeadlessDisplay::Swipe(uint16_t arrow_key, int count) {
+  Step step;
+  step.kind = Step::kSwipe;
+  step.code = arrow_key;
+  step.x = count;
+  Append(std::move(step));
 }
 
 void HeadlessDisplay::RequestClose() {

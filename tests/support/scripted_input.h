@@ -56,6 +56,12 @@ class HeadlessDisplay : public HeadlessInputSource {
   void MouseDown(int button = 0);  // 0 left, 1 right, 2 middle
   void MouseUp(int button = 0);
   void Click(int x, int y);        // move, press, release
+  // A gamepad's button (the BIOS key of its row in the pad map) pressed or let go.
+  void PadButton(int pad, uint16_t key, bool down);
+  // A finger resting on the touch walk towards an arrow key; 0 lifts it.
+  void TouchWalk(uint16_t arrow_key);
+  // A swipe's travel: count steps towards an arrow key.
+  void Swipe(uint16_t arrow_key, int count);
   // The user closes the display (a window's close button); the next step waits
   // until the program has taken the request.
   void RequestClose();
@@ -78,10 +84,11 @@ class HeadlessDisplay : public HeadlessInputSource {
 
  private:
   struct Step {
-    enum Kind { kKey, kMove, kDown, kUp, kClose, kWait, kCall } kind;
+    enum Kind { kKey, kMove, kDown, kUp, kPad, kTouchWalk, kSwipe, kClose, kWait, kCall } kind;
     uint16_t code = 0;
     uint8_t flags = 0;
     int x = 0, y = 0, button = 0;
+    bool down = false;
     uint32_t ms = 0;
     std::function<void()> fn;
   };
