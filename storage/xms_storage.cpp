@@ -10,7 +10,7 @@ namespace {
 // One descriptor serves every move.
 XmsMoveDescriptor Move;
 
-constexpr uint16_t conventional = 0;
+constexpr uint16_t kConventional = 0;  // the handle of conventional memory
 
 uint64_t Address(const void* bytes) { return reinterpret_cast<uintptr_t>(bytes); }
 
@@ -68,11 +68,11 @@ bool XmsStorage::MoveOut(uint8_t* bytes, uint16_t count) {
   const auto handle = static_cast<uint16_t>(Handle);
   const uint16_t even = count & ~1u;
   if (even > 0 && !MoveExtendedMemoryBlock(even, handle, static_cast<uint32_t>(Position),
-                                            conventional, Address(bytes)))
+                                            kConventional, Address(bytes)))
     return false;
   if (even == count) return true;
   uint8_t word[2] = {0, 0};
-  if (!MoveExtendedMemoryBlock(2, handle, static_cast<uint32_t>(Position + even), conventional,
+  if (!MoveExtendedMemoryBlock(2, handle, static_cast<uint32_t>(Position + even), kConventional,
                                Address(word)))
     return false;
   bytes[even] = word[0];
@@ -82,7 +82,7 @@ bool XmsStorage::MoveOut(uint8_t* bytes, uint16_t count) {
 bool XmsStorage::MoveIn(const uint8_t* bytes, uint16_t count) {
   const auto handle = static_cast<uint16_t>(Handle);
   const uint16_t even = count & ~1u;
-  if (even > 0 && !MoveExtendedMemoryBlock(even, conventional, Address(bytes), handle,
+  if (even > 0 && !MoveExtendedMemoryBlock(even, kConventional, Address(bytes), handle,
                                             static_cast<uint32_t>(Position)))
     return false;
   if (even == count) return true;
@@ -91,10 +91,10 @@ bool XmsStorage::MoveIn(const uint8_t* bytes, uint16_t count) {
   // Inside the stored bytes the byte after the range is kept.
   if (int64_t{last} + 1 < Size) {
     uint8_t stored[2] = {0, 0};
-    if (!MoveExtendedMemoryBlock(2, handle, last, conventional, Address(stored))) return false;
+    if (!MoveExtendedMemoryBlock(2, handle, last, kConventional, Address(stored))) return false;
     word[1] = stored[1];
   }
-  return MoveExtendedMemoryBlock(2, conventional, Address(word), handle, last);
+  return MoveExtendedMemoryBlock(2, kConventional, Address(word), handle, last);
 }
 
 void XmsStorage::Read(void* buffer, uint16_t count) {
