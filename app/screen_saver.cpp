@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int RingSize = 15;
-constexpr double Speed = 15.0;
+constexpr double kSpeed = 15.0;
 // The pause after a step as the settings dialog offers it; a value from the
 // file outside this range is taken as the nearest bound.
 constexpr unsigned MaxSaverSpeed = 500;
@@ -42,8 +42,8 @@ void StepPause(unsigned ms) {
 void DrawVelocity(int16_t& dx, int16_t& dy) {
   const double quadrant = std::floor(RandomReal() * 4);
   const double theta = quadrant * std::numbers::pi / 2 + (RandomReal() / 2 + 0.5);
-  dx = static_cast<int16_t>(std::round(std::cos(theta) * Speed));
-  dy = static_cast<int16_t>(std::round(std::sin(theta) * Speed));
+  dx = static_cast<int16_t>(std::round(std::cos(theta) * kSpeed));
+  dy = static_cast<int16_t>(std::round(std::sin(theta) * kSpeed));
 }
 
 void Bounce(int16_t position, int limit, int16_t& velocity) {

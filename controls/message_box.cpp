@@ -20,7 +20,6 @@ const MessageBoxButton MessageBoxButtons[10] = {
 namespace {
 
 constexpr uint16_t kAllButtons = 0x03FF;
-constexpr uint16_t kHelpButton = 0x0200;
 constexpr uint8_t kTitleColor = 12;
 constexpr int16_t kButtonWidth = 80;
 constexpr int16_t kButtonHeight = 24;
@@ -28,7 +27,7 @@ constexpr int16_t kButtonPitch = 96;
 
 // A help context brings the help button, or takes away one that was asked for.
 uint16_t ButtonSet(uint16_t buttons, uint16_t help_context) {
-  if (help_context != 0) buttons ^= kHelpButton;
+  if (help_context != 0) buttons ^= mbHelp;
   return buttons & kAllButtons;
 }
 
@@ -54,7 +53,7 @@ Span WidenedForButtons(int16_t x1, int16_t x2, uint16_t set) {
 
 const char* TitleOfKind(uint16_t title_kind) {
   // Unknown kinds keep the title bar, with nothing written in it.
-  return title_kind < 6 ? MessageBoxTitles[title_kind] : " ";
+  return title_kind <= mtAbout ? MessageBoxTitles[title_kind] : " ";
 }
 
 }  // namespace

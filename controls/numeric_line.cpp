@@ -49,7 +49,7 @@ void NumericLine::HandleEvent(Event& event) {
     const int32_t named_maximum = RangeOn ? maximum : NamedMaximum;
     const std::string text = "\r\x03" + "La valeur saisie doit être comprise entre"_cp + "\r\n\x03" +
                              IntToStr(named_minimum, 0) + " et " + IntToStr(named_maximum, 0);
-    ExecView(new MessageBox(text, 0, 0x0004, kRangeIcon, 0), nullptr);
+    ExecView(new MessageBox(text, mtWarning, mbOk, kRangeIcon, 0), nullptr);
     Text[0] = 0;
     CursorColumn = 1;
     Scroll = 0;

@@ -135,7 +135,7 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
   Insert(NewToolPanel());
   ExecView(new MessageBox(std::string("\x03") + "Bienvenue dans le labyrinthe de Vardelin Software."_cp +
                               "\r\r\x03" + "Sélectionnez le bouton OK pour commencer à jouer."_cp,
-                          2, 0x0004, 47, 1),
+                          mtInformation, mbOk, 47, 1),
            nullptr);
   TheMaze = new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), 20, 18);
   Insert(TheMaze);
@@ -157,7 +157,7 @@ void MazeApplication::ToggleOption(uint8_t flag) {
   ExtrasFlags ^= flag;
   ShowOptions();
   if (!SaveExtras())
-    ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier des options."_cp, 1, 0x0004, 0, 0),
+    ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier des options."_cp, mtError, mbOk, 0, 0),
              nullptr);
 }
 
@@ -246,7 +246,7 @@ void MazeApplication::HandleEvent(Event& event) {
     case cmdAbout:
       ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +
                                   "Version 1.00" + "\r\r\x03" + MakerNotice,
-                              2, 0x0004, 47, 16),
+                              mtInformation, mbOk, 47, 16),
                nullptr);
       break;
     case cmdNewMaze:
@@ -284,6 +284,6 @@ void MazeApplication::HandleEvent(Event& event) {
 bool MazeApplication::Valid(uint16_t command) {
   if (command != cmdQuit) return true;
   return ExecView(new MessageBox(std::string("\r\r\x03") + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp,
-                                 3, 0x0003, 62, 7),
+                                 mtConfirm, mbYes | mbNo, 62, 7),
                   nullptr) == cmdYes;
 }

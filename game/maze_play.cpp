@@ -331,7 +331,7 @@ void Maze::Win() {
   SignalTone();
   const std::string text = std::string("\r\r\x03") + "Bravo, vous avez résolu le labyringhthe en "_cp +
                            FormatDuration(Clock.Seconds(now)) + ". On continue ?";
-  const uint16_t answer = ExecView(new MessageBox(text, 2, 0x0003, 0, 13), nullptr);
+  const uint16_t answer = ExecView(new MessageBox(text, mtInformation, mbYes | mbNo, 0, 13), nullptr);
   if (answer == cmdYes) {
     Generate();
     Draw();

@@ -44,7 +44,7 @@ bool SizeDialog::Valid(uint16_t command) {
   ExecView(new MessageBox(std::string("\r\r\x03") +
                               "Vous devez entrer une largeur comprise entre 10 et 100 et une "
                               "largeur comprise entre 10 et 90)."_cp,
-                          1, 0x0004, 37, 12),
+                          mtError, mbOk, 37, 12),
            nullptr);
   return false;
 }

@@ -13,7 +13,7 @@ void RunHelpViewer(Application& application, uint16_t context) {
   auto* file = new HelpFile(storage);
   if (storage->Status != errNone) {
     delete file;
-    ExecView(new MessageBox("Impossible d'ouvrir le fichier d'aide."_cp, 1, 0x0004, 0, 0), nullptr);
+    ExecView(new MessageBox("Impossible d'ouvrir le fichier d'aide."_cp, mtError, mbOk, 0, 0), nullptr);
     return;
   }
   ExecView(new HelpWindow(file, context, application.HelpOnHelpContext, application.IndexContext), nullptr);

@@ -70,7 +70,7 @@ std::string NewFileName(const std::string& name, int attempt) {
 
 void ShowSaveError() {
   ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier de configuration."_cp,
-                          1, 0x0004, 0, 0),
+                          mtError, mbOk, 0, 0),
            nullptr);
 }
 

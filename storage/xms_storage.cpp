@@ -10,12 +10,13 @@ namespace {
 // One descriptor serves every move.
 XmsMoveDescriptor Move;
 
-constexpr uint16_t conventional = 0;
+constexpr uint16_t kConventional = 0;  // the handle of conventional memory
 
 uint64_t Address(const void* bytes) { return reinterpret_cast<uintptr_t>(bytes); }
 
-bool MoveBytes(uint32_t length, uint16_t source_handle, uint64_t source_offset,
-               uint16_t dest_handle, uint64_t dest_offset) {
+// The driver's function 0Bh, Move Extended Memory Block.
+bool MoveExtendedMemoryBlock(uint32_t length, uint16_t source_handle, uint64_t source_offset,
+                             uint16_t dest_handle, uint64_t dest_offset) {
   Move = {length, source_handle, source_offset, dest_handle, dest_offset};
   return XmsMove(Move) == 1;
 }
@@ -66,12 +67,13 @@ int32_t XmsStorage::GetSize() { return Status == errNone ? Size : -1; }
 bool XmsStorage::MoveOut(uint8_t* bytes, uint16_t count) {
   const auto handle = static_cast<uint16_t>(Handle);
   const uint16_t even = count & ~1u;
-  if (even > 0 &&
-      !MoveBytes(even, handle, static_cast<uint32_t>(Position), conventional, Address(bytes)))
+  if (even > 0 && !MoveExtendedMemoryBlock(even, handle, static_cast<uint32_t>(Position),
+                                            kConventional, Address(bytes)))
     return false;
   if (even == count) return true;
   uint8_t word[2] = {0, 0};
-  if (!MoveBytes(2, handle, static_cast<uint32_t>(Position + even), conventional, Address(word)))
+  if (!MoveExtendedMemoryBlock(2, handle, static_cast<uint32_t>(Position + even), kConventional,
+                               Address(word)))
     return false;
   bytes[even] = word[0];
   return true;
@@ -80,8 +82,8 @@ bool XmsStorage::MoveOut(uint8_t* bytes, uint16_t count) {
 bool XmsStorage::MoveIn(const uint8_t* bytes, uint16_t count) {
   const auto handle = static_cast<uint16_t>(Handle);
   const uint16_t even = count & ~1u;
-  if (even > 0 &&
-      !MoveBytes(even, conventional, Address(bytes), handle, static_cast<uint32_t>(Position)))
+  if (even > 0 && !MoveExtendedMemoryBlock(even, kConventional, Address(bytes), handle,
+                                            static_cast<uint32_t>(Position)))
     return false;
   if (even == count) return true;
   const auto last = static_cast<uint32_t>(Position + even);
@@ -89,10 +91,10 @@ bool XmsStorage::MoveIn(const uint8_t* bytes, uint16_t count) {
   // Inside the stored bytes the byte after the range is kept.
   if (int64_t{last} + 1 < Size) {
     uint8_t stored[2] = {0, 0};
-    if (!MoveBytes(2, handle, last, conventional, Address(stored))) return false;
+    if (!MoveExtendedMemoryBlock(2, handle, last, kConventional, Address(stored))) return false;
     word[1] = stored[1];
   }
-  return MoveBytes(2, conventional, Address(word), handle, last);
+  return MoveExtendedMemoryBlock(2, kConventional, Address(word), handle, last);
 }
 
 void XmsStorage::Read(void* buffer, uint16_t count) {

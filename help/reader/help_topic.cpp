@@ -174,9 +174,9 @@ RefPlace RefPosition(HelpTopic& topic, uint16_t i) {
 
 HelpTopic* NoHelpTopic() {
   // An empty first line, then the message (a carriage return converts as itself).
-  static const std::string text = "\rDésolé. Aucune aide disponible dans ce contexte."_cp;
+  static const std::string kText = "\rDésolé. Aucune aide disponible dans ce contexte."_cp;
   auto* topic = new HelpTopic;
-  HelpParagraph* paragraph = topic->AddParagraph(false, static_cast<uint16_t>(text.size()));
-  std::memcpy(paragraph->Text(), text.data(), text.size());
+  HelpParagraph* paragraph = topic->AddParagraph(false, static_cast<uint16_t>(kText.size()));
+  std::memcpy(paragraph->Text(), kText.data(), kText.size());
   return topic;
 }

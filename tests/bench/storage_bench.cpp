@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr size_t Row = 326;
-constexpr size_t ImageRows = 150 * 1024 / Row + 1;
+constexpr size_t kRow = 326;
+constexpr size_t kImageRows = 150 * 1024 / kRow + 1;
 
 enum BenchKind { benchFile, benchTempFile, benchHeap };
 
@@ -39,8 +39,8 @@ void ParkImage(benchmark::State& state, int kind) {
   ResetSettings();
   SetHeapSize(DefaultHeapSize);
   // The heap kind holds at most 65519 bytes.
-  const size_t rows = kind == benchHeap ? HeapStorageLimit / Row : ImageRows;
-  std::vector<uint8_t> image(rows * Row);
+  const size_t rows = kind == benchHeap ? HeapStorageLimit / kRow : kImageRows;
+  std::vector<uint8_t> image(rows * kRow);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
   std::vector<uint8_t> back(image.size());
   for (auto _ : state) {
@@ -50,9 +50,9 @@ void ParkImage(benchmark::State& state, int kind) {
       storage->Done(true);
       break;
     }
-    for (size_t r = 0; r < rows; ++r) storage->Write(image.data() + r * Row, Row);
+    for (size_t r = 0; r < rows; ++r) storage->Write(image.data() + r * kRow, kRow);
     storage->Seek(0);
-    for (size_t r = 0; r < rows; ++r) storage->Read(back.data() + r * Row, Row);
+    for (size_t r = 0; r < rows; ++r) storage->Read(back.data() + r * kRow, kRow);
     if (storage->Status != errNone || back != image) state.SkipWithError("image not read back");
     storage->Done(true);
     benchmark::DoNotOptimize(back.data());

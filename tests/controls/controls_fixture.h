@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/displays/key_translation.h"
 #include "platform/pc/mouse_driver.h"
+#include "support/recording_view.h"
 #include "views/event.h"
 #include "views/mouse.h"
 #include "windows/icon_file.h"
@@ -40,16 +41,8 @@ class RecordingApplication : public Application {
   int Draws = 0;
 };
 
-// A view that takes the focus and keeps the keys that reach it.
-class FocusView : public View {
- public:
-  FocusView(int16_t x, int16_t y) : View(x, y, 40, 20, 0) { Options |= opSelectable | opFocusable; }
-  void HandleEvent(Event& event) override {
-    View::HandleEvent(event);
-    if (event.Kind == evKey) Keys.push_back(event.KeyCode);
-  }
-  std::vector<uint16_t> Keys;
-};
+// A view that takes the focus and keeps the keys that reach it (Keys).
+inline RecordingView* NewFocusView(int16_t x, int16_t y) { return new RecordingView(x, y, 0, true); }
 
 class ControlsTest : public ApplicationTest {
  protected:

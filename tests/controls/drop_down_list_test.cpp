@@ -45,7 +45,7 @@ class DropDownListTest : public ControlsTest {
     ControlsTest::SetUp();
     Settings.ListBarColor = 12;
     host = new HostWindow;
-    host->Insert(new FocusView(300, 10));
+    host->Insert(NewFocusView(300, 10));
     app->Insert(host);
     app->Activate();
     // At absolute (150, 160), as a combo box places it: 9 columns, 5 rows.

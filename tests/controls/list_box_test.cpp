@@ -32,7 +32,7 @@ class ListBoxTest : public ControlsTest {
   }
   ListBox* Show(StringList* items, int16_t rows = 5) {
     window = new RecordingWindow(100, 100, 500, 400);
-    focus = new FocusView(300, 10);
+    focus = NewFocusView(300, 10);
     window->Insert(focus);
     list = new ListBox(20, 10, 12, rows, 7, items);
     window->Insert(list);
@@ -72,7 +72,7 @@ class ListBoxTest : public ControlsTest {
   }
 
   RecordingWindow* window = nullptr;
-  FocusView* focus = nullptr;
+  RecordingView* focus = nullptr;
   ListBox* list = nullptr;
 };
 

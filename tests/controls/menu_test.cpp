@@ -43,7 +43,7 @@ class MenuTest : public ControlsTest {
     bar->AddItem("~Page suivante", cmdNextPage, 0, 0);
     bar->EndSubmenu();
     app->Insert(bar);
-    focus = new FocusView(300, 300);
+    focus = NewFocusView(300, 300);
     app->Insert(focus);
     first = Title(0);
     second = Title(1);
@@ -77,7 +77,7 @@ class MenuTest : public ControlsTest {
   static int MidY(const View* view) { return view->OriginY + view->Height / 2; }
 
   MenuBar* bar = nullptr;
-  FocusView* focus = nullptr;
+  RecordingView* focus = nullptr;
   SubmenuItem *first = nullptr, *second = nullptr, *third = nullptr;
 };
 
@@ -413,14 +413,14 @@ class MenuTreeTest : public ControlsTest {
     bar->EndSubmenu();
     bar->EndSubmenu();
     app->Insert(bar);
-    focus = new FocusView(300, 300);
+    focus = NewFocusView(300, 300);
     app->Insert(focus);
     item = static_cast<MenuItem*>(bar->First);
     menu = static_cast<SubmenuItem*>(item->Next);
     inner = static_cast<SubmenuItem*>(menu->Box->First->Next);
   }
   MenuBar* bar = nullptr;
-  FocusView* focus = nullptr;
+  RecordingView* focus = nullptr;
   MenuItem* item = nullptr;
   SubmenuItem *menu = nullptr, *inner = nullptr;
 };

@@ -45,20 +45,31 @@ std::vector<std::string> Captions(const Parts& parts) {
 using MessageBoxTest = ControlsTest;
 
 TEST_F(MessageBoxTest, TitleAndButtonTables) {
-  const std::vector<std::string> titles(MessageBoxTitles, MessageBoxTitles + 6);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Attention!", "Erreur", "Information", "Confirmer",
-                                              "Remarque", "A propos..."}));
+  struct Title {
+    uint16_t kind;
+    std::string title;
+  };
+  const Title titles[6] = {{mtWarning, "Attention!"}, {mtError, "Erreur"},
+                           {mtInformation, "Information"}, {mtConfirm, "Confirmer"},
+                           {mtRemark, "Remarque"}, {mtAbout, "A propos..."}};
+  for (int kind = 0; kind < 6; ++kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(titles[kind].kind, kind);
+    EXPECT_EQ(MessageBoxTitles[kind], titles[kind].title);
+  }
   struct Row {
+    uint16_t bit;
     std::string caption;
     uint16_t command, shortcut;
   };
-  const Row rows[10] = {{"~Oui", cmdYes, 0},       {"~Non", cmdNo, 0},
-                        {"O~K", cmdOk, kbEnter},   {"~Annuler", cmdCancel, kbEsc},
-                        {"A~bandon", cmdAbort, 0}, {"~Reprise", cmdRetry, 0},
-                        {"~Ignore", cmdIgnore, 0}, {"~Nouveau", 18, 0},
-                        {"~Modifie", 17, 0},       {"Ai~de", cmdHelp, kbF1}};
+  const Row rows[10] = {{mbYes, "~Oui", cmdYes, 0},         {mbNo, "~Non", cmdNo, 0},
+                        {mbOk, "O~K", cmdOk, kbEnter},      {mbCancel, "~Annuler", cmdCancel, kbEsc},
+                        {mbAbort, "A~bandon", cmdAbort, 0}, {mbRetry, "~Reprise", cmdRetry, 0},
+                        {mbIgnore, "~Ignore", cmdIgnore, 0}, {mbNew, "~Nouveau", 18, 0},
+                        {mbModify, "~Modifie", 17, 0},      {mbHelp, "Ai~de", cmdHelp, kbF1}};
   for (int bit = 0; bit < 10; ++bit) {
     SCOPED_TRACE(bit);
+    EXPECT_EQ(rows[bit].bit, 1u << bit);
     EXPECT_EQ(MessageBoxButtons[bit].Caption, rows[bit].caption);
     EXPECT_EQ(MessageBoxButtons[bit].Command, rows[bit].command);
     EXPECT_EQ(MessageBoxButtons[bit].ShortcutKey, rows[bit].shortcut);
@@ -66,7 +77,7 @@ TEST_F(MessageBoxTest, TitleAndButtonTables) {
 }
 
 TEST_F(MessageBoxTest, CentredBoxOn640By480) {
-  auto* box = new MessageBox("\r\x03Bonjour", 3, 0x0003, 0, 0);
+  auto* box = new MessageBox("\r\x03Bonjour", mtConfirm, mbYes | mbNo, 0, 0);
   EXPECT_EQ(box->OriginX, 151);
   EXPECT_EQ(box->OriginY, 170);
   EXPECT_EQ(box->OriginX + box->Width, 487);
@@ -99,7 +110,7 @@ TEST_F(MessageBoxTest, CentredBoxOn640By480) {
 }
 
 TEST_F(MessageBoxTest, IconMovesTheTextAndShortensItsLines) {
-  auto* box = new MessageBox("Texte", 0, 0x0004, 37, 0);
+  auto* box = new MessageBox("Texte", mtWarning, mbOk, 37, 0);
   const Parts parts = PartsOf(box);
   ASSERT_NE(parts.Icon, nullptr);
   EXPECT_EQ(parts.Icon->OriginX, 151 + 9 + 8);
@@ -113,7 +124,7 @@ TEST_F(MessageBoxTest, IconMovesTheTextAndShortensItsLines) {
 }
 
 TEST_F(MessageBoxTest, FourButtonsWidenTheBoxAroundItsCentre) {
-  auto* box = new MessageBox("", 0, 0x000F, 0, 0);
+  auto* box = new MessageBox("", mtWarning, mbYes | mbNo | mbOk | mbCancel, 0, 0);
   EXPECT_EQ(box->OriginX, 127);
   // 384 wide as built; inserting the row with the frame's 9 pixels on its right
   // grows it by 2, leaving 9 pixels on either side of the row.
@@ -126,7 +137,7 @@ TEST_F(MessageBoxTest, FourButtonsWidenTheBoxAroundItsCentre) {
 }
 
 TEST_F(MessageBoxTest, BoxWithoutRoomOnTheLeftGrowsToTheRight) {
-  auto* box = new MessageBox(10, 10, 200, 150, "", 1, 0x001F, 0, 0);
+  auto* box = new MessageBox(10, 10, 200, 150, "", mtError, 0x001F, 0, 0);
   EXPECT_EQ(box->OriginX, 10);
   EXPECT_EQ(box->Width, 96 * 5 - 16 + 18);
   box->Done(true);
@@ -138,16 +149,16 @@ TEST_F(MessageBoxTest, HelpContextTogglesTheHelpButton) {
     std::vector<std::string> captions;
   };
   const Case cases[] = {
-      {0x0004, 0, {"OK"}},
-      {0x0004, 9, {"OK", "Aide"}},
-      {0x0204, 9, {"OK"}},
-      {0x0204, 0, {"OK", "Aide"}},
-      {0x0180, 0, {"Nouveau", "Modifie"}},
+      {mbOk, 0, {"OK"}},
+      {mbOk, 9, {"OK", "Aide"}},
+      {mbOk | mbHelp, 9, {"OK"}},
+      {mbOk | mbHelp, 0, {"OK", "Aide"}},
+      {mbNew | mbModify, 0, {"Nouveau", "Modifie"}},
       {0xFC01, 0, {"Oui"}},  // bits above 9 do not exist
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.buttons);
-    auto* box = new MessageBox("", 2, c.buttons, 0, c.help_context);
+    auto* box = new MessageBox("", mtInformation, c.buttons, 0, c.help_context);
     const Parts parts = PartsOf(box);
     EXPECT_EQ(Captions(parts), c.captions);
     EXPECT_EQ(box->HelpContext, c.help_context);
@@ -156,7 +167,7 @@ TEST_F(MessageBoxTest, HelpContextTogglesTheHelpButton) {
 }
 
 TEST_F(MessageBoxTest, UnknownTitleKindKeepsTheTitleBar) {
-  auto* box = new MessageBox("", 9, 0x0004, 0, 0);
+  auto* box = new MessageBox("", 9, mbOk, 0, 0);
   EXPECT_EQ(PartsOf(box).CloseBoxes, 1);
   EXPECT_EQ(PartsOf(box).Buttons[0]->OriginY, 170 + 23 + 138 - 65);
   box->Done(true);
@@ -170,24 +181,24 @@ TEST_F(MessageBoxTest, AnswersThroughTheModalLoop) {
     uint16_t answer;
   };
   const Case cases[] = {
-      {"Enter on the first button", 0x0003, {kbEnter}, cmdYes},
-      {"letter", 0x0003, {Plain('n')}, cmdNo},
-      {"capital letter", 0x0003, {Plain('N')}, cmdNo},
-      {"Alt and letter", 0x0003, {Alt('n')}, cmdNo},
-      {"Tab then Enter", 0x0003, {kbTab, kbEnter}, cmdNo},
-      {"Esc without a cancel button", 0x0003, {kbEsc}, cmdCancel},
-      {"Enter on OK", 0x0004, {kbEnter}, cmdOk},
-      {"Enter answers the focused button", 0x000C, {kbTab, kbEnter}, cmdCancel},
-      {"Esc on the cancel button", 0x000C, {kbEsc}, cmdCancel},
-      {"hot letter inside the caption", 0x0010, {Plain('b')}, cmdAbort},
-      {"Nouveau", 0x0180, {Plain('n')}, cmdNew},
-      {"Modifie", 0x0180, {Plain('m')}, cmdModify},
-      {"other letters do nothing", 0x0003, {Plain('x'), Plain('o')}, cmdYes},
+      {"Enter on the first button", mbYes | mbNo, {kbEnter}, cmdYes},
+      {"letter", mbYes | mbNo, {Plain('n')}, cmdNo},
+      {"capital letter", mbYes | mbNo, {Plain('N')}, cmdNo},
+      {"Alt and letter", mbYes | mbNo, {Alt('n')}, cmdNo},
+      {"Tab then Enter", mbYes | mbNo, {kbTab, kbEnter}, cmdNo},
+      {"Esc without a cancel button", mbYes | mbNo, {kbEsc}, cmdCancel},
+      {"Enter on OK", mbOk, {kbEnter}, cmdOk},
+      {"Enter answers the focused button", mbOk | mbCancel, {kbTab, kbEnter}, cmdCancel},
+      {"Esc on the cancel button", mbOk | mbCancel, {kbEsc}, cmdCancel},
+      {"hot letter inside the caption", mbAbort, {Plain('b')}, cmdAbort},
+      {"Nouveau", mbNew | mbModify, {Plain('n')}, cmdNew},
+      {"Modifie", mbNew | mbModify, {Plain('m')}, cmdModify},
+      {"other letters do nothing", mbYes | mbNo, {Plain('x'), Plain('o')}, cmdYes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (uint16_t key : c.keys) Display().Key(key);
-    EXPECT_EQ(ExecView(new MessageBox("Question", 3, c.buttons, 62, 0), nullptr), c.answer);
+    EXPECT_EQ(ExecView(new MessageBox("Question", mtConfirm, c.buttons, 62, 0), nullptr), c.answer);
     EXPECT_TRUE(Display().ScriptDone());
     EXPECT_TRUE(app->HelpAsked.empty());
   }
@@ -195,12 +206,12 @@ TEST_F(MessageBoxTest, AnswersThroughTheModalLoop) {
 
 TEST_F(MessageBoxTest, ClickOnAButtonAnswers) {
   Display().Click(328 + 40, 266 + 12);
-  EXPECT_EQ(ExecView(new MessageBox("", 3, 0x0003, 0, 0), nullptr), cmdNo);
+  EXPECT_EQ(ExecView(new MessageBox("", mtConfirm, mbYes | mbNo, 0, 0), nullptr), cmdNo);
 }
 
 TEST_F(MessageBoxTest, CloseBoxCancels) {
   Display().Click(151 + 8 + 6, 170 + 8 + 6);
-  EXPECT_EQ(ExecView(new MessageBox("", 3, 0x0003, 0, 0), nullptr), cmdCancel);
+  EXPECT_EQ(ExecView(new MessageBox("", mtConfirm, mbYes | mbNo, 0, 0), nullptr), cmdCancel);
 }
 
 TEST_F(MessageBoxTest, HelpLeavesTheBoxOpen) {
@@ -208,7 +219,7 @@ TEST_F(MessageBoxTest, HelpLeavesTheBoxOpen) {
   Display().Key(kbF1);
   Display().Click(328 + 40, 266 + 12);
   Display().Key(Plain('k'));
-  EXPECT_EQ(ExecView(new MessageBox("\r\x03Attention", 0, 0x0004, 37, 77), nullptr), cmdOk);
+  EXPECT_EQ(ExecView(new MessageBox("\r\x03Attention", mtWarning, mbOk, 37, 77), nullptr), cmdOk);
   EXPECT_EQ(app->HelpAsked, (std::vector<uint16_t>{77, 77}));
 }
 
@@ -243,7 +254,7 @@ TEST_F(MessageBoxTest, DrawnWithIconTextAndButtons) {
   });
   Display().Key(kbEnter);
   const std::string text = "\r\x03" + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp;
-  EXPECT_EQ(ExecView(new MessageBox(text, 3, 0x0003, 37, 0), nullptr), cmdYes);
+  EXPECT_EQ(ExecView(new MessageBox(text, mtConfirm, mbYes | mbNo, 37, 0), nullptr), cmdYes);
   EXPECT_TRUE(looked);
   // The screen beneath is back.
   EXPECT_EQ(CountColor(100, 100, 540, 380, 3), 441 * 281);

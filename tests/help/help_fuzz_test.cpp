@@ -66,8 +66,8 @@ TEST_F(HelpTest, MutatedHelpFilesNeverReadPastTheEndNorLeakNorOverAllocate) {
   const Bytes original = GameHelpBytes();
   ASSERT_FALSE(original.empty());
   std::mt19937 random(20261224);
-  constexpr int Inputs = 3000;
-  for (int i = 0; i < Inputs; ++i) {
+  constexpr int kInputs = 3000;
+  for (int i = 0; i < kInputs; ++i) {
     const Bytes bytes = Mutate(original, random);
     const uint16_t width = i % 5 == 0 ? uint16_t(random() % 80) : 64;
     const std::string fault = ExerciseHelpFile(bytes.data(), bytes.size(), width);

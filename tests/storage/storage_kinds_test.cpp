@@ -28,16 +28,16 @@ std::string Name(const testing::TestParamInfo<Kind>& info) { return KindName(inf
 const Kind allKinds[] = {Kind::File, Kind::TempFile, Kind::Heap, Kind::Ems, Kind::Xms};
 
 TEST_P(StorageKindTest, AnImageRoundTripsInRows) {
-  constexpr size_t row = 326;
+  constexpr size_t kRow = 326;
   // The heap kind holds at most 65519 bytes; the others take 150 KB.
-  const size_t rows = GetParam() == Kind::Heap ? HeapStorageLimit / row : 150 * 1024 / row + 1;
-  const auto image = PseudoRandomBytes(rows * row, 1234);
+  const size_t rows = GetParam() == Kind::Heap ? HeapStorageLimit / kRow : 150 * 1024 / kRow + 1;
+  const auto image = PseudoRandomBytes(rows * kRow, 1234);
   Storage& storage = Make(static_cast<int32_t>(image.size()));
-  for (size_t r = 0; r < rows; ++r) storage.Write(image.data() + r * row, row);
+  for (size_t r = 0; r < rows; ++r) storage.Write(image.data() + r * kRow, kRow);
   EXPECT_EQ(storage.GetSize(), static_cast<int32_t>(image.size()));
   storage.Seek(0);
   std::vector<uint8_t> back(image.size());
-  for (size_t r = 0; r < rows; ++r) storage.Read(back.data() + r * row, row);
+  for (size_t r = 0; r < rows; ++r) storage.Read(back.data() + r * kRow, kRow);
   EXPECT_EQ(storage.Status, errNone);
   EXPECT_EQ(storage.GetPos(), static_cast<int32_t>(image.size()));
   EXPECT_TRUE(back == image);

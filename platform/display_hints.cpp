@@ -1,3 +1,5 @@
+// The hints the program gives the display about its input: where a line of
+// text is edited, and what a swipe moves where (declared in platform/display.h).
 #include "platform/display.h"
 
 #include <algorithm>
@@ -6,7 +8,10 @@
 
 namespace {
 
-const SwipeArea kNone{0, 0, 0, 0, 0, 0, false};
+const void* entry_owner = nullptr;
+TextEntry entry{0, 0, 0, 0, false};
+
+const SwipeArea kNoSwipeArea{0, 0, 0, 0, 0, 0, false};
 
 // Oldest first.
 std::vector<std::pair<const void*, SwipeArea>>& Areas() {
@@ -15,6 +20,19 @@ std::vector<std::pair<const void*, SwipeArea>>& Areas() {
 }
 
 }  // namespace
+
+void SetTextEntry(const void* owner, const TextEntry& place) {
+  entry_owner = owner;
+  entry = place;
+}
+
+void ClearTextEntry(const void* owner) {
+  if (owner != entry_owner) return;
+  entry_owner = nullptr;
+  entry = TextEntry{0, 0, 0, 0, false};
+}
+
+const TextEntry& CurrentTextEntry() { return entry; }
 
 void SetSwipeArea(const void* owner, const SwipeArea& area) {
   auto& areas = Areas();
@@ -28,4 +46,4 @@ void ClearSwipeArea(const void* owner) {
   std::erase_if(areas, [owner](const auto& a) { return a.first == owner; });
 }
 
-const SwipeArea& CurrentSwipeArea() { return Areas().empty() ? kNone : Areas().back().second; }
+const SwipeArea& CurrentSwipeArea() { return Areas().empty() ? kNoSwipeArea : Areas().back().second; }
