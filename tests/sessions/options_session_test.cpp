@@ -445,11 +445,11 @@ TEST_F(OptionsSession, PauseCoversTheMazeAndItsTimeIsLeftOut) {
     EXPECT_EQ(ViewCount(maze, 14), 0);  // no player
     EXPECT_EQ(ViewCount(maze, 7), 0);   // no floor
     EXPECT_GT(ViewCount(maze, 15), 20);  // "Pause"
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10 — pause");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10 — pause");
     SetVirtualTimeOfDay(uint32_t(start + 110) * 1000);
   });
   Check([&] {
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10 — pause");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10 — pause");
     EXPECT_TRUE(TheMaze()->Covered());
   });
   d.Key(kbRight);  // ends the pause, moves nothing
@@ -457,7 +457,7 @@ TEST_F(OptionsSession, PauseCoversTheMazeAndItsTimeIsLeftOut) {
     const Maze& maze = *TheMaze();
     EXPECT_FALSE(maze.Covered());
     EXPECT_EQ(maze.PlayerX, 2);
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10");
     shown = ScreenPixels();
     RedrawAll();
     EXPECT_EQ(ScreenPixels(), shown);
@@ -513,7 +513,7 @@ TEST_F(OptionsSession, CtrlZBringsBackThePreviousMazeOnce) {
       EXPECT_EQ(std::make_pair(int(maze.PlayerX), int(maze.PlayerY)), square);
       EXPECT_TRUE(maze.LeftByPlayer(2, 2));
       EXPECT_EQ(maze.Clock.Seconds(Now()), 40);
-      EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:40");
+      EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:40");
       // The same picture as before the level: the trail, the player, the walls.
       EXPECT_EQ(ScreenPixels(), shown);
     });
