@@ -2,8 +2,10 @@
 // same triple giving the same grid on every machine and compiler, and the
 // number of the maze of the day.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +149,36 @@ TEST(MazeNumber, TheMazeOfTheDayComesFromTheDate) {
   for (uint32_t month = 1; month <= 12; ++month)
     for (uint32_t day = 1; day <= 30; ++day) year.insert(DailyMazeNumber(20270000 + month * 100 + day));
   EXPECT_GE(year.size(), 350u);
+}
+
+// print_maze_grid's output and exit code for these arguments (stderr dropped).
+std::pair<std::string, int> PrintMazeGrid(const std::string& arguments) {
+  const std::string command = std::string("'") + PRINT_MAZE_GRID + "' " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {"", -1};
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// The test program prints the grid the game generates, 2H + 1 lines of 2W + 1
+// characters; bad arguments end it with code 2 and nothing printed.
+TEST(MazeNumber, PrintMazeGridPrintsTheGameGrid) {
+  for (const Triple& t : {Triple{10, 8, 0}, Triple{20, 18, 7}, Triple{100, 90, 65535}}) {
+    const auto [output, code] =
+        PrintMazeGrid(std::to_string(t.w) + " " + std::to_string(t.h) + " " + std::to_string(t.number));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(output, Text(Numbered(t)));
+    EXPECT_EQ(output.size(), size_t((2 * t.w + 2) * (2 * t.h + 1)));
+  }
+  for (const char* bad : {"", "20 18", "20 18 7 1", "9 18 7", "101 18 7", "20 7 7", "20 91 7", "20 18 65536",
+                          "20 18 -1", "20 18 7x", "20x18 7", "+20 18 7", "20 18 99999999999"}) {
+    const auto [output, code] = PrintMazeGrid(bad);
+    EXPECT_EQ(code, 2) << bad;
+    EXPECT_EQ(output, "") << bad;
+  }
 }
 
 }  // namespace
