@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,48 @@ TEST_F(MazeNumberSession, TheDialogIsDrawnAsTheCustomSizeDialog) {
   d.Key(kbEsc);
   Quit();
   EXPECT_EQ(Run(), 0);
+}
+
+// Each way a maze is made gives it a new number, drawn from the run's generator,
+// and makes the maze of that number: the start, Nouveau, a level, a custom size
+// and a won maze's "Oui".
+TEST_F(MazeNumberSession, EveryNewMazeIsTheMazeOfANewNumber) {
+  HeadlessDisplay& d = Display();
+  std::vector<uint32_t> numbers;
+  const auto check = [&numbers](int w, int h) {
+    return [&numbers, w, h] {
+      const Maze& maze = *TheMaze();
+      EXPECT_EQ(maze.MazeWidth, w);
+      EXPECT_EQ(maze.MazeHeight, h);
+      EXPECT_EQ(maze.Day, 0u);
+      EXPECT_EQ(GridOf(maze), GridOfTriple(w, h, maze.Number));
+      EXPECT_EQ(DisplayStatus().rfind(Status(w, h, maze.Number, "0:0"), 0), 0u) << DisplayStatus();
+      numbers.push_back(maze.Number);
+    };
+  };
+  const auto numbered = [&check](int w, int h) { Check(check(w, h)); };
+  d.Key(kbEnter);
+  numbered(20, 18);
+  d.Keys({Alt('L'), Plain('n')});
+  numbered(20, 18);
+  d.Keys({Alt('V'), Plain('i')});
+  numbered(10, 8);
+  d.Keys({Alt('V'), Plain('p'), kbBackspace, kbBackspace, Plain('3'), Plain('0'), kbTab, kbBackspace,
+          Plain('2'), Plain('5'), kbEnter});
+  numbered(30, 25);
+  // The way out is known once the maze is there; what follows is appended then.
+  Check([&d, &check] {
+    for (uint16_t key : WayOut(*TheMaze())) d.Key(key);
+    d.Wait(1000);
+    d.Call([] { EXPECT_EQ(TopTitle(), "Information"); });  // the win box
+    d.Key(Plain('o'));
+    d.Wait(500);
+    d.Call(check(30, 25));
+    d.Keys({kbAltX, Plain('o')});
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(numbers.size(), 5u);
+  EXPECT_EQ(std::set<uint32_t>(numbers.begin(), numbers.end()).size(), 5u);
 }
 
 // The maze of the day: 40 x 36, its number from the virtual clock's date, the
