@@ -1,15 +1,24 @@
 #pragma once
 // The program's options: --help and --version answer and end the program before
-// anything is shown; a start without arguments plays.
+// anything is shown; --maze names the first maze; a start without arguments plays.
 #include <string>
 #include <string_view>
 
+#include "game/start_maze.h"
+
 // What the arguments ask for. Returns the exit code when they end the program
-// (0 after --help or --version, 2 for an unknown argument, told in `err`), or
-// kPlay when the game is to start; `out` and `err` get what goes to standard
-// output and standard error.
+// (0 after --help or --version, 2 for an unknown argument or a bad --maze value,
+// told in `err`), or kPlay when the game is to start, with the maze `start` gets;
+// `out` and `err` get what goes to standard output and standard error. Started
+// by a page (`from_page`: its address gives the arguments, no shell), a bad
+// --maze value is told in one line in `err` and the game starts with a new maze.
 constexpr int kPlay = -1;
-int RunCommandLine(int argc, const char* const* argv, std::string& out, std::string& err);
+int RunCommandLine(int argc, const char* const* argv, std::string& out, std::string& err,
+                   StartMaze* start = nullptr, bool from_page = false);
+
+// A --maze value: "WxH-N" (40x36-48213, an x or an X) or "today". Returns "" and
+// fills `maze`, or says in French what is wrong with it.
+std::string ParseMazeValue(std::string_view value, StartMaze& maze);
 
 // Whether messages are to be French: the first set of LC_ALL, LC_MESSAGES and
 // LANG names a French locale ("fr", "fr_CA.UTF-8", "fr_FR@euro", ...).

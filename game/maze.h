@@ -14,15 +14,21 @@
 
 class Maze : public View, public MazeGrid {
  public:
+  // The first maze has a new number, or the one given.
   Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_width,
        int16_t maze_height);
+  Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_width,
+       int16_t maze_height, uint32_t number);
   ~Maze() override;
   void Draw() override;
   void HandleEvent(Event& event) override;
 
   // The grid's Generate and Solve, shown: the progress window and the tones,
-  // the way drawn as the search goes.
+  // the way drawn as the search goes. A new maze takes the next number of the
+  // run's generator (seeded from the clock once), or the one given; either is
+  // an ordinary maze (Day 0) until the caller says otherwise.
   void Generate();
+  void Generate(uint32_t number);
   void Solve();
   void DrawSquare(int x, int y, uint8_t color);
 
@@ -88,6 +94,7 @@ class Maze : public View, public MazeGrid {
     uint8_t Grid[GridColumns][GridRows];
     int16_t MazeWidth, MazeHeight;
     int16_t PlayerX, PlayerY;
+    uint32_t Number, Day;
     std::bitset<size_t(GridColumns) * GridRows> Left;
     int32_t Seconds;  // played
   };
@@ -121,3 +128,7 @@ class Maze : public View, public MazeGrid {
   int EdgesViewX = 0;
   int EdgesViewY = 0;
 };
+
+// Tests: draws that stand in for those of every maze's number while set, to
+// watch or steer a generation (nullptr: each maze's own again).
+void SetMazeDrawHook(RandomSource hook);

@@ -9,10 +9,13 @@
 #include "game/extras_file.h"
 #include "game/maze.h"
 #include "game/maze_status.h"
+#include "game/number_dialog.h"
 #include "game/size_dialog.h"
+#include "game/start_maze.h"
 #include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/random.h"
 #include "settings/system_dialog.h"
@@ -21,6 +24,15 @@
 #include "windows/icon_button.h"
 
 const char* const MakerNotice = "(c) Vardelin Software";
+
+namespace {
+
+StartMaze start_maze;
+
+}  // namespace
+
+void SetStartMaze(const StartMaze& start) { start_maze = start; }
+const StartMaze& TheStartMaze() { return start_maze; }
 
 namespace {
 
@@ -78,6 +90,9 @@ MenuBar* NewMenuBar() {
   bar->AddItem("~Où suis-je ?"_cp, cmdFindMe, kbF2, hcFindMe);
   bar->AddItem("~Pause"_cp, cmdPause, 0, hcPause);
   bar->AddItem("~Labyrinthe précédent"_cp, cmdTakeBack, kbCtrlZ, hcTakeBack);
+  bar->AddSeparator();
+  bar->AddItem("~Numéro..."_cp, cmdMazeNumber, 0, hcMazeNumber);
+  bar->AddItem("Labyrinthe du ~jour"_cp, cmdDailyMaze, 0, hcDailyMaze);
   bar->EndSubmenu();
   return bar;
 }
@@ -137,7 +152,19 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
                               "\r\r\x03" + "Sélectionnez le bouton OK pour commencer à jouer."_cp,
                           mtInformation, mbOk, 47, 1),
            nullptr);
-  TheMaze = new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), 20, 18);
+  // The first maze: a new one of 20 x 18, or the one the start asked for, once.
+  const StartMaze start = TheStartMaze();
+  SetStartMaze(StartMaze{});
+  const auto width = int16_t(GetMaxX() - 118), height = int16_t(GetMaxY() - 50);
+  if (start.What == StartMaze::kNumbered) {
+    TheMaze = new Maze(0, 18, width, height, start.Width, start.Height, start.Number);
+  } else if (start.What == StartMaze::kToday) {
+    const uint32_t today = UtcDate();
+    TheMaze = new Maze(0, 18, width, height, DailyMazeWidth, DailyMazeHeight, DailyMazeNumber(today));
+    TheMaze->Day = today;
+  } else {
+    TheMaze = new Maze(0, 18, width, height, 20, 18);
+  }
   Insert(TheMaze);
   ShowOptions();
 }
@@ -187,6 +214,24 @@ void MazeApplication::SetMazeSize(int16_t width, int16_t height) {
   TheMaze->MazeHeight = height;
   TheMaze->Generate();
   TheMaze->Draw();
+}
+
+void MazeApplication::PlayMaze(int16_t width, int16_t height, uint32_t number, uint32_t day) {
+  TheMaze->MazeWidth = width;
+  TheMaze->MazeHeight = height;
+  TheMaze->Generate(number);
+  TheMaze->Day = day;
+  TheMaze->Draw();
+}
+
+void MazeApplication::MazeNumber() {
+  MazeNumberRecord maze{TheMaze->MazeWidth, TheMaze->MazeHeight, uint16_t(TheMaze->Number)};
+  if (ExecView(new MazeNumberDialog(hcMazeNumber), &maze) == cmdOk) PlayMaze(maze.Width, maze.Height, maze.Number, 0);
+}
+
+void MazeApplication::DailyMaze() {
+  const uint32_t today = UtcDate();
+  PlayMaze(DailyMazeWidth, DailyMazeHeight, DailyMazeNumber(today), today);
 }
 
 void MazeApplication::CustomSize() {
@@ -242,6 +287,12 @@ void MazeApplication::HandleEvent(Event& event) {
       break;
     case cmdTakeBack:
       TheMaze->TakeBack();
+      break;
+    case cmdMazeNumber:
+      MazeNumber();
+      break;
+    case cmdDailyMaze:
+      DailyMaze();
       break;
     case cmdAbout:
       ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +

@@ -65,6 +65,11 @@ class MazeApplication : public Application {
  private:
   void SetMazeSize(int16_t width, int16_t height);
   void CustomSize();
+  // A maze played from the start with the clock at zero: (width, height,
+  // number), the maze of that day (yyyymmdd) or 0 for an ordinary one.
+  void PlayMaze(int16_t width, int16_t height, uint32_t number, uint32_t day);
+  void MazeNumber();
+  void DailyMaze();
   // The options' title and entries have pages of their own: the one in the
   // focus while the options menu is, else 0.
   uint16_t OptionsHelpContext() const;

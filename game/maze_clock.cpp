@@ -48,7 +48,10 @@ std::string FormatClock(int32_t seconds) {
   return text;
 }
 
-std::string MazeStatusText(int width, int height, int32_t seconds, bool paused) {
-  return "Labyrinthe — " + std::to_string(width) + " × " + std::to_string(height) + " — " + FormatClock(seconds) +
-         (paused ? " — pause" : "");
+std::string MazeStatusText(const MazeStatus& status) {
+  std::string text = "Labyrinthe — " + std::to_string(status.Width) + " × " + std::to_string(status.Height);
+  text += " n° " + std::to_string(status.Number);
+  text += " — " + FormatClock(status.Seconds);
+  if (status.Paused) text += " — pause";
+  return text;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The time played on the current maze, as the status line outside the picture
-// shows it ("Labyrinthe — 40 × 36 — 1:23") and the win message reports it: it
+// shows it ("Labyrinthe — 40 × 36 n° 48213 — 1:23") and the win message reports it: it
 // runs from the end of the maze's generation, stands still from the win while
 // the win box is open, and runs on from the same start when the player plays
 // the maze again. A pause stops it too; paused time never counts.
@@ -34,5 +34,13 @@ class MazeClock {
 
 // "1:23", "12:05", "1:02:03".
 std::string FormatClock(int32_t seconds);
-// "Labyrinthe — 40 × 36 — 1:23" (UTF-8), and "… — 1:23 — pause" while paused.
-std::string MazeStatusText(int width, int height, int32_t seconds, bool paused = false);
+// What the status line tells of the maze played.
+struct MazeStatus {
+  int Width = 0, Height = 0;
+  uint32_t Number = 0;
+  int32_t Seconds = 0;
+  bool Paused = false;
+  bool operator==(const MazeStatus&) const = default;
+};
+// "Labyrinthe — 40 × 36 n° 48213 — 1:23" (UTF-8), and "… — 1:23 — pause" while paused.
+std::string MazeStatusText(const MazeStatus& status);

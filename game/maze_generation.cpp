@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "app/application.h"
 #include "app/screen_saver.h"
@@ -42,12 +43,22 @@ class ProgressWindow : public GenerationObserver {
   ProgressBar* bar_;
 };
 
+RandomSource draw_hook;
+
 }  // namespace
+
+void SetMazeDrawHook(RandomSource hook) { draw_hook = std::move(hook); }
 
 Maze::Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_width,
            int16_t maze_height)
     : View(x, y, width, height, 0), MazeGrid(maze_width, maze_height) {
   Generate();
+}
+
+Maze::Maze(int16_t x, int16_t y, int16_t width, int16_t height, int16_t maze_width,
+           int16_t maze_height, uint32_t number)
+    : View(x, y, width, height, 0), MazeGrid(maze_width, maze_height) {
+  Generate(number);
 }
 
 void Maze::KeepForTakeBack() {
@@ -59,6 +70,8 @@ void Maze::KeepForTakeBack() {
   previous_->MazeHeight = PlayedHeight;
   previous_->PlayerX = PlayerX;
   previous_->PlayerY = PlayerY;
+  previous_->Number = Number;
+  previous_->Day = Day;
   // A won maze comes back with the player one step before the exit's opening.
   if (PlayerX == 2 * PlayedWidth + 1 && PlayerY == 2 * PlayedHeight) previous_->PlayerX = int16_t(2 * PlayedWidth);
   previous_->Left = left_;
@@ -73,6 +86,8 @@ bool Maze::TakeBack() {
   MazeHeight = PlayedHeight = back->MazeHeight;
   PlayerX = back->PlayerX;
   PlayerY = back->PlayerY;
+  Number = back->Number;
+  Day = back->Day;
   SetScale();
   left_ = back->Left;
   on_path_.reset();
@@ -82,8 +97,12 @@ bool Maze::TakeBack() {
   return true;
 }
 
-void Maze::Generate() {
+void Maze::Generate() { Generate(static_cast<uint32_t>(Random(int(MazeNumbers)))); }
+
+void Maze::Generate(uint32_t number) {
   KeepForTakeBack();
+  Number = number % MazeNumbers;
+  Day = 0;
   Clock = MazeClock{};  // no time shown until the new maze stands
   PlayedWidth = MazeWidth;
   PlayedHeight = MazeHeight;
@@ -93,7 +112,8 @@ void Maze::Generate() {
   left_.reset();  // a new maze starts with an empty trail
   on_path_.reset();
   ProgressWindow progress;
-  MazeGrid::Generate(Random, progress);
+  if (draw_hook) MazeGrid::Generate(draw_hook, progress);
+  else MazeGrid::Generate(Number, progress);
   progress.Close();
   Clock.Start(Now());
 }

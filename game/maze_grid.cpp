@@ -2,6 +2,34 @@
 
 #include <cstring>
 
+MazeRandom::MazeRandom(uint32_t number) {
+  Next();
+  state_ += number;
+  Next();
+}
+
+uint32_t MazeRandom::Next() {
+  const uint64_t old = state_;
+  state_ = old * 6364136223846793005ULL + 1442695040888963407ULL;
+  const auto shifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
+  const auto rotation = static_cast<uint32_t>(old >> 59);
+  return (shifted >> rotation) | (shifted << ((32 - rotation) & 31));
+}
+
+int MazeRandom::Draw(int n) {
+  if (n <= 0) {
+    Next();
+    return 0;
+  }
+  const auto range = static_cast<uint32_t>(n);
+  const uint32_t least = (0u - range) % range;
+  uint32_t value;
+  do {
+    value = Next();
+  } while (value < least);
+  return static_cast<int>(value % range);
+}
+
 bool MazeGrid::NeighbourInMaze(int d, int cx, int cy) const {
   const int nx = cx + DirectionX(d);
   const int ny = cy + DirectionY(d);
@@ -76,6 +104,11 @@ void MazeGrid::Generate(const RandomSource& random, GenerationObserver& observer
   observer.Silence();
   for (int cy = 1; cy <= h; ++cy)
     for (int cx = 1; cx <= w; ++cx) Cell(cx, cy) = sqOpen;
+}
+
+void MazeGrid::Generate(uint32_t number, GenerationObserver& observer) {
+  MazeRandom random(number);
+  Generate([&random](int n) { return random.Draw(n); }, observer);
 }
 
 namespace {

@@ -7,8 +7,13 @@
 #include <cstdint>
 #include <functional>
 
+constexpr int MinMazeWidth = 10;
+constexpr int MinMazeHeight = 8;
 constexpr int MaxMazeWidth = 100;
 constexpr int MaxMazeHeight = 90;
+constexpr bool MazeSizeInRange(int width, int height) {
+  return width >= MinMazeWidth && width <= MaxMazeWidth && height >= MinMazeHeight && height <= MaxMazeHeight;
+}
 constexpr int GridColumns = 2 * MaxMazeWidth + 1;  // 201
 constexpr int GridRows = 2 * MaxMazeHeight + 1;    // 181
 
@@ -33,6 +38,39 @@ struct SolveNode {
 
 // Random(n): a uniform draw in 0..n-1.
 using RandomSource = std::function<int(int n)>;
+
+// A maze is its width, its height and its number, 0..MazeNumbers - 1: the number
+// seeds the generator of that maze's draws alone.
+constexpr uint32_t MazeNumbers = 65536;
+
+// The draws of one maze, the same on every machine and compiler: PCG32 (XSH RR),
+// state s' = s * 6364136223846793005 + 1442695040888963407 (mod 2^64), each
+// output from the state before the step,
+//   rotate_right(uint32((s >> 18 ^ s) >> 27), s >> 59).
+// Seeding: s = 0, one step, s += number, one step. Draw(n) takes outputs until
+// one is at least (2^32 - n) mod n (so that every value is equally likely)
+// and gives it mod n; 0 for n <= 0, which takes one output.
+class MazeRandom {
+ public:
+  explicit MazeRandom(uint32_t number);
+  uint32_t Next();
+  int Draw(int n);
+  int operator()(int n) { return Draw(n); }
+
+ private:
+  uint64_t state_ = 0;
+};
+
+// The maze of the day: 40 x 36 cells, its number made from the date in UTC,
+// yyyymmdd (20270104):
+//   h = uint32(yyyymmdd * 2654435761), h ^= h >> 16, number = h mod 65536.
+constexpr int16_t DailyMazeWidth = 40;
+constexpr int16_t DailyMazeHeight = 36;
+constexpr uint32_t DailyMazeNumber(uint32_t yyyymmdd) {
+  uint32_t h = yyyymmdd * 2654435761u;
+  h ^= h >> 16;
+  return h % MazeNumbers;
+}
 
 // What generation tells while it runs. Each call does nothing unless overridden.
 class GenerationObserver {
@@ -65,6 +103,8 @@ class MazeGrid {
   // A new perfect maze of MazeWidth x MazeHeight cells; the draws' order and
   // ranges are fixed, so the same draws give the same maze.
   void Generate(const RandomSource& random, GenerationObserver& observer);
+  // The maze of this number at this size: generation from MazeRandom(number).
+  void Generate(uint32_t number, GenerationObserver& observer);
   // The way from cell (1, 1) to cell (W, H), depth first, directions in the
   // order left, up, down, right. The grid is unchanged afterwards.
   void Solve(SolveObserver& observer);

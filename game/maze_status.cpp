@@ -15,22 +15,15 @@ void ShowMazeStatus() {
     return;
   }
   const int32_t now = Now();
-  const int32_t seconds = maze->Clock.Seconds(now);
+  const MazeStatus status{maze->MazeWidth, maze->MazeHeight, maze->Number, maze->Clock.Seconds(now),
+                          maze->Clock.Paused()};
   // Asked after every event: the text is made again only when it changes.
-  static struct {
-    int width = -1, height = -1;
-    int32_t seconds = -1;
-    bool paused = false;
-    std::string text;
-  } shown;
-  if (maze->MazeWidth != shown.width || maze->MazeHeight != shown.height || seconds != shown.seconds ||
-      maze->Clock.Paused() != shown.paused || DisplayStatus() != shown.text) {
-    shown.width = maze->MazeWidth;
-    shown.height = maze->MazeHeight;
-    shown.seconds = seconds;
-    shown.paused = maze->Clock.Paused();
-    shown.text = MazeStatusText(maze->MazeWidth, maze->MazeHeight, seconds, shown.paused);
-    SetDisplayStatus(shown.text);
+  static MazeStatus shown_status{-1, -1};
+  static std::string shown_text;
+  if (status != shown_status || DisplayStatus() != shown_text) {
+    shown_status = status;
+    shown_text = MazeStatusText(status);
+    SetDisplayStatus(shown_text);
   }
   if (maze->Clock.Running()) WakeIdleAtTimeOfDay(static_cast<uint32_t>(now + 1) * 1000);
 }

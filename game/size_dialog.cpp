@@ -1,19 +1,21 @@
 #include "game/size_dialog.h"
 
 #include "app/application.h"
-#include "controls/word_line.h"
 #include "controls/message_box.h"
+#include "controls/word_line.h"
+#include "game/maze_grid.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
 #include "windows/icon_button.h"
 #include "windows/label.h"
 
-namespace {
-
-constexpr int16_t kMinWidth = 10, kMaxWidth = 100;
-constexpr int16_t kMinHeight = 8, kMaxHeight = 90;
-
-}  // namespace
+void ShowMazeSizeRefused(uint16_t help_context) {
+  ExecView(new MessageBox(std::string("\r\r\x03") +
+                              "Vous devez entrer une largeur comprise entre 10 et 100 et une "
+                              "largeur comprise entre 10 et 90)."_cp,
+                          mtError, mbOk, 37, help_context),
+           nullptr);
+}
 
 SizeDialog::SizeDialog()
     : Window((GetMaxX() - 336) / 2, (GetMaxY() - 150) / 2, (GetMaxX() + 336) / 2,
@@ -22,11 +24,11 @@ SizeDialog::SizeDialog()
   // No range: Valid checks both values on OK; a number past the record's
   // 65535 still brings the field's box, which names the size's own bounds.
   auto* width_line = new WordLine(90, 5, 0);
-  width_line->NameLimits(kMinWidth, kMaxWidth);
+  width_line->NameLimits(MinMazeWidth, MaxMazeWidth);
   Insert(new Label(5, 7, "~Largeur :"_cp, width_line));
   Insert(width_line);
   auto* height_line = new WordLine(90, 45, 0);
-  height_line->NameLimits(kMinHeight, kMaxHeight);
+  height_line->NameLimits(MinMazeHeight, MaxMazeHeight);
   Insert(new Label(5, 47, "~Hauteur :"_cp, height_line));
   Insert(height_line);
   Insert(new IconButton(5, h - 75, 100, 24, cmdHelp, kbF1, "A~ide"_cp, 33, false, 0));
@@ -38,13 +40,7 @@ bool SizeDialog::Valid(uint16_t command) {
   if (command != cmdOk) return true;
   SizeRecord size;
   GetData(&size);
-  if (size.Width >= kMinWidth && size.Width <= kMaxWidth && size.Height >= kMinHeight &&
-      size.Height <= kMaxHeight)
-    return true;
-  ExecView(new MessageBox(std::string("\r\r\x03") +
-                              "Vous devez entrer une largeur comprise entre 10 et 100 et une "
-                              "largeur comprise entre 10 et 90)."_cp,
-                          mtError, mbOk, 37, 12),
-           nullptr);
+  if (MazeSizeInRange(size.Width, size.Height)) return true;
+  ShowMazeSizeRefused(12);
   return false;
 }

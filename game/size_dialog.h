@@ -4,6 +4,9 @@
 
 #include "windows/window.h"
 
+// The error box for a size out of the bounds a maze's may have, with its help page.
+void ShowMazeSizeRefused(uint16_t help_context);
+
 struct SizeRecord {
   int16_t Width;
   int16_t Height;

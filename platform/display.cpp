@@ -66,6 +66,11 @@ bool DisplayCan(DisplayAbility ability) {
   return current_driver != nullptr && (current_driver->abilities & ability) != 0;
 }
 
+bool DefaultDisplayCan(DisplayAbility ability) {
+  const int index = FindDisplayDriver("WINDOW");
+  return index >= 0 && (DisplayDrivers()[static_cast<size_t>(index)]->abilities & ability) != 0;
+}
+
 int FindDisplayDriver(std::string_view name) {
   const std::string key = DriverKey(name);
   const std::span<const DisplayDriver* const> drivers = DisplayDrivers();

@@ -114,6 +114,9 @@ const SwipeArea& CurrentSwipeArea();
 enum DisplayAbility : unsigned {
   kDisplaySounds = 1,  // the speaker is heard through the host
   kDisplayNoPauseKey = 2,  // the host's keyboard has no Pause key (the page)
+  // The program's arguments come from the page's address, not a shell: a bad one
+  // is told on standard error (the page shows it) and the program goes on.
+  kDisplayArgumentsFromPage = 4,
 };
 
 // One entry of the table of display drivers; each backend defines its own.
@@ -128,6 +131,9 @@ struct DisplayDriver {
 
 // Whether the open display can do this; false without one.
 bool DisplayCan(DisplayAbility ability);
+// Whether the display the graphics device opens by default (the "WINDOW"
+// driver) can do this: asked before any display is open.
+bool DefaultDisplayCan(DisplayAbility ability);
 
 // Used by the graphics device. The index of a driver by name (case-insensitive,
 // ".BGI" optional), or -1 when there is none.

@@ -22,6 +22,8 @@ constexpr int kStepFrameMs = 16;
 bool virtual_active = false;
 uint64_t virtual_ms = 0;
 uint32_t virtual_ms_of_day = 0;
+constexpr uint32_t kVirtualFirstDate = 20000101;
+uint32_t virtual_date = kVirtualFirstDate;
 
 uint64_t Milliseconds(clockid_t clock) {
   timespec t{};
@@ -65,6 +67,7 @@ uint32_t MillisecondsOfDay() { return virtual_active ? virtual_ms_of_day : RealM
 void UseVirtualClock(uint32_t ms_of_day) {
   virtual_active = true;
   virtual_ms_of_day = ms_of_day % kMsPerDay;
+  virtual_date = kVirtualFirstDate;
 }
 
 void UseRealClock() { virtual_active = false; }
@@ -77,6 +80,16 @@ void AdvanceVirtualClock(uint32_t ms) {
 }
 
 void SetVirtualTimeOfDay(uint32_t ms_of_day) { virtual_ms_of_day = ms_of_day % kMsPerDay; }
+
+uint32_t UtcDate() {
+  if (virtual_active) return virtual_date;
+  const std::time_t seconds = std::time(nullptr);
+  std::tm utc{};
+  if (gmtime_r(&seconds, &utc) == nullptr) return 0;
+  return static_cast<uint32_t>((utc.tm_year + 1900) * 10000 + (utc.tm_mon + 1) * 100 + utc.tm_mday);
+}
+
+void SetVirtualUtcDate(uint32_t yyyymmdd) { virtual_date = yyyymmdd; }
 
 void GetTime(uint16_t& hours, uint16_t& minutes, uint16_t& seconds, uint16_t& hundredths) {
   const uint32_t ms = MillisecondsOfDay();

@@ -26,6 +26,11 @@ void AdvanceVirtualClock(uint32_t ms);
 // Sets the virtual time of day (for midnight tests).
 void SetVirtualTimeOfDay(uint32_t ms_of_day);
 
+// The date in UTC as yyyymmdd (20270104): the host's, or under the virtual
+// clock its own date, which stays as set (UseVirtualClock sets 20000101).
+uint32_t UtcDate();
+void SetVirtualUtcDate(uint32_t yyyymmdd);
+
 // DOS GetTime: hours, minutes, seconds, hundredths.
 void GetTime(uint16_t& hours, uint16_t& minutes, uint16_t& seconds, uint16_t& hundredths);
 // BIOS tick count since midnight, 18.2 ticks per second.

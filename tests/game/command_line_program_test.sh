@@ -25,12 +25,12 @@ run fr_FR.UTF-8 --version
   fail "--version: exit $code, out '$out', err '$err'"
 
 run fr_FR.UTF-8 --help
-{ [ "$code" = 0 ] && [[ "$out" == "Utilisation : qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ]; } ||
+{ [ "$code" = 0 ] && [[ "$out" == "Utilisation : qzlaby [--help | --version | --maze LABYRINTHE]"$'\n'* ]] && [ -z "$err" ]; } ||
   fail "--help in French: exit $code, out '$out', err '$err'"
 [[ "$out" == *"Erreur"* ]] && fail "--help started the graphics"
 
 run en_US.UTF-8 --help
-{ [ "$code" = 0 ] && [[ "$out" == "Usage: qzlaby [--help | --version]"$'\n'* ]] && [ -z "$err" ]; } ||
+{ [ "$code" = 0 ] && [[ "$out" == "Usage: qzlaby [--help | --version | --maze MAZE]"$'\n'* ]] && [ -z "$err" ]; } ||
   fail "--help in English: exit $code, out '$out', err '$err'"
 
 run C --bogus
@@ -52,6 +52,41 @@ first=${err%%$'\n'*}
   fail "100 KB argument: exit $code, first line of ${#err} bytes: '${first:0:200}'"
 [ "$(printf '%s' "$err" | tr -d '\n' | LC_ALL=C tr -d '\040-\176\200-\377' | wc -c)" = 0 ] ||
   fail "control bytes on standard error"
+
+# A bad --maze value: what is wrong, in French whatever the locale, on standard
+# error, exit code 2, and no display opened (BGIDRIV names none that opens).
+try=$'\n'"Essayez « qzlaby --help » pour en savoir plus."$'\n'
+form=" mal formé : LARGEURxHAUTEUR-NUMÉRO attendu (40x36-48213), ou today"
+while IFS='|' read -r value said; do
+  for lang in fr_FR.UTF-8 C; do
+    run "$lang" --maze "$value"
+    { [ "$code" = 2 ] && [ -z "$out" ] && [ "$err" = "qzlaby : labyrinthe « $value »$said$try" ]; } ||
+      fail "--maze '$value' ($lang): exit $code, out '$out', err '$err'"
+  done
+done <<EOF
+9x36-1| : la largeur doit être comprise entre 10 et 100
+101x90-0| : la largeur doit être comprise entre 10 et 100
+10x7-0| : la hauteur doit être comprise entre 8 et 90
+10x91-0| : la hauteur doit être comprise entre 8 et 90
+40x36-65536| : le numéro doit être compris entre 0 et 65535
+40x36-4294967296| : le numéro doit être compris entre 0 et 65535
+40x36|$form
+40-36-1|$form
+40x36-1 |$form
+today!|$form
+|$form
+EOF
+run C --maze
+{ [ "$code" = 2 ] && [ "$err" = "qzlaby : l'option --maze demande un labyrinthe : --maze 40x36-48213 ou --maze today$try" ]; } ||
+  fail "--maze without a value: exit $code, err '$err'"
+# A good value goes past the options to the start, which here fails on the
+# display: the graphics error and exit code 1, nothing on standard error.
+for value in 40x36-48213 today 10x8-0 100x90-65535; do
+  (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY BGIDRIV='HEADLESS;9' "$program" --maze "$value" > "$tmp/out" 2> "$tmp/err")
+  code=$?
+  { [ "$code" = 1 ] && [ "$(cat "$tmp/out")" = $'Erreur d\'initialisation du gestionnaire graphique.\a\r' ] &&
+    [ ! -s "$tmp/err" ]; } || fail "--maze $value: exit $code, err '$(cat "$tmp/err")'"
+done
 
 # Without arguments the game starts as before: here on the headless display, in
 # a mode it lacks, so that it ends at once with the start-up failure.

@@ -14,13 +14,15 @@ struct Answer {
   std::string out, err;
 };
 
-Answer Ask(std::vector<const char*> arguments, const char* lang = "fr_FR.UTF-8") {
+Answer Ask(std::vector<const char*> arguments, const char* lang = "fr_FR.UTF-8", StartMaze* start = nullptr,
+           bool from_page = false) {
   ScopedEnv lc_all("LC_ALL", nullptr), lc_messages("LC_MESSAGES", nullptr), lang_env("LANG", lang);
   arguments.insert(arguments.begin(), "qzlaby");
   std::string out, err;
-  const int code = RunCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err);
+  const int code = RunCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err, start, from_page);
   return {code, out, err};
 }
+
 
 }  // namespace
 
@@ -41,12 +43,18 @@ TEST(CommandLineTest, VersionIsOneLineWithTheProjectVersion) {
 TEST(CommandLineTest, HelpFollowsTheMessagesLocale) {
   const Answer french = Ask({"--help"}, "fr_CA.UTF-8");
   EXPECT_EQ(french.code, 0);
-  EXPECT_EQ(french.out.rfind("Utilisation : qzlaby [--help | --version]\n", 0), 0u) << french.out;
+  EXPECT_EQ(french.out.rfind("Utilisation : qzlaby [--help | --version | --maze LABYRINTHE]\n", 0), 0u) << french.out;
   EXPECT_NE(french.out.find("--version  affiche le nom et la version"), std::string::npos);
   const Answer english = Ask({"--help"}, "en_GB.UTF-8");
   EXPECT_EQ(english.code, 0);
-  EXPECT_EQ(english.out.rfind("Usage: qzlaby [--help | --version]\n", 0), 0u) << english.out;
+  EXPECT_EQ(english.out.rfind("Usage: qzlaby [--help | --version | --maze MAZE]\n", 0), 0u) << english.out;
   EXPECT_EQ(english.err, "");
+  // The maze option in both forms, and the page's address.
+  for (const Answer& a : {french, english}) {
+    EXPECT_NE(a.out.find("--maze 40x36-48213\n"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("  --maze today\n"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find(" index.html?maze=40x36-48213 "), std::string::npos) << a.out;
+  }
 }
 
 TEST(CommandLineTest, HelpWinsOverVersion) {
@@ -155,4 +163,88 @@ TEST(CommandLineTest, FrenchLocaleTakesTheFirstSetVariable) {
   for (const auto& c : cases)
     EXPECT_EQ(FrenchLocale(c.lc_all, c.lc_messages, c.lang), c.french)
         << c.lc_all << " / " << c.lc_messages << " / " << c.lang;
+}
+
+// A maze named by its size and number, or the maze of the day: the game is to
+// start with it. Without --maze, a new maze as always; the last --maze counts.
+TEST(CommandLineTest, MazeValuesNameTheFirstMaze) {
+  const struct {
+    std::vector<const char*> arguments;
+    StartMaze start;
+  } cases[] = {
+      {{}, {}},
+      {{"--maze", "40x36-48213"}, {StartMaze::kNumbered, 40, 36, 48213}},
+      {{"--maze=20x18-7"}, {StartMaze::kNumbered, 20, 18, 7}},
+      {{"--maze", "10X8-0"}, {StartMaze::kNumbered, 10, 8, 0}},
+      {{"--maze", "100x90-65535"}, {StartMaze::kNumbered, 100, 90, 65535}},
+      {{"--maze", "040x036-00007"}, {StartMaze::kNumbered, 40, 36, 7}},
+      {{"--maze", "today"}, {StartMaze::kToday, 40, 36, 0}},
+      {{"--maze", "today", "--maze", "10x8-1"}, {StartMaze::kNumbered, 10, 8, 1}},
+  };
+  for (const auto& c : cases) {
+    for (const bool from_page : {false, true}) {
+      StartMaze start{StartMaze::kNumbered, 1, 2, 3};
+      const Answer a = Ask(c.arguments, "C", &start, from_page);
+      EXPECT_EQ(a.code, kPlay);
+      EXPECT_EQ(a.out, "");
+      EXPECT_EQ(a.err, "");
+      EXPECT_EQ(start, c.start);
+    }
+  }
+  // --help and --version still answer first.
+  StartMaze start;
+  EXPECT_EQ(Ask({"--maze", "20x18-7", "--version"}, "C", &start).code, 0);
+  EXPECT_EQ(Ask({"--maze", "bad", "--help"}, "C", &start).code, 2);
+}
+
+// A bad value says in French what is wrong, whatever the locale: from a shell
+// exit code 2 with the way to --help; from the page the line alone, and the
+// game starts with a new maze.
+TEST(CommandLineTest, ABadMazeValueIsToldInFrench) {
+  const std::string kTry = "Essayez « qzlaby --help » pour en savoir plus.\n";
+  const std::string kForm = " mal formé : LARGEURxHAUTEUR-NUMÉRO attendu (40x36-48213), ou today";
+  const struct {
+    std::vector<const char*> arguments;
+    std::string line;
+  } cases[] = {
+      {{"--maze", "9x36-1"}, "labyrinthe « 9x36-1 » : la largeur doit être comprise entre 10 et 100"},
+      {{"--maze", "101x36-1"}, "labyrinthe « 101x36-1 » : la largeur doit être comprise entre 10 et 100"},
+      {{"--maze", "99999999999x36-1"},
+       "labyrinthe « 99999999999x36-1 » : la largeur doit être comprise entre 10 et 100"},
+      {{"--maze", "40x7-1"}, "labyrinthe « 40x7-1 » : la hauteur doit être comprise entre 8 et 90"},
+      {{"--maze=40x91-1"}, "labyrinthe « 40x91-1 » : la hauteur doit être comprise entre 8 et 90"},
+      {{"--maze", "40x36-65536"}, "labyrinthe « 40x36-65536 » : le numéro doit être compris entre 0 et 65535"},
+      {{"--maze", "40x36-4294967296"},
+       "labyrinthe « 40x36-4294967296 » : le numéro doit être compris entre 0 et 65535"},
+      {{"--maze", "40x36-99999999999999999999999"},
+       "labyrinthe « 40x36-99999999999999999999999 » : le numéro doit être compris entre 0 et 65535"},
+      {{"--maze", "40x36"}, "labyrinthe « 40x36 »" + kForm},
+      {{"--maze", "40x36-"}, "labyrinthe « 40x36- »" + kForm},
+      {{"--maze", "40x36-1-2"}, "labyrinthe « 40x36-1-2 »" + kForm},
+      {{"--maze", "40 x 36-1"}, "labyrinthe « 40 x 36-1 »" + kForm},
+      {{"--maze", "-40x36-1"}, "labyrinthe « -40x36-1 »" + kForm},
+      {{"--maze", "40x+36-1"}, "labyrinthe « 40x+36-1 »" + kForm},
+      {{"--maze", "40×36-1"}, "labyrinthe « 40×36-1 »" + kForm},
+      {{"--maze", "Today"}, "labyrinthe « Today »" + kForm},
+      {{"--maze", ""}, "labyrinthe «  »" + kForm},
+      {{"--maze="}, "labyrinthe «  »" + kForm},
+      {{"--maze", "40x36-1\x1B[2J"}, "labyrinthe « 40x36-1\\x1B[2J »" + kForm},
+      {{"--maze"}, "l'option --maze demande un labyrinthe : --maze 40x36-48213 ou --maze today"},
+      // A good maze before does not save a bad one after.
+      {{"--maze", "20x18-7", "--maze", "x"}, "labyrinthe « x »" + kForm},
+  };
+  for (const auto& c : cases) {
+    for (const char* lang : {"fr_FR.UTF-8", "C"}) {
+      StartMaze start;
+      const Answer shell = Ask(c.arguments, lang, &start);
+      EXPECT_EQ(shell.code, 2) << c.line;
+      EXPECT_EQ(shell.out, "");
+      EXPECT_EQ(shell.err, "qzlaby : " + c.line + "\n" + kTry);
+      start = StartMaze{StartMaze::kNumbered, 1, 2, 3};
+      const Answer page = Ask(c.arguments, lang, &start, true);
+      EXPECT_EQ(page.code, kPlay) << c.line;
+      EXPECT_EQ(page.err, "qzlaby : " + c.line + "\n");
+      EXPECT_EQ(start, StartMaze{});
+    }
+  }
 }

@@ -55,6 +55,6 @@ TEST(MazeClockPause, PausesAddUpAndANewStartForgetsThem) {
 }
 
 TEST(MazeClockPause, TheStatusSaysPauseWhilePaused) {
-  EXPECT_EQ(MazeStatusText(40, 36, 83), "Labyrinthe — 40 × 36 — 1:23");
-  EXPECT_EQ(MazeStatusText(40, 36, 83, true), "Labyrinthe — 40 × 36 — 1:23 — pause");
+  EXPECT_EQ(MazeStatusText({40, 36, 48213, 83}), "Labyrinthe — 40 × 36 n° 48213 — 1:23");
+  EXPECT_EQ(MazeStatusText({40, 36, 48213, 83, true}), "Labyrinthe — 40 × 36 n° 48213 — 1:23 — pause");
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,6 @@
 #include "windows/static_text.h"
 
 namespace {
-
-// One draw of the generator: its range and the value it gave.
-struct Draw {
-  int n, value;
-};
 
 // The tones generation asks for, in order.
 class ToneList : public GenerationObserver {
@@ -45,39 +39,27 @@ class MazeTest : public GameTest {
   }
 };
 
-// A new maze draws from the run time's generator: the grid is the one these
-// draws give, each joined cell's tone sounds on the speaker (60..659 Hz) and
-// the speaker ends silent; the player stands at the entrance and the clock
-// runs from the end of generation.
-TEST_F(MazeTest, GeneratesFromTheRunTimesGeneratorWithItsTonesOnTheSpeaker) {
+// A new maze takes the run time generator's next draw as its number and is the
+// maze of that number: the grid is the one its own generator's draws give,
+// each joined cell's tone sounds on the speaker (60..659 Hz) and the speaker
+// ends silent; the player stands at the entrance and the clock runs from the
+// end of generation. A number given makes that maze, drawing nothing else.
+TEST_F(MazeTest, GeneratesTheMazeOfItsNumberWithItsTonesOnTheSpeaker) {
   StartApplication();
   for (auto [w, h] : {std::pair{10, 8}, {37, 11}, {100, 90}}) {
     SCOPED_TRACE(testing::Message() << w << "x" << h);
-    std::vector<Draw> draws;
-    std::mt19937 generator(7);
-    SetRandomHook([&](int n) {
-      const int value = int(generator() % unsigned(n));
-      draws.push_back({n, value});
-      return value;
-    });
+    SetRandSeed(uint32_t(w * h));
+    const auto number = uint32_t(Random(int(MazeNumbers)));
+    const int after = Random(1000000);
+    SetRandSeed(uint32_t(w * h));
     ClearToneLog();
     auto* maze = new Maze(0, 18, 521, 429, int16_t(w), int16_t(h));
-    SetRandomHook(nullptr);
+    EXPECT_EQ(maze->Number, number);
+    EXPECT_EQ(maze->Day, 0u);
+    EXPECT_EQ(Random(1000000), after);  // one draw of the run's generator, no more
     MazeGrid replay{int16_t(w), int16_t(h)};
-    size_t next = 0;
-    bool in_order = true;
     ToneList asked;
-    replay.Generate(
-        [&](int n) {
-          if (next >= draws.size() || draws[next].n != n) {
-            in_order = false;
-            return 0;
-          }
-          return draws[next++].value;
-        },
-        asked);
-    EXPECT_TRUE(in_order);
-    EXPECT_EQ(next, draws.size());
+    replay.Generate(number, asked);
     EXPECT_TRUE(std::equal(&replay.Grid[0][0], &replay.Grid[0][0] + sizeof replay.Grid, &maze->Grid[0][0]));
     std::vector<unsigned> sounded;
     for (const ToneChange& change : ToneLog()) {
@@ -86,16 +68,25 @@ TEST_F(MazeTest, GeneratesFromTheRunTimesGeneratorWithItsTonesOnTheSpeaker) {
       EXPECT_GE(change.hertz, 60u);
       EXPECT_LE(change.hertz, 659u);
     }
-    size_t joins = 0;
-    for (const Draw& draw : draws) joins += draw.n == 600;
-    EXPECT_EQ(sounded.size(), joins);
     EXPECT_EQ(sounded, asked.Tones);
+    EXPECT_FALSE(sounded.empty());
     ASSERT_FALSE(ToneLog().empty());
     EXPECT_EQ(ToneLog().back().hertz, 0u);
     EXPECT_EQ(maze->PlayerX, 2);
     EXPECT_EQ(maze->PlayerY, 2);
     EXPECT_TRUE(maze->Clock.Running());
     EXPECT_EQ(maze->StartTime, Now());
+    // The same number again, given: the same grid, an ordinary maze, and the
+    // run's generator untouched.
+    SetRandSeed(5);
+    const int first = Random(1000000);
+    SetRandSeed(5);
+    maze->Day = 20270104;
+    maze->Generate(number);
+    EXPECT_EQ(maze->Number, number);
+    EXPECT_EQ(maze->Day, 0u);
+    EXPECT_TRUE(std::equal(&replay.Grid[0][0], &replay.Grid[0][0] + sizeof replay.Grid, &maze->Grid[0][0]));
+    EXPECT_EQ(Random(1000000), first);
     maze->Done(true);
   }
 }

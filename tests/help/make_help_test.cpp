@@ -156,7 +156,7 @@ class GameHelpFile : public HelpTest {
   std::unique_ptr<HelpFile> file_;
 };
 
-const std::vector<int> GameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22};
+const std::vector<int> GameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24};
 
 TEST_F(GameHelpFile, EveryContextOfTheGameHasItsPage) {
   ASSERT_EQ(File().Medium->Status, errNone);
@@ -170,7 +170,7 @@ TEST_F(GameHelpFile, EveryContextOfTheGameHasItsPage) {
     EXPECT_NE(lines[1], "Désolé. Aucune aide disponible dans ce contexte."_cp) << context;
   }
   // Contexts the game never asks for have no page.
-  for (int context : {0, 5, 6, 8, 14, 15, 23}) {
+  for (int context : {0, 5, 6, 8, 14, 15, 27}) {
     std::unique_ptr<HelpTopic> topic(LoadTopic(File(), context));
     SetWidth(*topic, 64);
     EXPECT_EQ(GetLine(*topic, 2), "Désolé. Aucune aide disponible dans ce contexte."_cp) << context;

@@ -29,7 +29,10 @@ TEST(MazeClock, TheStatusText) {
   EXPECT_EQ(FormatClock(83), "1:23");
   EXPECT_EQ(FormatClock(725), "12:05");
   EXPECT_EQ(FormatClock(3723), "1:02:03");
-  EXPECT_EQ(MazeStatusText(40, 36, 83), "Labyrinthe — 40 × 36 — 1:23");
+  // The size, the number that makes the maze, the time.
+  EXPECT_EQ(MazeStatusText({40, 36, 48213, 83}), "Labyrinthe — 40 × 36 n° 48213 — 1:23");
+  EXPECT_EQ(MazeStatusText({10, 8, 0, 3723}), "Labyrinthe — 10 × 8 n° 0 — 1:02:03");
+  EXPECT_EQ(MazeStatusText({100, 90, 65535, 0}), "Labyrinthe — 100 × 90 n° 65535 — 0:00");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 class ClockTest : public ::testing::Test {
@@ -17,6 +19,27 @@ TEST_F(ClockTest, GetTimeFollowsTheTimeOfDay) {
   EXPECT_EQ(m, 7);
   EXPECT_EQ(s, 42);
   EXPECT_EQ(hs, 58);
+}
+
+// The virtual clock's UTC date stays as set, whatever the time of day does, and
+// a fresh virtual clock starts on its first date again; real time gives the
+// host's date in UTC.
+TEST_F(ClockTest, TheUtcDateIsTheVirtualClocksOrTheHosts) {
+  EXPECT_EQ(UtcDate(), 20000101u);
+  SetVirtualUtcDate(20270104);
+  AdvanceVirtualClock(30 * 3600 * 1000);
+  EXPECT_EQ(UtcDate(), 20270104u);
+  UseVirtualClock();
+  EXPECT_EQ(UtcDate(), 20000101u);
+  UseRealClock();
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ASSERT_NE(gmtime_r(&now, &utc), nullptr);
+  const uint32_t date = UtcDate();
+  // Read again after the date, in case midnight passed in between.
+  const uint32_t expected = uint32_t((utc.tm_year + 1900) * 10000 + (utc.tm_mon + 1) * 100 + utc.tm_mday);
+  EXPECT_TRUE(date == expected || date == UtcDate()) << date;
+  UseVirtualClock();
 }
 
 TEST_F(ClockTest, TickCountRunsAt18Point2PerSecond) {

@@ -47,6 +47,11 @@ TEST_F(DriverTest, WhatADisplayCanDoComesWithItsDriver) {
   EXPECT_FALSE(DisplayCan(kDisplaySounds));
   CloseGraph();
   EXPECT_FALSE(DisplayCan(kDisplaySounds));
+  // The default display's abilities are known before it opens: the window's
+  // sound, its arguments from a shell.
+  EXPECT_TRUE(DefaultDisplayCan(kDisplaySounds));
+  EXPECT_FALSE(DefaultDisplayCan(kDisplayArgumentsFromPage));
+  EXPECT_EQ(CurrentDisplay(), nullptr);
 }
 
 TEST_F(DriverTest, EachModeOpensItsSizeAndGraphResultIsReadOnce) {

@@ -807,7 +807,7 @@ TEST_F(StartUpEnd, ARunTimeErrorWhileTheWelcomeBoxIsOpen) {
 TEST_F(StartUpEnd, ARunTimeErrorDuringTheFirstGeneration) {
   int draws = 0;
   std::mt19937 random(7);
-  SetRandomHook([&](int n) {
+  SetMazeDrawHook([&](int n) {
     if (++draws == 200) {
       EXPECT_EQ(TempFiles(), 1);  // the progress window's screen copy
       RunError(203);
@@ -817,7 +817,7 @@ TEST_F(StartUpEnd, ARunTimeErrorDuringTheFirstGeneration) {
   Display().Key(kbEnter);
   std::string output;
   EXPECT_EQ(RunGame(output), 1);
-  SetRandomHook(nullptr);
+  SetMazeDrawHook(nullptr);
   EXPECT_GE(draws, 200);
   EXPECT_EQ(output, "Erreur: Plus assez de mémoire disponible.\a\r\n");
   ExpectAllGone();

@@ -146,11 +146,11 @@ TEST_F(OptionsSession, TheOptionsMenuLiesRightOfAideAndOpensWithAltO) {
       keys.push_back(entry->ShortcutKey);
       helps.push_back(entry->HelpContext);
     }
-    EXPECT_EQ(captions,
-              (std::vector<std::string>{"  Traces", "  Loupe", "Où suis-je ?"_cp, "Pause", "Labyrinthe précédent"_cp}));
-    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 122, 119, 120, 121}));
-    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kCtrlL, kF2, 0, kCtrlZ}));
-    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 22, 19, 20, 21}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"  Traces", "  Loupe", "Où suis-je ?"_cp, "Pause",
+                                                  "Labyrinthe précédent"_cp, "Numéro..."_cp, "Labyrinthe du jour"}));
+    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 122, 119, 120, 121, 123, 124}));
+    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kCtrlL, kF2, 0, kCtrlZ, 0, 0}));
+    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 22, 19, 20, 21, 23, 24}));
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_options_menu.png");
   });
   d.Key(kbEsc);
@@ -173,7 +173,8 @@ TEST_F(OptionsSession, F1OnTheOptionsAndTheirEntriesOpensTheirPages) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
   const std::vector<std::pair<int, std::string>> pages{
-      {18, "%Traces"}, {22, "%Loupe"}, {19, "%Où suis-je ?"_cp}, {20, "%Pause"}, {21, "%Labyrinthe précédent"_cp}};
+      {18, "%Traces"}, {22, "%Loupe"}, {19, "%Où suis-je ?"_cp}, {20, "%Pause"}, {21, "%Labyrinthe précédent"_cp},
+      {23, "%Numéro d'un labyrinthe"_cp}, {24, "%Labyrinthe du jour"}};
   bool first = true;
   for (const auto& [context, heading] : pages) {
     // The box keeps its entry between openings: Down goes to the next one.
@@ -445,11 +446,11 @@ TEST_F(OptionsSession, PauseCoversTheMazeAndItsTimeIsLeftOut) {
     EXPECT_EQ(ViewCount(maze, 14), 0);  // no player
     EXPECT_EQ(ViewCount(maze, 7), 0);   // no floor
     EXPECT_GT(ViewCount(maze, 15), 20);  // "Pause"
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10 — pause");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10 — pause");
     SetVirtualTimeOfDay(uint32_t(start + 110) * 1000);
   });
   Check([&] {
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10 — pause");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10 — pause");
     EXPECT_TRUE(TheMaze()->Covered());
   });
   d.Key(kbRight);  // ends the pause, moves nothing
@@ -457,7 +458,7 @@ TEST_F(OptionsSession, PauseCoversTheMazeAndItsTimeIsLeftOut) {
     const Maze& maze = *TheMaze();
     EXPECT_FALSE(maze.Covered());
     EXPECT_EQ(maze.PlayerX, 2);
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10");
     shown = ScreenPixels();
     RedrawAll();
     EXPECT_EQ(ScreenPixels(), shown);
@@ -513,7 +514,7 @@ TEST_F(OptionsSession, CtrlZBringsBackThePreviousMazeOnce) {
       EXPECT_EQ(std::make_pair(int(maze.PlayerX), int(maze.PlayerY)), square);
       EXPECT_TRUE(maze.LeftByPlayer(2, 2));
       EXPECT_EQ(maze.Clock.Seconds(Now()), 40);
-      EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:40");
+      EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:40");
       // The same picture as before the level: the trail, the player, the walls.
       EXPECT_EQ(ScreenPixels(), shown);
     });

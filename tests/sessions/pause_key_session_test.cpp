@@ -37,14 +37,14 @@ TEST_F(PauseKeySession, ThePauseKeyPausesAndAnyKeyResumes) {
   d.Key(kbPause);
   Check([&] {
     EXPECT_TRUE(TheMaze()->Covered());
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10 — pause");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10 — pause");
     SetVirtualTimeOfDay(uint32_t(start + 70) * 1000);
   });
   d.Key(kbRight);  // ends the pause, moves nothing
   Check([] {
     EXPECT_FALSE(TheMaze()->Covered());
     EXPECT_EQ(TheMaze()->PlayerX, 2);
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:10");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:10");
   });
   // A keyboard with a Pause key: P is only a letter, as in the designed game.
   d.Key(Plain('p'));

@@ -210,6 +210,7 @@ class SignalEnd : public HeadlessSession {
       SetHeapSize(kTightHeap);
       child.temp = temp_path;
       SetRandomHook(Draw);
+      SetMazeDrawHook(Draw);
       Script(moment);
       std::string name = argv0;
       char* argv[] = {name.data(), nullptr};

@@ -37,7 +37,7 @@ TEST_F(StatusSession, TheTitleCountsTheSecondsOfTheMazeAndStandsAtTheWin) {
   size_t at_start = 0;
   std::vector<uint8_t> picture;
   Check([&] {
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — 0:00");
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:00");
     at_start = Shown();
     picture = ScreenPixels();
   });
@@ -45,7 +45,7 @@ TEST_F(StatusSession, TheTitleCountsTheSecondsOfTheMazeAndStandsAtTheWin) {
   size_t at_83 = 0;
   d.Call([&] {
     const int32_t played = Now() - TheMaze()->StartTime;
-    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 — " + FormatClock(played));
+    EXPECT_EQ(DisplayStatus(), "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — " + FormatClock(played));
     at_83 = Shown();
     // One new text a second, each one second more.
     EXPECT_NEAR(double(at_83 - at_start), double(played), 1.0);
@@ -70,7 +70,10 @@ TEST_F(StatusSession, TheTitleCountsTheSecondsOfTheMazeAndStandsAtTheWin) {
     });
     Display().Key(Plain('o'));  // "~Oui": a new maze, a new clock
     Display().Wait(1000);
-    Display().Call([] { EXPECT_EQ(DisplayStatus().rfind("Labyrinthe — 20 × 18 — 0:0", 0), 0u) << DisplayStatus(); });
+    Display().Call([] {
+      const std::string fresh = "Labyrinthe — 20 × 18 n° " + std::to_string(TheMaze()->Number) + " — 0:0";
+      EXPECT_EQ(DisplayStatus().rfind(fresh, 0), 0u) << DisplayStatus();
+    });
     Display().Key(kbAltX);
     Display().Key(Plain('o'));
   });

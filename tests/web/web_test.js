@@ -1316,10 +1316,10 @@ async function main() {
     step = 'the status line while the maze is played';
     const during = await page.evaluate(from => window.__statuses.slice(from).map(x => x.text), ticksFrom);
     const last = during[during.length - 1] || '';
-    check(/^Labyrinthe — 10 × 8 — \d+:\d\d$/.test(last), `the status line reads "${last}"`);
+    check(/^Labyrinthe — 10 × 8 n° \d+ — \d+:\d\d$/.test(last), `the status line reads "${last}"`);
     const seconds = text => text.split(' — ')[2].split(':').reduce((m, x) => 60 * m + Number(x), 0);
     for (let i = 1; i < during.length; i++) {
-      check(/^Labyrinthe — 10 × 8 — \d+:\d\d$/.test(during[i]) && seconds(during[i]) === seconds(during[i - 1]) + 1,
+      check(/^Labyrinthe — 10 × 8 n° \d+ — \d+:\d\d$/.test(during[i]) && seconds(during[i]) === seconds(during[i - 1]) + 1,
             `the status line went from "${during[i - 1]}" to "${during[i]}"`);
     }
     check(seconds(last) >= IDLE_TICKS, `after ${IDLE_TICKS} ticks on the maze the status line reads "${last}"`);
@@ -1368,7 +1368,7 @@ async function main() {
       .catch(() => { throw new Error('at the win the program still wakes for the clock'); });
     const rest = await page.evaluate(() => window.Module.restMs);
     const afterWin = await page.evaluate(at => window.__statuses.filter(x => x.at > at).map(x => x.text), won.at);
-    check(/^Labyrinthe — 10 × 8 — /.test(won.text) && afterWin.every(t => t === won.text),
+    check(/^Labyrinthe — 10 × 8 n° \d+ — /.test(won.text) && afterWin.every(t => t === won.text),
           `after the win the status line went from "${won.text}" to ${JSON.stringify(afterWin)}`);
     log(`at the win the status line stands at "${won.text}"; the program rests for up to ${rest} ms`);
     if (process.env.WEB_TEST_DEBUG) await page.screenshot({path: '/tmp/win.png'});

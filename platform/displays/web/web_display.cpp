@@ -50,9 +50,9 @@ HostKey WebHostKey(const WebEvent& key) {
                  (key.mods & 4) != 0};
 }
 
-const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds | kDisplayNoPauseKey,
+const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds | kDisplayNoPauseKey | kDisplayArgumentsFromPage,
                                    [] { return static_cast<Display*>(new WebDisplay); }, false};
-const DisplayDriver kPageAsWindowDriver = {"WINDOW", kDisplaySounds | kDisplayNoPauseKey, kPageDriver.make, false};
+const DisplayDriver kPageAsWindowDriver = {"WINDOW", kPageDriver.abilities, kPageDriver.make, false};
 
 WebDisplay::~WebDisplay() { Close(); }
 

@@ -74,7 +74,7 @@ class RealWindow {
   std::string MazeTitle() {
     Type("Return");
     Type("Right");
-    static const std::regex kLatin1("Labyrinthe - [0-9]+ \xD7 [0-9]+ - [0-9]+:[0-9]{2}");
+    static const std::regex kLatin1("Labyrinthe - [0-9]+ \xD7 [0-9]+ n\xB0 [0-9]+ - [0-9]+:[0-9]{2}");
     return watch_.PropertyWhen(window_, "WM_NAME", In(20),
                                [](const std::string& v) { return std::regex_match(v, kLatin1); });
   }
@@ -141,11 +141,12 @@ TEST_P(RealWindowTitle, TheDesktopGetsTheMazeTitleInUtf8AndLatin1) {
   const std::string latin1 = game.watch().Property(game.window(), "WM_NAME", latin1_type);
   XUngrabServer(d);
   XSync(d, False);
-  static const std::regex kUtf8("Labyrinthe — ([0-9]+) × ([0-9]+) — ([0-9]+:[0-9]{2})");
+  static const std::regex kUtf8("Labyrinthe — ([0-9]+) × ([0-9]+) n° ([0-9]+) — ([0-9]+:[0-9]{2})");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(utf8, m, kUtf8)) << "_NET_WM_NAME: " << utf8 << "\nWM_NAME: " << latin1;
   EXPECT_EQ(utf8_type, game.watch().Intern("UTF8_STRING"));
-  EXPECT_EQ(latin1, "Labyrinthe - " + m[1].str() + " \xD7 " + m[2].str() + " - " + m[3].str()) << seen;
+  EXPECT_EQ(latin1, "Labyrinthe - " + m[1].str() + " \xD7 " + m[2].str() + " n\xB0 " + m[3].str() + " - " + m[4].str())
+      << seen;
   EXPECT_EQ(latin1_type, XA_STRING);
 }
 
