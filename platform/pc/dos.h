@@ -33,6 +33,9 @@ constexpr uint16_t dosCreateNew = 0x5B00;
 // attribute byte and lets other users read a file made by dosCreateNew.
 constexpr uint16_t dosReadOnly = 0x01;
 constexpr uint16_t dosReadableByAll = 0x100;
+// An attribute of an open of an existing file: a symbolic link under the name
+// is refused (dosAccessDenied) rather than followed.
+constexpr uint16_t dosRefuseLink = 0x200;
 
 constexpr int dosSeekStart = 0;
 constexpr int dosSeekCurrent = 1;
