@@ -140,6 +140,7 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
   TheMaze = new Maze(0, 18, int16_t(GetMaxX() - 118), int16_t(GetMaxY() - 50), 20, 18);
   Insert(TheMaze);
   ShowOptions();
+  OfferToResume();
 }
 
 void MazeApplication::ShowOptions() {

@@ -76,6 +76,7 @@ bool Maze::TakeBack() {
   SetScale();
   left_ = back->Left;
   on_path_.reset();
+  Won = false;
   Clock.Start(Now() - back->Seconds);
   if (Clock.StartTime() < 0) Clock.Start(Now() - back->Seconds + SecondsPerDay);
   if (State & stExposed) Draw();
@@ -85,6 +86,7 @@ bool Maze::TakeBack() {
 void Maze::Generate() {
   KeepForTakeBack();
   Clock = MazeClock{};  // no time shown until the new maze stands
+  Won = false;
   PlayedWidth = MazeWidth;
   PlayedHeight = MazeHeight;
   PlayerX = 2;

@@ -30,7 +30,13 @@ trap cleanup EXIT
 # The server the game runs on.
 start_server
 export DISPLAY=":$number"
-mkdir "$work/temp" "$work/home"
+mkdir "$work/temp" "$work/home" "$work/game"
+# The game runs from a folder of its own: the maze it keeps beside itself when
+# it ends with one in progress stays with this test.
+cp "$game" "$work/game/qzlaby"
+for data in STDICONS.QZI qzlaby.HLP; do ln -s "$(dirname "$game")/$data" "$work/game/$data"; done
+game="$work/game/qzlaby"
+kept="$work/game/qzlaby.SAV"
 
 # A pixel of the message boxes' icon (the window holds the picture at scale 1 on
 # this screen): the welcome box's "i" is blue there, the quit question's "?" white.
@@ -76,5 +82,8 @@ play() {
 }
 
 play "Alt+X and Oui" welcome Return main "Right alt+x" question o
+[ -f "$kept" ] || fail "Alt+X and Oui: the maze in progress was not kept"
 play "the close button over the welcome box, then Oui" welcome close question o
+[ -f "$kept" ] || fail "the close button over the welcome box: the kept maze was lost"
+rm "$kept"
 play "Return, Alt+X and Oui typed as the window shows" "Return alt+x o"
