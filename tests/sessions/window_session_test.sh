@@ -30,12 +30,8 @@ trap cleanup EXIT
 # The server the game runs on.
 start_server
 export DISPLAY=":$number"
-mkdir "$work/temp" "$work/home" "$work/game"
-# The game runs from a folder of its own: the maze it keeps beside itself when
-# it ends with one in progress stays with this test.
-cp "$game" "$work/game/qzlaby"
-for data in STDICONS.QZI qzlaby.HLP; do ln -s "$(dirname "$game")/$data" "$work/game/$data"; done
-game="$work/game/qzlaby"
+mkdir "$work/temp" "$work/home"
+game=$(game_copy "$game" "$work/game")
 kept="$work/game/qzlaby.SAV"
 
 # A pixel of the message boxes' icon (the window holds the picture at scale 1 on
