@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/displays/drivers.h"
+#include "platform/pc/dos.h"
 #include "platform/pc/host_turn.h"
 #include "platform/pc/speaker.h"
 
@@ -62,7 +63,12 @@ const std::string& DisplayStatus() { return status; }
 void SetKeepHook(void (*keep)()) { keep_hook = keep; }
 
 void RunKeepHook() {
-  if (keep_hook != nullptr) keep_hook();
+  if (keep_hook == nullptr) return;
+  struct NoWaits {
+    NoWaits() { SetCommitMayWait(false); }
+    ~NoWaits() { SetCommitMayWait(true); }
+  } no_waits;
+  keep_hook();
 }
 
 void RefreshDisplay() {

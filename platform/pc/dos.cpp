@@ -279,10 +279,19 @@ int DosRename(std::string_view from, std::string_view to) {
   return dosOk;
 }
 
+namespace {
+
+bool commit_may_wait = true;
+
+}  // namespace
+
+void SetCommitMayWait(bool may) { commit_may_wait = may; }
+
 int DosCommit(int16_t handle) {
   const int fd = FdOf(handle);
   if (fd < 0) return dosInvalidHandle;
   if (handle < kFirstFileHandle) return dosOk;
+  if (!commit_may_wait) return dosOk;
   if (fsync(fd) != 0 && errno != EINVAL) return DosError(errno, "");
   return dosOk;
 }
