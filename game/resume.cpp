@@ -66,12 +66,13 @@ void Maze::PutBack(const SavedGame& game) {
 
 void MazeApplication::OfferToResume() {
   SavedGame game;
-  std::string why;
+  const char* why = "";
   switch (ReadSavedGame(game, why)) {
     case SavedGameRead::kNone:
       break;
     case SavedGameRead::kUnreadable:
-      Say("le labyrinthe gardé dans " + SavedGameName() + " ne peut pas être repris (" + why + ") ; il est oublié.");
+      Say("le labyrinthe gardé dans " + SavedGameName() + " ne peut pas être repris (" + std::string(why) +
+          ") ; il est oublié.");
       ForgetSavedGame();
       break;
     case SavedGameRead::kRead:

@@ -15,6 +15,7 @@ constexpr const char* kExtension = ".SAV";
 constexpr uint8_t kSignature[2] = {'Q', 'S'};
 constexpr uint8_t kVersion = 1;
 constexpr uint8_t kSolutionShown = 0x01;
+constexpr const char* kWrongSize = "sa taille n'est pas celle d'une partie";
 static_assert(SavedGameSize <= 0xFFFF, "a record file holds at most 65535 bytes");
 
 void PutLong(uint8_t* at, uint32_t value) {
@@ -112,10 +113,9 @@ std::vector<uint8_t> PackSavedGame(const SavedGame& game) {
   return bytes;
 }
 
-bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, std::string& why) {
+bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, const char*& why) {
   if (bytes.size() != SavedGameSize) {
-    why = "sa taille n'est pas celle d'une partie (" + std::to_string(bytes.size()) + " octets au lieu de " +
-          std::to_string(SavedGameSize) + ")";
+    why = kWrongSize;
     return false;
   }
   if (bytes[0] != kSignature[0] || bytes[1] != kSignature[1] || bytes[2] != kVersion) {
@@ -124,7 +124,7 @@ bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, std::st
   }
   const int w = bytes[3], h = bytes[4];
   if (w < 10 || w > MaxMazeWidth || h < 8 || h > MaxMazeHeight) {
-    why = "la taille du labyrinthe est hors limites (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+    why = "la taille du labyrinthe est hors limites";
     return false;
   }
   if ((bytes[7] & ~kSolutionShown) != 0) {
@@ -198,7 +198,7 @@ bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, std::st
 
 std::string SavedGameName() { return ConfigSiblingName(ConfigSaveName(), kExtension); }
 
-SavedGameRead ReadSavedGame(SavedGame& game, std::string& why) {
+SavedGameRead ReadSavedGame(SavedGame& game, const char*& why) {
   const std::string name = SavedGameName();
   if (name.empty()) return SavedGameRead::kNone;
   int16_t handle = -1;
@@ -222,8 +222,7 @@ SavedGameRead ReadSavedGame(SavedGame& game, std::string& why) {
   }
   DosClose(handle);
   if (sized && size != int32_t(SavedGameSize)) {
-    why = "sa taille n'est pas celle d'une partie (" + std::to_string(size) + " octets au lieu de " +
-          std::to_string(SavedGameSize) + ")";
+    why = kWrongSize;
     return SavedGameRead::kUnreadable;
   }
   if (!read) {

@@ -35,7 +35,7 @@ std::vector<uint8_t> PackSavedGame(const SavedGame& game);
 // The game the bytes hold, or false with the reason in French when they hold
 // none that can be played: a size out of range, a grid that is not a perfect
 // maze with its exit, the player in a wall or at the exit, and the like.
-bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, std::string& why);
+bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, const char*& why);
 
 // Where the game is kept: beside the configuration file's save.
 std::string SavedGameName();
@@ -43,7 +43,7 @@ std::string SavedGameName();
 enum class SavedGameRead { kNone, kRead, kUnreadable };
 // The kept game: kNone when there is none, kUnreadable with the reason when the
 // name holds something that is no game (a link or a directory included).
-SavedGameRead ReadSavedGame(SavedGame& game, std::string& why);
+SavedGameRead ReadSavedGame(SavedGame& game, const char*& why);
 // Keeps the game, complete or not at all; false on failure.
 bool WriteSavedGame(const SavedGame& game);
 // No game is kept any more (a directory under the name stays).

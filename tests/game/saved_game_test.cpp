@@ -44,7 +44,7 @@ TEST(SavedGameTest, EveryFieldAndSquareComesBackAtTheSmallestAndLargestSizes) {
     const std::vector<uint8_t> bytes = PackSavedGame(game);
     ASSERT_EQ(bytes.size(), SavedGameSize);
     SavedGame back;
-    std::string why;
+    const char* why = "";
     ASSERT_TRUE(UnpackSavedGame(bytes, back, why)) << why;
     EXPECT_EQ(back.Maze.MazeWidth, c.width);
     EXPECT_EQ(back.Maze.MazeHeight, c.height);

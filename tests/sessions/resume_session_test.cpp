@@ -380,9 +380,10 @@ std::function<void(const fs::path&, const fs::path&)> Spoilt(std::function<void(
 TEST_F(ResumeSession, AKeptGameThatCannotBeReadIsForgottenWithALineAndTheGamePlays) {
   const std::string size_why = "sa taille n'est pas celle d'une partie";
   const std::string grid_why = "la grille n'est pas un labyrinthe parfait de cette taille";
+  const std::string range_why = "la taille du labyrinthe est hors limites";
   const std::vector<Hostile> cases = {
       {"short", [](const fs::path& kept, const fs::path&) { Plant(kept, std::vector<uint8_t>(100, 1)); },
-       "sa taille n'est pas celle d'une partie (100 octets au lieu de 9116)", false},
+       size_why.c_str(), false},
       {"empty", [](const fs::path& kept, const fs::path&) { Plant(kept, {}); }, size_why.c_str(), false},
       {"long",
        [](const fs::path& kept, const fs::path&) {
@@ -390,7 +391,7 @@ TEST_F(ResumeSession, AKeptGameThatCannotBeReadIsForgottenWithALineAndTheGamePla
          bytes.push_back(0);
          Plant(kept, bytes);
        },
-       "sa taille n'est pas celle d'une partie (9117 octets au lieu de 9116)", false},
+       size_why.c_str(), false},
       {"random",
        [](const fs::path& kept, const fs::path&) {
          std::mt19937 random(11);
@@ -416,11 +417,11 @@ TEST_F(ResumeSession, AKeptGameThatCannotBeReadIsForgottenWithALineAndTheGamePla
        },
        "ce n'est pas un fichier que le jeu peut lire", false},
       {"a width out of range", Spoilt([](SavedGame& g) { g.Maze.MazeWidth = 101; }),
-       "la taille du labyrinthe est hors limites (101 x 9)", false},
+       range_why.c_str(), false},
       {"a width too small", Spoilt([](SavedGame& g) { g.Maze.MazeWidth = 9; }),
-       "la taille du labyrinthe est hors limites (9 x 9)", false},
+       range_why.c_str(), false},
       {"a height too small", Spoilt([](SavedGame& g) { g.Maze.MazeHeight = 7; }),
-       "la taille du labyrinthe est hors limites (12 x 7)", false},
+       range_why.c_str(), false},
       {"a smaller size than the grid's",
        Spoilt([](SavedGame& g) { g.Maze.MazeWidth = 11; }), grid_why.c_str(), false},
       {"a wall opened: a loop", Spoilt([](SavedGame& g) {
@@ -478,11 +479,10 @@ TEST_F(ResumeSession, AKeptGameThatCannotBeReadIsForgottenWithALineAndTheGamePla
     const std::string err = CaptureStderr(dir_ / "stderr", [this, &code] { code = Run(); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(err.rfind("qzlaby : le labyrinthe gardé dans " + Kept().string() + " ne peut pas être repris (" +
-                            c.why,
+                            c.why + ") ; il est oublié.\n",
                         0),
               0u)
         << err;
-    EXPECT_NE(err.find(") ; il est oublié.\n"), std::string::npos) << err;
     EXPECT_EQ(ReadBytes(folder / "victim"), victim);
     if (c.stays) {
       EXPECT_TRUE(fs::is_directory(Kept()));
