@@ -75,15 +75,20 @@ void MazeApplication::OfferToResume() {
           ") ; il est oublié.");
       ForgetSavedGame();
       break;
-    case SavedGameRead::kRead:
-      if (ExecView(new MessageBox(std::string("\r\r\x03") + "Reprendre le labyrinthe en cours ?"_cp, 3, 0x0003, 62,
-                                  hcResume),
-                   nullptr) == cmdYes) {
+    case SavedGameRead::kRead: {
+      const uint16_t answer = ExecView(
+          new MessageBox(std::string("\r\r\x03") + "Reprendre le labyrinthe en cours ?"_cp, 3, 0x0003, 62, hcResume),
+          nullptr);
+      // Closing the window over the question answers nothing: the kept maze
+      // stays for the next start, and this run keeps none.
+      if (answer == cmdCancel && CloseRequested()) return;
+      if (answer == cmdYes) {
         TheMaze->PutBack(game);
       } else {
         ForgetSavedGame();
       }
       break;
+    }
   }
   resume_settled_ = true;
   SetKeepHook(KeepOnHide);

@@ -310,6 +310,38 @@ TEST_F(ResumeSession, NonForgetsTheKeptMaze) {
   EXPECT_EQ(Run(), 0);
 }
 
+// The window's close button: at the main screen, "Oui" to the quit question
+// keeps the maze as Alt+X does; over the offer, it answers nothing and the kept
+// maze stays as it was for the next start.
+TEST_F(ResumeSession, TheCloseButtonKeepsTheMazeAndOverTheOfferLeavesItAlone) {
+  Left left;
+  PlayAWhile(left, 20, [this] {
+    Display().RequestClose();
+    Display().Wait(300);
+    Display().Call([] { EXPECT_EQ(TopTitle(), "Confirmer"); });
+    Display().Key(Plain('o'));
+  });
+  EXPECT_EQ(Run(), 0);
+  const std::vector<uint8_t> kept = ReadBytes(Kept());
+  ASSERT_EQ(kept.size(), SavedGameSize);
+  ResetPlatform();
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([] { EXPECT_EQ(TopText(), "\r\r\x03" "Reprendre le labyrinthe en cours ?"); });
+  d.RequestClose();
+  Check([] {
+    EXPECT_EQ(ModalDepth(), 1) << "the offer is closed, the quit question alone";
+    EXPECT_EQ(TopText(), "\r\r\x03" + "Etes-vous sûr de vouloir quitter le labyrinthe ?"_cp);
+  });
+  d.Key(Plain('o'));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ReadBytes(Kept()), kept);
+  ResetPlatform();
+  ResumeAndCheck(left);
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
 // A kept maze put back and won: the kept file goes at the end.
 TEST_F(ResumeSession, AResumedMazeWonLeavesNothing) {
   Left left;
