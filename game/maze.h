@@ -12,6 +12,8 @@
 #include "game/maze_grid.h"
 #include "views/view.h"
 
+struct SavedGame;
+
 class Maze : public View, public MazeGrid {
  public:
   // The first maze has a new number, or the one given.
@@ -59,6 +61,10 @@ class Maze : public View, public MazeGrid {
   int ViewY() const { return view_y_; }
   static constexpr int LoupeColumns = 2 * 20 + 1;
   static constexpr int LoupeRows = 2 * 18 + 1;
+  // A maze kept from an earlier run put back as it was left: its grid and size,
+  // number, player's square, squares left and shown solution; the clock runs on
+  // from the seconds played. The caller has checked the game.
+  void PutBack(const SavedGame& game);
   // Covered, the view shows nothing of the maze (while the game is paused).
   void Cover(bool covered);
   bool Covered() const { return covered_; }
@@ -75,6 +81,8 @@ class Maze : public View, public MazeGrid {
   uint32_t Day = 0;
   // Whether the solution was shown for this maze (its win is then no record).
   bool SolutionShown = false;
+  // Whether the player reached the exit of this maze (until the next one).
+  bool Won = false;
   const int32_t& StartTime = Clock.StartTime();  // Now() when the maze was finished
 
  private:

@@ -167,6 +167,7 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
   }
   Insert(TheMaze);
   ShowOptions();
+  OfferToResume();
 }
 
 void MazeApplication::ShowOptions() {

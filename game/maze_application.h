@@ -59,6 +59,10 @@ class MazeApplication : public Application {
   MazeApplication();
   void HandleEvent(Event& event) override;
   bool Valid(uint16_t command) override;
+  // Keeps the maze in progress for the next run, or forgets the kept one when
+  // none is (a won maze, or one being generated).
+  void Done(bool release) override;
+  void KeepGameInProgress();
 
   Maze* TheMaze = nullptr;  // a sub-view: owned through the view tree
 
@@ -77,8 +81,12 @@ class MazeApplication : public Application {
   void ShowOptions();
   void Pause();
   void EndPause();
+  // The maze kept by the last run, offered once the first maze stands; until
+  // the offer is settled, the end of the run keeps nothing.
+  void OfferToResume();
 
   MenuBar* menu_bar_ = nullptr;   // a sub-view
   SubmenuItem* options_ = nullptr;  // the options title, in the bar
   bool paused_ = false;
+  bool resume_settled_ = false;
 };

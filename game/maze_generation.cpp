@@ -91,6 +91,7 @@ bool Maze::TakeBack() {
   SetScale();
   left_ = back->Left;
   on_path_.reset();
+  Won = false;
   Clock.Start(Now() - back->Seconds);
   if (Clock.StartTime() < 0) Clock.Start(Now() - back->Seconds + SecondsPerDay);
   if (State & stExposed) Draw();
@@ -104,6 +105,7 @@ void Maze::Generate(uint32_t number) {
   Number = number % MazeNumbers;
   Day = 0;
   Clock = MazeClock{};  // no time shown until the new maze stands
+  Won = false;
   PlayedWidth = MazeWidth;
   PlayedHeight = MazeHeight;
   PlayerX = 2;

@@ -326,6 +326,7 @@ void Maze::RunToJunction(int dx, int dy) {
 }
 
 void Maze::Win() {
+  Won = true;
   const int32_t now = Now();
   Clock.Stop(now);
   SignalTone();

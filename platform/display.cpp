@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/displays/drivers.h"
+#include "platform/pc/dos.h"
 #include "platform/pc/host_turn.h"
 #include "platform/pc/speaker.h"
 
@@ -25,6 +26,7 @@ Display* current = nullptr;
 const DisplayDriver* current_driver = nullptr;
 std::unique_ptr<Display> owned;  // the current display when its driver made it for this opening
 std::string status;
+void (*keep_hook)() = nullptr;
 
 const HostTurn kDisplayTurn = {[] {
                                  if (current != nullptr) current->Pump();
@@ -57,6 +59,17 @@ void SetDisplayStatus(std::string_view utf8) {
 }
 
 const std::string& DisplayStatus() { return status; }
+
+void SetKeepHook(void (*keep)()) { keep_hook = keep; }
+
+void RunKeepHook() {
+  if (keep_hook == nullptr) return;
+  struct NoWaits {
+    NoWaits() { SetCommitMayWait(false); }
+    ~NoWaits() { SetCommitMayWait(true); }
+  } no_waits;
+  keep_hook();
+}
 
 void RefreshDisplay() {
   if (current != nullptr) current->Refresh();

@@ -60,6 +60,11 @@ bool TakeCloseRequest();
 // a display opened later.
 void SetDisplayStatus(std::string_view utf8);
 const std::string& DisplayStatus();
+// What the program keeps of itself when the host may end it without a word (a
+// page hidden or closed): the display runs the hook then, between two turns of
+// the program. The hook neither draws nor waits. nullptr: nothing is kept.
+void SetKeepHook(void (*keep)());
+void RunKeepHook();
 // Called by the graphics device after each drawing call: the display presents
 // when a frame is due (see Display::Refresh); a no-op without a display.
 void RefreshDisplay();

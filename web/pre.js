@@ -3,7 +3,8 @@
 //
 //   /data/         the help and icon files, preloaded (the current directory)
 //   /labyrinthe/   the program's directory (the program is /labyrinthe/qzlaby), kept
-//                  in IndexedDB: its configuration file qzlaby.CFG
+//                  in IndexedDB: its configuration file qzlaby.CFG, the options'
+//                  qzlaby.OPT and the maze left in progress, qzlaby.SAV
 Module['thisProgram'] = '/labyrinthe/qzlaby';
 Module['arguments'] = [];
 
@@ -131,6 +132,44 @@ Module['arguments'] = [];
     var scale = query.get('scale');
     if (scale !== null && typeof ENV !== 'undefined') ENV['QZLABY_SCALE'] = scale;
   });
+  // The kept maze straight into IndexedDB, its requests all made in this very
+  // task: a page being closed runs no later turn for FS.syncfs to finish in.
+  // The database is the one the first sync opened.
+  function storeNow(name) {
+    var db = IDBFS.dbs[home];
+    if (!db) return false;
+    var path = home + '/' + name;
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    if (FS.analyzePath(path).exists) {
+      IDBFS.loadLocalEntry(path, function (error, entry) {
+        if (!error) store.put(entry, path);
+      });
+    } else {
+      store.delete(path);
+    }
+    if (typeof transaction.commit === 'function') transaction.commit();
+    return true;
+  }
+
+  // A tab closed ends the game without a word: whenever the page is hidden or
+  // left, the game keeps what it would keep at its end (the maze in progress),
+  // and that goes to IndexedDB at once.
+  var kept = 0;
+  function keep() {
+    if (document.body.dataset.state !== 'running' || typeof Module['_web_page_hidden'] !== 'function') return;
+    try {
+      Module['_web_page_hidden']();
+      if (storeNow('qzlaby.SAV')) document.body.dataset.kept = String(++kept);
+    } catch (e) {
+      console.warn(e);
+    }
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') keep();
+  });
+  window.addEventListener('pagehide', keep);
+
   Module['onRuntimeInitialized'] = function () {
     if (!warned) status('');
     document.body.dataset.state = 'running';

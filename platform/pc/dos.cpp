@@ -151,6 +151,7 @@ int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& h
         case 2: flags |= O_RDWR; break;
         default: return dosInvalidAccess;
       }
+      if (attribute & dosRefuseLink) flags |= O_NOFOLLOW;
       break;
     case dosCreate:
       flags |= O_RDWR | O_CREAT | O_TRUNC;
@@ -171,6 +172,7 @@ int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& h
   do {
     fd = open(path.c_str(), flags, permissions);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ELOOP && (attribute & dosRefuseLink)) return dosAccessDenied;
   if (fd < 0) return DosError(errno, path);
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // DOS opens no directory
@@ -277,10 +279,19 @@ int DosRename(std::string_view from, std::string_view to) {
   return dosOk;
 }
 
+namespace {
+
+bool commit_may_wait = true;
+
+}  // namespace
+
+void SetCommitMayWait(bool may) { commit_may_wait = may; }
+
 int DosCommit(int16_t handle) {
   const int fd = FdOf(handle);
   if (fd < 0) return dosInvalidHandle;
   if (handle < kFirstFileHandle) return dosOk;
+  if (!commit_may_wait) return dosOk;
   if (fsync(fd) != 0 && errno != EINVAL) return DosError(errno, "");
   return dosOk;
 }

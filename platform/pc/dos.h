@@ -33,6 +33,9 @@ constexpr uint16_t dosCreateNew = 0x5B00;
 // attribute byte and lets other users read a file made by dosCreateNew.
 constexpr uint16_t dosReadOnly = 0x01;
 constexpr uint16_t dosReadableByAll = 0x100;
+// An attribute of an open of an existing file: a symbolic link under the name
+// is refused (dosAccessDenied) rather than followed.
+constexpr uint16_t dosRefuseLink = 0x200;
 
 constexpr int dosSeekStart = 0;
 constexpr int dosSeekCurrent = 1;
@@ -56,6 +59,10 @@ bool DosFileExists(std::string_view name);
 int DosRename(std::string_view from, std::string_view to);
 // Commits what was written through the handle to the disk (function 68h).
 int DosCommit(int16_t handle);
+// Whether a commit may wait for the host: the page's waits a turn of the
+// browser for IndexedDB. Code run between two turns of the program, which
+// must not wait, turns it off meanwhile (its files reach the host otherwise).
+void SetCommitMayWait(bool may);
 // The size and free space in bytes of the disk that holds the name, as the
 // program's user has them: free is what the user may still fill, size that plus
 // what is used (df's "Used" and "Avail"); false when it cannot be learnt.

@@ -286,6 +286,32 @@ TEST_F(DosTest, FileExistsMeansAFile) {
   EXPECT_FALSE(DosFileExists(""));
 }
 
+// With dosRefuseLink an open takes the file under the name itself, never what a
+// link there leads to; without it the link is followed as before.
+TEST_F(DosTest, AnOpenThatRefusesLinksTakesOnlyTheFileItself) {
+  MakeFile(Path("f"), "file");
+  fs::create_symlink(Path("f"), Path("link"));
+  fs::create_symlink(Path("none"), Path("dangling"));
+  struct Case {
+    const char* name;
+    uint16_t attribute;
+    int result;
+  };
+  for (const Case& c : {Case{"f", dosRefuseLink, dosOk}, Case{"link", dosRefuseLink, dosAccessDenied},
+                        Case{"dangling", dosRefuseLink, dosAccessDenied}, Case{"none", dosRefuseLink, dosFileNotFound},
+                        Case{"link", 0, dosOk}, Case{"dangling", 0, dosFileNotFound}}) {
+    SCOPED_TRACE(std::string(c.name) + (c.attribute ? ", links refused" : ""));
+    int16_t handle = -1;
+    EXPECT_EQ(DosOpen(Path(c.name), dosOpenRead, c.attribute, handle), c.result);
+    if (c.result != dosOk) continue;
+    char read[4] = {};
+    uint16_t done = 0;
+    EXPECT_EQ(DosRead(handle, read, 4, done), dosOk);
+    EXPECT_EQ(std::string(read, done), "file");
+    EXPECT_EQ(DosClose(handle), dosOk);
+  }
+}
+
 TEST_F(DosTest, AMountPointNamesTheDiskThatHoldsTheName) {
   EXPECT_EQ(MountPoint("/"), "/");
   EXPECT_EQ(MountPoint("/proc/self"), "/proc");  // a file system of its own

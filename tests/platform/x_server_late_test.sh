@@ -22,6 +22,8 @@ cleanup() {
 trap cleanup EXIT
 # shellcheck source=tests/support/x_server.sh
 . "$(dirname "$0")/../support/x_server.sh"
+# The game from a folder of its own (what it keeps stays with this test).
+game=$(game_copy "$game" "$work/game")
 
 # The server the game ends up on.
 start_server

@@ -22,6 +22,7 @@
 #include "game/maze.h"
 #include "game/maze_application.h"
 #include "game/main_body.h"
+#include "game/saved_game.h"
 #include "help/reader/help_file.h"
 #include "help/reader/help_topic.h"
 #include "help/help_window.h"
@@ -188,11 +189,15 @@ class ProgramDirSession : public HeadlessSession {
     return temp;
   }
   // The game's main body over the script, which it must use up; its exit code.
+  // The maze it leaves in progress is not offered to the next run, unless the
+  // test keeps it.
   int Run() {
     const int code = RunForTest(MazeMainBody);
     EXPECT_TRUE(Display().ScriptDone());
+    if (!keep_game_) ForgetSavedGame();
     return code;
   }
+  bool keep_game_ = false;
   ScratchFolder scratch_{"qzlaby-session"};
   std::filesystem::path dir_;
 

@@ -31,6 +31,8 @@ trap cleanup EXIT
 start_server
 export DISPLAY=":$number"
 mkdir "$work/temp" "$work/home"
+game=$(game_copy "$game" "$work/game")
+kept="$work/game/qzlaby.SAV"
 
 # A pixel of the message boxes' icon (the window holds the picture at scale 1 on
 # this screen): the welcome box's "i" is blue there, the quit question's "?" white.
@@ -76,5 +78,8 @@ play() {
 }
 
 play "Alt+X and Oui" welcome Return main "Right alt+x" question o
+[ -f "$kept" ] || fail "Alt+X and Oui: the maze in progress was not kept"
 play "the close button over the welcome box, then Oui" welcome close question o
+[ -f "$kept" ] || fail "the close button over the welcome box: the kept maze was lost"
+rm "$kept"
 play "Return, Alt+X and Oui typed as the window shows" "Return alt+x o"

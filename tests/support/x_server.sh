@@ -9,6 +9,17 @@ fail() {
   exit 1
 }
 
+# A copy of the game $1 in the folder $2, with links to its data files, so that
+# what it keeps beside itself (the maze left in progress) stays with the test:
+# prints the copy's path.
+game_copy() {
+  mkdir -p "$2"
+  cp "$1" "$2/qzlaby"
+  local data
+  for data in STDICONS.QZI qzlaby.HLP; do ln -sf "$(dirname "$1")/$data" "$2/$data"; done
+  echo "$2/qzlaby"
+}
+
 # Starts Xvfb; it picks a free display number and writes it once it takes
 # connections: sets xvfb_pid and number.
 start_server() {

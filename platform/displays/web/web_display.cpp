@@ -1,5 +1,7 @@
 #include "platform/displays/web/web_display.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <string>
 
@@ -37,6 +39,11 @@ void web_text_entry(int x, int y, int w, int h, int digits);
 // the content following the finger or not.
 void web_swipe_area(int x, int y, int w, int h, double step_x, double step_y, int drags);
 }
+
+// The page calls it when it is hidden or left (pre.js): a tab closed ends the
+// program without a word, so what it keeps is kept now. Between two turns of
+// the program, which is waiting for the browser then.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_hidden() { RunKeepHook(); }
 
 namespace {
 

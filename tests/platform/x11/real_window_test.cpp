@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -50,7 +51,17 @@ class RealWindow {
                                               {"LC_ALL", ""},
                                               {"LC_CTYPE", ""}};
     for (const auto& [name, value] : locale) env[name] = value;
-    if (game_.Start({GAME_PROGRAM}, env, dir + "/stdout", dir + "/stderr") && window) {
+    // A copy of the game, with links to its data files: what it keeps beside
+    // itself (the maze left in progress) stays in this folder.
+    namespace fs = std::filesystem;
+    const fs::path game_dir = fs::path(dir) / "game";
+    std::error_code ignored;
+    fs::create_directory(game_dir, ignored);
+    fs::copy_file(GAME_PROGRAM, game_dir / "qzlaby", ignored);
+    for (const char* data : {"STDICONS.QZI", "qzlaby.HLP"})
+      fs::create_symlink(fs::path(GAME_PROGRAM).parent_path() / data, game_dir / data, ignored);
+    const std::string game = (game_dir / "qzlaby").string();
+    if (game_.Start({game}, env, dir + "/stdout", dir + "/stderr") && window) {
       window_ = watch_.MappedWindow(In(30));
     }
   }
