@@ -167,7 +167,7 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
   }
   Insert(TheMaze);
   ShowOptions();
-  OfferToResume();
+  OfferToResume(start.What != StartMaze::kNew);
 }
 
 void MazeApplication::ShowOptions() {

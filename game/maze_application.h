@@ -83,7 +83,8 @@ class MazeApplication : public Application {
   void EndPause();
   // The maze kept by the last run, offered once the first maze stands; until
   // the offer is settled, the end of the run keeps nothing.
-  void OfferToResume();
+  // named: the start named its maze, which no offer replaces.
+  void OfferToResume(bool named);
 
   MenuBar* menu_bar_ = nullptr;   // a sub-view
   SubmenuItem* options_ = nullptr;  // the options title, in the bar

@@ -64,7 +64,14 @@ void Maze::PutBack(const SavedGame& game) {
   if (State & stExposed) Draw();
 }
 
-void MazeApplication::OfferToResume() {
+void MazeApplication::OfferToResume(bool named) {
+  // A maze named at the start (--maze, a shared link) is what the player asked
+  // for: no offer; the kept maze stays until this one is kept in its place.
+  if (named) {
+    resume_settled_ = true;
+    SetKeepHook(KeepOnHide);
+    return;
+  }
   SavedGame game;
   const char* why = "";
   switch (ReadSavedGame(game, why)) {
@@ -77,7 +84,8 @@ void MazeApplication::OfferToResume() {
       break;
     case SavedGameRead::kRead: {
       const uint16_t answer = ExecView(
-          new MessageBox(std::string("\r\r\x03") + "Reprendre le labyrinthe en cours ?"_cp, 3, 0x0003, 62, hcResume),
+          new MessageBox(std::string("\r\r\x03") + "Reprendre le labyrinthe en cours ?"_cp, mtConfirm, mbYes | mbNo, 62,
+                         hcResume),
           nullptr);
       // Closing the window over the question answers nothing: the kept maze
       // stays for the next start, and this run keeps none.

@@ -26,6 +26,8 @@ trap cleanup EXIT
 start_server
 export DISPLAY=":$number"
 mkdir "$work/temp" "$work/home"
+# A copy of its own: nothing another run keeps beside the program meets this one.
+game=$(game_copy "$game" "$work/game")
 
 width=20 height=18 maze=7
 "$print_tool" "$width" "$height" "$maze" >"$work/expected" || fail "$print_tool gave no grid"

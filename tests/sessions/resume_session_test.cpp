@@ -23,6 +23,7 @@
 #include "game/maze_application.h"
 #include "game/maze_clock.h"
 #include "game/saved_game.h"
+#include "game/start_maze.h"
 #include "platform/display.h"
 #include "platform/displays/headless/headless_display.h"
 #include "platform/graphics/cp437.h"
@@ -319,6 +320,31 @@ TEST_F(ResumeSession, NonForgetsTheKeptMaze) {
 // The window's close button: at the main screen, "Oui" to the quit question
 // keeps the maze as Alt+X does; over the offer, it answers nothing and the kept
 // maze stays as it was for the next start.
+// A maze named at the start (--maze, a shared link) is played without the offer;
+// the kept maze stays until that one is kept in its place.
+TEST_F(ResumeSession, AMazeNamedAtTheStartIsPlayedWithoutTheOffer) {
+  Left left;
+  PlayAWhileThenQuit(left, 5);
+  EXPECT_EQ(Run(), 0);
+  ResetPlatform();
+  const auto kept = ReadBytes(Kept());
+  SetStartMaze(StartMaze{StartMaze::kNumbered, 20, 18, 7});
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Check([this, &kept] {
+    EXPECT_EQ(ModalStack, nullptr);
+    EXPECT_EQ(TheMaze()->Number, 7u);
+    EXPECT_EQ(TheMaze()->PlayerX, 2);
+    EXPECT_EQ(ReadBytes(Kept()), kept);
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+  SavedGame game;
+  const char* why = "";
+  ASSERT_EQ(ReadSavedGame(game, why), SavedGameRead::kRead) << why;
+  EXPECT_EQ(game.Number, 7u);
+}
+
 TEST_F(ResumeSession, TheCloseButtonKeepsTheMazeAndOverTheOfferLeavesItAlone) {
   Left left;
   PlayAWhile(left, 20, [this] {
