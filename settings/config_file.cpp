@@ -126,6 +126,22 @@ bool ReadRecord(const std::string& name, void* read, uint16_t record_size) {
   return loaded;
 }
 
+// The whole file when it holds at most `most` bytes, else nothing.
+std::vector<uint8_t> ReadBytes(const std::string& name, uint16_t most) {
+  int16_t handle;
+  if (name.empty() || DosOpen(name, dosOpenRead, 0, handle) != dosOk) return {};
+  int32_t size = 0, start = 0;
+  uint16_t done = 0;
+  std::vector<uint8_t> bytes;
+  if (DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size > 0 && size <= most &&
+      DosSeek(handle, 0, dosSeekStart, start) == dosOk) {
+    bytes.resize(size_t(size));
+    if (DosRead(handle, bytes.data(), uint16_t(size), done) != dosOk || done != size) bytes.clear();
+  }
+  if (DosClose(handle) != dosOk) bytes.clear();
+  return bytes;
+}
+
 // A save killed between writing and renaming leaves its new file behind: a file
 // named as new files are (or by the one name earlier versions used), no longer
 // than a record, that no running program holds. Anything else stays.
@@ -141,6 +157,19 @@ void RemoveLeftoverNewFiles(const std::string& name, uint16_t size) {
       size);
 }
 
+// The work of a save of the file, done while no other running game saves into
+// its directory; false for no name.
+bool InSaveTurn(const std::string& name, uint16_t size, const std::function<bool()>& work) {
+  if (name.empty()) return false;
+  const std::string directory = DirectoryOf(name);
+  // The user's configuration directory is made at the first save.
+  if (directory != DirectoryOf(ConfigFileName())) MakeDirectories(directory);
+  // Running games saving the same file take turns.
+  const DirectoryLock turn(directory);
+  RemoveLeftoverNewFiles(name, size);
+  return work();
+}
+
 }  // namespace
 
 bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_t size) {
@@ -152,14 +181,25 @@ bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_
 }
 
 bool SaveRecordFile(const std::string& name, const void* record, uint16_t size) {
-  if (name.empty()) return false;
-  const std::string directory = DirectoryOf(name);
-  // The user's configuration directory is made at the first save.
-  if (directory != DirectoryOf(ConfigFileName())) MakeDirectories(directory);
-  // Running games saving the same file take turns.
-  const DirectoryLock turn(directory);
-  RemoveLeftoverNewFiles(name, size);
-  return WriteAndReplace(name, record, size);
+  return InSaveTurn(name, size, [&] { return WriteAndReplace(name, record, size); });
+}
+
+std::vector<uint8_t> LoadRecordBytes(const std::vector<std::string>& names, uint16_t most,
+                                     const std::function<bool(const std::vector<uint8_t>&)>& sound) {
+  for (const std::string& name : names) RemoveLeftoverNewFiles(name, most);
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes = ReadBytes(name, most);
+    if (!bytes.empty() && sound(bytes)) return bytes;
+  }
+  return {};
+}
+
+bool UpdateRecordFile(const std::string& name, uint16_t most,
+                      const std::function<std::vector<uint8_t>(const std::vector<uint8_t>& held)>& make) {
+  return InSaveTurn(name, most, [&] {
+    const std::vector<uint8_t> record = make(ReadBytes(name, most));
+    return !record.empty() && record.size() <= most && WriteAndReplace(name, record.data(), uint16_t(record.size()));
+  });
 }
 
 void LoadConfig() {

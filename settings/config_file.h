@@ -3,6 +3,7 @@
 // ConfigRecord and stored beside the program without header or checksum.
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,3 +86,14 @@ bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_
 // old one, flushed, which then takes the old one's place; false, with the old
 // file untouched, on failure.
 bool SaveRecordFile(const std::string& name, const void* record, uint16_t size);
+
+// The same for a record whose size is its own, at most `most` bytes: the bytes of
+// the first of the names that holds some that `sound` accepts (none: empty).
+std::vector<uint8_t> LoadRecordBytes(const std::vector<std::string>& names, uint16_t most,
+                                     const std::function<bool(const std::vector<uint8_t>&)>& sound);
+// A save whose record is made in its turn from what the file holds at that
+// moment (its bytes; empty when it holds none or more than `most`), so that
+// records several running programs add to keep what each of them saved. An
+// empty record from `make` saves nothing; false then, as on failure.
+bool UpdateRecordFile(const std::string& name, uint16_t most,
+                      const std::function<std::vector<uint8_t>(const std::vector<uint8_t>& held)>& make);
