@@ -10,8 +10,91 @@ uint8_t ExtrasFlags = 0;
 namespace {
 
 constexpr const char* kExtension = ".OPT";
+constexpr uint8_t kVersionOptions = 1;
+constexpr uint8_t kVersionRecords = 2;
+constexpr uint8_t kKnownFlags = exTrail | exLoupe;
+
+void Put(std::vector<uint8_t>& bytes, uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+uint64_t Get(const std::vector<uint8_t>& bytes, size_t at, int size) {
+  uint64_t value = 0;
+  for (int i = 0; i < size; ++i) value |= uint64_t{bytes[at + size_t(i)]} << (8 * i);
+  return value;
+}
+
+// Saves the records merged with the file's; the options are this game's when
+// `own_flags`, else the file's (this game's when the file holds none).
+bool Save(bool own_flags) {
+  RecordTable merged;
+  const bool saved = UpdateRecordFile(ExtrasSaveName(), ExtrasFileMost, [&](const std::vector<uint8_t>& held) {
+    uint8_t flags = 0;
+    RecordTable theirs;
+    const bool sound = ReadExtras(held, flags, theirs);
+    merged = MergeRecords(Records, theirs);
+    return ExtrasBytes(own_flags || !sound ? ExtrasFlags : flags, merged);
+  });
+  // What other games saved is this one's too from now on.
+  if (saved) Records = merged;
+  return saved;
+}
 
 }  // namespace
+
+std::vector<uint8_t> ExtrasBytes(uint8_t flags, const RecordTable& records) {
+  const bool with_records = records.ErasedAt != 0 || !records.Records.empty();
+  std::vector<uint8_t> bytes{'Q', 'X', with_records ? kVersionRecords : kVersionOptions, flags};
+  if (!with_records) return bytes;
+  Put(bytes, uint64_t(records.ErasedAt), 8);
+  Put(bytes, records.Records.size(), 2);
+  for (const MazeRecord& record : records.Records) {
+    Put(bytes, record.Width, 1);
+    Put(bytes, record.Height, 1);
+    Put(bytes, 0, 2);
+    Put(bytes, record.Day, 4);
+    Put(bytes, record.Seconds, 4);
+    Put(bytes, record.Number, 4);
+    Put(bytes, record.Date, 4);
+    Put(bytes, uint64_t(record.WonAt), 8);
+  }
+  return bytes;
+}
+
+bool ReadExtras(const std::vector<uint8_t>& bytes, uint8_t& flags, RecordTable& records) {
+  flags = 0;
+  records = RecordTable{};
+  if (bytes.size() < ExtrasHeaderSize || bytes[0] != 'Q' || bytes[1] != 'X') return false;
+  const uint8_t version = bytes[2];
+  if (version == kVersionOptions) {
+    if (bytes.size() != ExtrasHeaderSize) return false;
+  } else if (version == kVersionRecords) {
+    const size_t start = ExtrasHeaderSize + ExtrasRecordsHeaderSize;
+    if (bytes.size() < start) return false;
+    const size_t count = Get(bytes, ExtrasHeaderSize + 8, 2);
+    if (bytes.size() != start + count * ExtrasRecordSize) return false;
+    RecordTable read;
+    read.ErasedAt = int64_t(Get(bytes, ExtrasHeaderSize, 8));
+    if (read.ErasedAt < 0) read.ErasedAt = 0;
+    for (size_t at = start; at < bytes.size(); at += ExtrasRecordSize) {
+      MazeRecord record;
+      record.Width = bytes[at];
+      record.Height = bytes[at + 1];
+      record.Day = uint32_t(Get(bytes, at + 4, 4));
+      record.Seconds = uint32_t(Get(bytes, at + 8, 4));
+      record.Number = uint32_t(Get(bytes, at + 12, 4));
+      record.Date = uint32_t(Get(bytes, at + 16, 4));
+      record.WonAt = int64_t(Get(bytes, at + 20, 8));
+      if (SoundRecord(record)) read.Records.push_back(record);
+    }
+    // In order, without two of a size or a date, in bounds.
+    records = MergeRecords(read, RecordTable{});
+  } else {
+    return false;
+  }
+  flags = uint8_t(bytes[3] & kKnownFlags);
+  return true;
+}
 
 std::string ExtrasSaveName() { return ConfigSiblingName(ConfigSaveName(), kExtension); }
 
@@ -21,18 +104,19 @@ void LoadExtras() {
     const std::string name = ConfigSiblingName(config, kExtension);
     if (!name.empty()) names.push_back(name);
   }
-  ExtrasFileRecord read;
-  ExtrasFlags = 0;
-  if (!LoadRecordFile(names, &read, ExtrasFileSize)) return;
-  const ExtrasFileRecord expected;
-  if (read.Signature[0] != expected.Signature[0] || read.Signature[1] != expected.Signature[1] ||
-      read.Version != expected.Version)
-    return;
-  ExtrasFlags = uint8_t(read.Flags & (exTrail | exLoupe));
+  uint8_t flags = 0;
+  RecordTable records;
+  const std::vector<uint8_t> bytes = LoadRecordBytes(names, ExtrasFileMost, [&](const std::vector<uint8_t>& held) {
+    return ReadExtras(held, flags, records);
+  });
+  if (bytes.empty() || !ReadExtras(bytes, flags, records)) {
+    flags = 0;
+    records = RecordTable{};
+  }
+  ExtrasFlags = flags;
+  SetRecords(records);
 }
 
-bool SaveExtras() {
-  ExtrasFileRecord record;
-  record.Flags = ExtrasFlags;
-  return SaveRecordFile(ExtrasSaveName(), &record, ExtrasFileSize);
-}
+bool SaveExtras() { return Save(true); }
+
+bool SaveRecords() { return Save(false); }
