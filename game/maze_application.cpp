@@ -9,6 +9,7 @@
 #include "game/extras_file.h"
 #include "game/maze.h"
 #include "game/maze_status.h"
+#include "game/records_dialog.h"
 #include "game/size_dialog.h"
 #include "platform/display.h"
 #include "platform/graphics/cp437.h"
@@ -78,6 +79,7 @@ MenuBar* NewMenuBar() {
   bar->AddItem("~Où suis-je ?"_cp, cmdFindMe, kbF2, hcFindMe);
   bar->AddItem("~Pause"_cp, cmdPause, 0, hcPause);
   bar->AddItem("~Labyrinthe précédent"_cp, cmdTakeBack, kbCtrlZ, hcTakeBack);
+  bar->AddItem("~Records..."_cp, cmdRecords, 0, hcRecords);
   bar->EndSubmenu();
   return bar;
 }
@@ -242,6 +244,9 @@ void MazeApplication::HandleEvent(Event& event) {
       break;
     case cmdTakeBack:
       TheMaze->TakeBack();
+      break;
+    case cmdRecords:
+      ExecView(new RecordsDialog(hcRecords), nullptr);
       break;
     case cmdAbout:
       ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +

@@ -62,6 +62,7 @@ void Maze::KeepForTakeBack() {
   // A won maze comes back with the player one step before the exit's opening.
   if (PlayerX == 2 * PlayedWidth + 1 && PlayerY == 2 * PlayedHeight) previous_->PlayerX = int16_t(2 * PlayedWidth);
   previous_->Left = left_;
+  previous_->SolutionShown = SolutionShown;
   previous_->Seconds = Clock.Seconds(Now());
 }
 
@@ -75,6 +76,7 @@ bool Maze::TakeBack() {
   PlayerY = back->PlayerY;
   SetScale();
   left_ = back->Left;
+  SolutionShown = back->SolutionShown;
   on_path_.reset();
   Clock.Start(Now() - back->Seconds);
   if (Clock.StartTime() < 0) Clock.Start(Now() - back->Seconds + SecondsPerDay);
@@ -92,6 +94,7 @@ void Maze::Generate() {
   SetScale();
   left_.reset();  // a new maze starts with an empty trail
   on_path_.reset();
+  SolutionShown = false;
   ProgressWindow progress;
   MazeGrid::Generate(Random, progress);
   progress.Close();

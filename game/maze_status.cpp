@@ -5,6 +5,7 @@
 #include "app/screen_saver.h"
 #include "game/maze.h"
 #include "game/maze_application.h"
+#include "game/records.h"
 #include "platform/display.h"
 
 void ShowMazeStatus() {
@@ -21,16 +22,21 @@ void ShowMazeStatus() {
     int width = -1, height = -1;
     int32_t seconds = -1;
     bool paused = false;
+    std::string record;
     std::string text;
   } shown;
+  const std::string record = RecordTitleText(maze->MazeWidth, maze->MazeHeight, now);
   if (maze->MazeWidth != shown.width || maze->MazeHeight != shown.height || seconds != shown.seconds ||
-      maze->Clock.Paused() != shown.paused || DisplayStatus() != shown.text) {
+      maze->Clock.Paused() != shown.paused || record != shown.record || DisplayStatus() != shown.text) {
     shown.width = maze->MazeWidth;
     shown.height = maze->MazeHeight;
     shown.seconds = seconds;
     shown.paused = maze->Clock.Paused();
-    shown.text = MazeStatusText(maze->MazeWidth, maze->MazeHeight, seconds, shown.paused);
+    shown.record = record;
+    shown.text = MazeStatusText(maze->MazeWidth, maze->MazeHeight, seconds, shown.paused) + record;
     SetDisplayStatus(shown.text);
   }
   if (maze->Clock.Running()) WakeIdleAtTimeOfDay(static_cast<uint32_t>(now + 1) * 1000);
+  // The news of a record goes on its second, the clock standing or not.
+  if (const int32_t end = RecordNewsEnd(now); end >= 0) WakeIdleAtTimeOfDay(static_cast<uint32_t>(end) * 1000);
 }

@@ -41,10 +41,11 @@ class TestProgramDirectory {
     if (owner_ == getpid()) std::filesystem::remove_all(path_, ignored);
   }
   std::string Program() const { return (path_ / "qzlaby").string(); }
-  // Takes away the configuration file an earlier test saved.
+  // Takes away the configuration and options files an earlier test saved.
   void Clear() const {
     std::error_code ignored;
     std::filesystem::remove(path_ / "qzlaby.CFG", ignored);
+    std::filesystem::remove(path_ / "qzlaby.OPT", ignored);
   }
 
  private:
