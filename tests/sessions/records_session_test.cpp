@@ -185,6 +185,35 @@ TEST_F(RecordsSession, AWinRecordsItsTimeASlowerOneLeavesItAndAFasterOneBeatsIt)
   EXPECT_EQ(Run(), 0);
 }
 
+// The maze of the day's win counts for its date and for its size.
+TEST_F(RecordsSession, TheMazeOfTheDayKeepsItsRecordForItsDateAndItsSize) {
+  WriteBytes(OptionsFile(), ExtrasBytes(0, RecordTable{0, {Kept(40, 36, 30, 5), Kept(40, 36, 95, 6, 20270103)}}));
+  HeadlessDisplay& d = Display();
+  d.Key(kbEnter);
+  Level('m', 40, 36);
+  Turns::Run({
+      [] {
+        TheMaze()->Day = 20270104;
+        WalkOut(80);
+      },
+      [this] {
+        ASSERT_TRUE(WinBoxOpen());
+        // A record of its date, not of its size.
+        EXPECT_EQ(DisplayStatus(), "Labyrinthe — 40 × 36 — 1:20 — record !");
+        const RecordTable file = FileRecords();
+        ASSERT_EQ(file.Records.size(), 3u);
+        EXPECT_EQ(file.Records[0].Seconds, 30u);
+        EXPECT_EQ(file.Records[1].Day, 20270104u);
+        EXPECT_EQ(file.Records[1].Seconds, 80u);
+        EXPECT_EQ(file.Records[1].Number, TheMaze()->Number);
+        EXPECT_EQ(file.Records[2].Day, 20270103u);
+        Headless()->Key(Plain('n'));
+        Quit();
+      },
+  });
+  EXPECT_EQ(Run(), 0);
+}
+
 // A win after "Solution" is no record, after the maze was taken back too; the
 // next maze counts again. Paused time is left out of the time kept.
 TEST_F(RecordsSession, AWinAfterTheSolutionDoesNotCountAndAPauseIsLeftOut) {
