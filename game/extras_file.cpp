@@ -1,5 +1,6 @@
 #include "game/extras_file.h"
 
+#include <utility>
 #include <vector>
 
 #include "settings/config_file.h"
@@ -14,8 +15,9 @@ constexpr uint8_t kVersionOptions = 1;
 constexpr uint8_t kVersionRecords = 2;
 constexpr uint8_t kKnownFlags = exTrail | exLoupe;
 
-void Put(std::vector<uint8_t>& bytes, uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+// Writes `size` bytes of the value at `at`, which moves on past them.
+void Put(std::vector<uint8_t>& bytes, size_t& at, uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at++] = uint8_t(value >> (8 * i));
 }
 
 uint64_t Get(const std::vector<uint8_t>& bytes, size_t at, int size) {
@@ -27,36 +29,39 @@ uint64_t Get(const std::vector<uint8_t>& bytes, size_t at, int size) {
 // Saves the records merged with the file's; the options are this game's when
 // `own_flags`, else the file's (this game's when the file holds none).
 bool Save(bool own_flags) {
-  RecordTable merged;
-  const bool saved = UpdateRecordFile(ExtrasSaveName(), ExtrasFileMost, [&](const std::vector<uint8_t>& held) {
-    uint8_t flags = 0;
-    RecordTable theirs;
-    const bool sound = ReadExtras(held, flags, theirs);
-    merged = MergeRecords(Records, theirs);
-    return ExtrasBytes(own_flags || !sound ? ExtrasFlags : flags, merged);
-  });
+  RecordFileTurn turn(ExtrasSaveName(), ExtrasFileMost);
+  uint8_t flags = 0;
+  RecordTable theirs;
+  const bool sound = ReadExtras(turn.Held(), flags, theirs);
+  RecordTable merged = MergeRecords(Records, theirs);
+  if (!turn.Save(ExtrasBytes(own_flags || !sound ? ExtrasFlags : flags, merged))) return false;
   // What other games saved is this one's too from now on.
-  if (saved) Records = merged;
-  return saved;
+  Records = std::move(merged);
+  return true;
 }
 
 }  // namespace
 
 std::vector<uint8_t> ExtrasBytes(uint8_t flags, const RecordTable& records) {
   const bool with_records = records.ErasedAt != 0 || !records.Records.empty();
-  std::vector<uint8_t> bytes{'Q', 'X', with_records ? kVersionRecords : kVersionOptions, flags};
-  if (!with_records) return bytes;
-  Put(bytes, uint64_t(records.ErasedAt), 8);
-  Put(bytes, records.Records.size(), 2);
+  if (!with_records) return {'Q', 'X', kVersionOptions, flags};
+  std::vector<uint8_t> bytes(ExtrasHeaderSize + ExtrasRecordsHeaderSize + ExtrasRecordSize * records.Records.size());
+  size_t at = 0;
+  Put(bytes, at, 'Q', 1);
+  Put(bytes, at, 'X', 1);
+  Put(bytes, at, kVersionRecords, 1);
+  Put(bytes, at, flags, 1);
+  Put(bytes, at, uint64_t(records.ErasedAt), 8);
+  Put(bytes, at, records.Records.size(), 2);
   for (const MazeRecord& record : records.Records) {
-    Put(bytes, record.Width, 1);
-    Put(bytes, record.Height, 1);
-    Put(bytes, 0, 2);
-    Put(bytes, record.Day, 4);
-    Put(bytes, record.Seconds, 4);
-    Put(bytes, record.Number, 4);
-    Put(bytes, record.Date, 4);
-    Put(bytes, uint64_t(record.WonAt), 8);
+    Put(bytes, at, record.Width, 1);
+    Put(bytes, at, record.Height, 1);
+    at += 2;  // zeros
+    Put(bytes, at, record.Day, 4);
+    Put(bytes, at, record.Seconds, 4);
+    Put(bytes, at, record.Number, 4);
+    Put(bytes, at, record.Date, 4);
+    Put(bytes, at, uint64_t(record.WonAt), 8);
   }
   return bytes;
 }
@@ -104,15 +109,11 @@ void LoadExtras() {
     const std::string name = ConfigSiblingName(config, kExtension);
     if (!name.empty()) names.push_back(name);
   }
+  // The first file that the game wrote whole.
   uint8_t flags = 0;
   RecordTable records;
-  const std::vector<uint8_t> bytes = LoadRecordBytes(names, ExtrasFileMost, [&](const std::vector<uint8_t>& held) {
-    return ReadExtras(held, flags, records);
-  });
-  if (bytes.empty() || !ReadExtras(bytes, flags, records)) {
-    flags = 0;
-    records = RecordTable{};
-  }
+  for (const std::vector<uint8_t>& held : LoadRecordBytes(names, ExtrasFileMost))
+    if (ReadExtras(held, flags, records)) break;
   ExtrasFlags = flags;
   SetRecords(records);
 }

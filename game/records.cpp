@@ -1,6 +1,7 @@
 #include "game/records.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 
@@ -37,6 +38,13 @@ bool Better(const MazeRecord& a, const MazeRecord& b) {
   return a.Number < b.Number;
 }
 
+// The order shown: the sizes by width and height, then the days from the latest.
+bool ShownBefore(const MazeRecord& x, const MazeRecord& y) {
+  if ((x.Day == 0) != (y.Day == 0)) return x.Day == 0;
+  if (x.Day != y.Day) return x.Day > y.Day;
+  return x.Width != y.Width ? x.Width < y.Width : x.Height < y.Height;
+}
+
 // The new record the title announces: its size, and from when (-1: the win's
 // box is still open).
 struct {
@@ -69,34 +77,23 @@ bool SoundRecord(const MazeRecord& record) {
 RecordTable MergeRecords(const RecordTable& a, const RecordTable& b) {
   RecordTable merged;
   merged.ErasedAt = std::max(a.ErasedAt, b.ErasedAt);
+  std::vector<MazeRecord>& records = merged.Records;
   for (const RecordTable* table : {&a, &b})
     for (const MazeRecord& record : table->Records) {
       if (record.WonAt <= merged.ErasedAt) continue;
-      const auto same = std::find_if(merged.Records.begin(), merged.Records.end(),
+      const auto same = std::find_if(records.begin(), records.end(),
                                      [&](const MazeRecord& kept) { return kept.SameKey(record); });
-      if (same == merged.Records.end())
-        merged.Records.push_back(record);
+      if (same == records.end())
+        records.insert(std::upper_bound(records.begin(), records.end(), record, ShownBefore), record);
       else if (Better(record, *same))
         *same = record;
     }
-  std::vector<MazeRecord>& records = merged.Records;
-  // The sizes, from the latest win back, and the days, from the latest date
-  // back: what passes the bounds goes.
-  std::sort(records.begin(), records.end(), [](const MazeRecord& x, const MazeRecord& y) {
-    if ((x.Day == 0) != (y.Day == 0)) return x.Day == 0;
-    if (x.Day != y.Day) return x.Day > y.Day;
-    return x.WonAt > y.WonAt;
-  });
+  // Past the bounds, the least recently won size goes, and the oldest days.
   const auto days = std::find_if(records.begin(), records.end(), [](const MazeRecord& r) { return r.Day != 0; });
-  const size_t sizes = size_t(days - records.begin());
   if (size_t(records.end() - days) > MostDayRecords) records.erase(days + MostDayRecords, records.end());
-  if (sizes > MostSizeRecords) records.erase(records.begin() + MostSizeRecords, records.begin() + sizes);
-  // Shown by size.
-  std::sort(records.begin(), records.end(), [](const MazeRecord& x, const MazeRecord& y) {
-    if ((x.Day == 0) != (y.Day == 0)) return x.Day == 0;
-    if (x.Day != y.Day) return x.Day > y.Day;
-    return x.Width != y.Width ? x.Width < y.Width : x.Height < y.Height;
-  });
+  for (size_t sizes = size_t(days - records.begin()); sizes > MostSizeRecords; --sizes)
+    records.erase(std::min_element(records.begin(), records.begin() + std::ptrdiff_t(sizes),
+                                   [](const MazeRecord& x, const MazeRecord& y) { return x.WonAt < y.WonAt; }));
   return merged;
 }
 

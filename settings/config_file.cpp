@@ -157,19 +157,6 @@ void RemoveLeftoverNewFiles(const std::string& name, uint16_t size) {
       size);
 }
 
-// The work of a save of the file, done while no other running game saves into
-// its directory; false for no name.
-bool InSaveTurn(const std::string& name, uint16_t size, const std::function<bool()>& work) {
-  if (name.empty()) return false;
-  const std::string directory = DirectoryOf(name);
-  // The user's configuration directory is made at the first save.
-  if (directory != DirectoryOf(ConfigFileName())) MakeDirectories(directory);
-  // Running games saving the same file take turns.
-  const DirectoryLock turn(directory);
-  RemoveLeftoverNewFiles(name, size);
-  return work();
-}
-
 }  // namespace
 
 bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_t size) {
@@ -181,25 +168,41 @@ bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_
 }
 
 bool SaveRecordFile(const std::string& name, const void* record, uint16_t size) {
-  return InSaveTurn(name, size, [&] { return WriteAndReplace(name, record, size); });
+  if (name.empty()) return false;
+  const std::string directory = DirectoryOf(name);
+  // The user's configuration directory is made at the first save.
+  if (directory != DirectoryOf(ConfigFileName())) MakeDirectories(directory);
+  // Running games saving the same file take turns.
+  const DirectoryLock turn(directory);
+  RemoveLeftoverNewFiles(name, size);
+  return WriteAndReplace(name, record, size);
 }
 
-std::vector<uint8_t> LoadRecordBytes(const std::vector<std::string>& names, uint16_t most,
-                                     const std::function<bool(const std::vector<uint8_t>&)>& sound) {
+std::vector<std::vector<uint8_t>> LoadRecordBytes(const std::vector<std::string>& names, uint16_t most) {
   for (const std::string& name : names) RemoveLeftoverNewFiles(name, most);
+  std::vector<std::vector<uint8_t>> held;
   for (const std::string& name : names) {
     std::vector<uint8_t> bytes = ReadBytes(name, most);
-    if (!bytes.empty() && sound(bytes)) return bytes;
+    if (!bytes.empty()) held.push_back(std::move(bytes));
   }
-  return {};
+  return held;
 }
 
-bool UpdateRecordFile(const std::string& name, uint16_t most,
-                      const std::function<std::vector<uint8_t>(const std::vector<uint8_t>& held)>& make) {
-  return InSaveTurn(name, most, [&] {
-    const std::vector<uint8_t> record = make(ReadBytes(name, most));
-    return !record.empty() && record.size() <= most && WriteAndReplace(name, record.data(), uint16_t(record.size()));
-  });
+RecordFileTurn::RecordFileTurn(const std::string& name, uint16_t most) : name_(name), most_(most) {
+  if (name_.empty()) return;
+  const std::string directory = DirectoryOf(name_);
+  if (directory != DirectoryOf(ConfigFileName())) MakeDirectories(directory);
+  turn_ = std::make_unique<DirectoryLock>(directory);
+  RemoveLeftoverNewFiles(name_, most_);
+}
+
+RecordFileTurn::~RecordFileTurn() = default;
+
+std::vector<uint8_t> RecordFileTurn::Held() const { return ReadBytes(name_, most_); }
+
+bool RecordFileTurn::Save(const std::vector<uint8_t>& record) {
+  return !name_.empty() && !record.empty() && record.size() <= most_ &&
+         WriteAndReplace(name_, record.data(), uint16_t(record.size()));
 }
 
 void LoadConfig() {
