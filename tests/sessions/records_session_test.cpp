@@ -104,12 +104,23 @@ RecordsDialog* OpenRecords() {
 
 class RecordsSession : public ProgramDirSession {
  protected:
+  // Every session starts with a configuration file of its own, which must come
+  // out of it byte for byte, its time of change too.
   void SetUp() override {
     ProgramDirSession::SetUp();
     moment_seconds = 1'800'000'000;
     RecordClock = TestMoment;
+    CaptureConfig();
+    ConfigFileRecord record = ConfigRecord;
+    record.MouseRepeat = 200;
+    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
+    config_.assign(raw, raw + ConfigFileSize);
+    WriteBytes(ConfigFile(), config_);
+    config_written_ = fs::last_write_time(ConfigFile());
   }
   void TearDown() override {
+    EXPECT_EQ(ReadBytes(ConfigFile()), config_);
+    EXPECT_EQ(fs::last_write_time(ConfigFile()), config_written_);
     RecordClock = kept_clock_;
     ProgramDirSession::TearDown();
   }
@@ -128,8 +139,10 @@ class RecordsSession : public ProgramDirSession {
     return record != nullptr ? record->Seconds : 0;
   }
   void Quit() { Display().Keys({kbAltX, Plain('o')}); }
+  std::vector<uint8_t> config_;
 
  private:
+  fs::file_time_type config_written_;
   RecordMoment (*kept_clock_)() = RecordClock;
 };
 
@@ -276,17 +289,9 @@ TEST_F(RecordsSession, AWinAfterTheSolutionDoesNotCountAndAPauseIsLeftOut) {
   EXPECT_EQ(Run(), 0);
 }
 
-// The record comes back at the next start, in the title and the dialog; the
-// 40-byte configuration file stays byte for byte what it was.
+// The record comes back at the next start, in the title and the dialog, and
+// the configuration file is read as before.
 TEST_F(RecordsSession, TheRecordSurvivesARestartAndTheConfigurationFileIsUntouched) {
-  CaptureConfig();
-  ConfigFileRecord record = ConfigRecord;
-  record.MouseRepeat = 200;
-  const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-  const std::vector<uint8_t> config(raw, raw + ConfigFileSize);
-  WriteBytes(ConfigFile(), config);
-  const auto written = fs::last_write_time(ConfigFile());
-
   Display().Key(kbEnter);
   Level('i', 10, 8);
   Turns::Run({
@@ -323,8 +328,6 @@ TEST_F(RecordsSession, TheRecordSurvivesARestartAndTheConfigurationFileIsUntouch
   Quit();
   EXPECT_EQ(Run(), 0);
 
-  EXPECT_EQ(ReadBytes(ConfigFile()), config);
-  EXPECT_EQ(fs::last_write_time(ConfigFile()), written);
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
@@ -567,13 +570,8 @@ TEST_F(RecordsSession, AHostileOptionsFileGivesAClearOutcomeAndTheGamePlays) {
 }
 
 // Two running games saving records at once, each its own sizes, one save a
-// record: the file ends with every record of both, and the configuration file
-// is untouched.
+// record: the file ends with every record of both.
 TEST_F(RecordsSession, TwoGamesSavingAtOnceKeepEachOthersRecords) {
-  CaptureConfig();
-  const auto* raw = reinterpret_cast<const uint8_t*>(&ConfigRecord);
-  const std::vector<uint8_t> config(raw, raw + ConfigFileSize);
-  WriteBytes(ConfigFile(), config);
   constexpr int kEach = 30;
   int start[2];
   ASSERT_EQ(pipe(start), 0);
@@ -611,7 +609,6 @@ TEST_F(RecordsSession, TwoGamesSavingAtOnceKeepEachOthersRecords) {
     ASSERT_NE(record, nullptr) << width;
     EXPECT_EQ(record->Seconds, uint32_t(100 + (width - 10) % kEach));
   }
-  EXPECT_EQ(ReadBytes(ConfigFile()), config);
   // No new file of a save left behind.
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
