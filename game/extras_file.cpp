@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/application.h"
+#include "controls/message_box.h"
+#include "platform/graphics/cp437.h"
 #include "settings/config_file.h"
 #include "settings/config_location.h"
 
@@ -121,3 +124,8 @@ void LoadExtras() {
 bool SaveExtras() { return Save(true); }
 
 bool SaveRecords() { return Save(false); }
+
+void ShowExtrasSaveError() {
+  ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier des options."_cp, 1, 0x0004, 0, 0),
+           nullptr);
+}

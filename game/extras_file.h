@@ -44,3 +44,5 @@ void LoadExtras();
 bool SaveExtras();
 // Writes the records, the options staying as the file holds them; false on failure.
 bool SaveRecords();
+// The error box of a save that failed.
+void ShowExtrasSaveError();

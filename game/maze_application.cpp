@@ -158,9 +158,7 @@ void MazeApplication::ShowOptions() {
 void MazeApplication::ToggleOption(uint8_t flag) {
   ExtrasFlags ^= flag;
   ShowOptions();
-  if (!SaveExtras())
-    ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier des options."_cp, 1, 0x0004, 0, 0),
-             nullptr);
+  if (!SaveExtras()) ShowExtrasSaveError();
 }
 
 // The maze covered and the clock stopped until the next key or click.

@@ -2,21 +2,9 @@
 
 #include <algorithm>
 
-#include "app/application.h"
-#include "controls/message_box.h"
 #include "game/extras_file.h"
 #include "game/maze.h"
 #include "game/records.h"
-#include "platform/graphics/cp437.h"
-
-namespace {
-
-void ShowSaveError() {
-  ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier des options."_cp, 1, 0x0004, 0, 0),
-           nullptr);
-}
-
-}  // namespace
 
 bool NoteWin(const Maze& maze, int32_t seconds) {
   if (maze.SolutionShown || seconds < 0) return false;
@@ -37,7 +25,7 @@ bool NoteWin(const Maze& maze, int32_t seconds) {
   }
   if (!made) return false;
   AnnounceRecord(maze.MazeWidth, maze.MazeHeight);
-  if (!SaveRecords()) ShowSaveError();
+  if (!SaveRecords()) ShowExtrasSaveError();
   return true;
 }
 
@@ -46,6 +34,6 @@ bool EraseRecords() {
   Records.ErasedAt = std::max(Records.ErasedAt, RecordClock().Seconds);
   ForgetRecordNews();
   const bool saved = SaveRecords();
-  if (!saved) ShowSaveError();
+  if (!saved) ShowExtrasSaveError();
   return saved;
 }
