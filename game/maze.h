@@ -105,6 +105,7 @@ class Maze : public View, public MazeGrid {
     uint32_t Number, Day;
     std::bitset<size_t(GridColumns) * GridRows> Left;
     int32_t Seconds;  // played
+    bool SolutionShown;
   };
   void KeepForTakeBack();
   // The scale and the part shown, from the size, the loupe and the player.

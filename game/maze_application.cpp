@@ -10,6 +10,7 @@
 #include "game/maze.h"
 #include "game/maze_status.h"
 #include "game/number_dialog.h"
+#include "game/records_dialog.h"
 #include "game/size_dialog.h"
 #include "game/start_maze.h"
 #include "platform/display.h"
@@ -93,6 +94,7 @@ MenuBar* NewMenuBar() {
   bar->AddSeparator();
   bar->AddItem("~Numéro..."_cp, cmdMazeNumber, 0, hcMazeNumber);
   bar->AddItem("Labyrinthe du ~jour"_cp, cmdDailyMaze, 0, hcDailyMaze);
+  bar->AddItem("~Records..."_cp, cmdRecords, 0, hcRecords);
   bar->EndSubmenu();
   return bar;
 }
@@ -184,9 +186,7 @@ void MazeApplication::ShowOptions() {
 void MazeApplication::ToggleOption(uint8_t flag) {
   ExtrasFlags ^= flag;
   ShowOptions();
-  if (!SaveExtras())
-    ExecView(new MessageBox("\r\r\x03" + "Impossible de sauvegarder le fichier des options."_cp, mtError, mbOk, 0, 0),
-             nullptr);
+  if (!SaveExtras()) ShowExtrasSaveError();
 }
 
 // The maze covered and the clock stopped until the next key or click.
@@ -294,6 +294,9 @@ void MazeApplication::HandleEvent(Event& event) {
       break;
     case cmdDailyMaze:
       DailyMaze();
+      break;
+    case cmdRecords:
+      ExecView(new RecordsDialog(hcRecords), nullptr);
       break;
     case cmdAbout:
       ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +

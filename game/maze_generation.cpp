@@ -75,6 +75,7 @@ void Maze::KeepForTakeBack() {
   // A won maze comes back with the player one step before the exit's opening.
   if (PlayerX == 2 * PlayedWidth + 1 && PlayerY == 2 * PlayedHeight) previous_->PlayerX = int16_t(2 * PlayedWidth);
   previous_->Left = left_;
+  previous_->SolutionShown = SolutionShown;
   previous_->Seconds = Clock.Seconds(Now());
 }
 
@@ -90,6 +91,7 @@ bool Maze::TakeBack() {
   Day = back->Day;
   SetScale();
   left_ = back->Left;
+  SolutionShown = back->SolutionShown;
   on_path_.reset();
   Won = false;
   Clock.Start(Now() - back->Seconds);
@@ -113,6 +115,7 @@ void Maze::Generate(uint32_t number) {
   SetScale();
   left_.reset();  // a new maze starts with an empty trail
   on_path_.reset();
+  SolutionShown = false;
   ProgressWindow progress;
   if (draw_hook) MazeGrid::Generate(draw_hook, progress);
   else MazeGrid::Generate(Number, progress);

@@ -8,6 +8,8 @@
 #include "controls/message_box.h"
 #include "game/format_duration.h"
 #include "game/maze.h"
+#include "game/records.h"
+#include "game/records_play.h"
 #include "platform/display.h"
 #include "platform/graphics/cp437.h"
 #include "platform/graphics/graph.h"
@@ -330,9 +332,12 @@ void Maze::Win() {
   const int32_t now = Now();
   Clock.Stop(now);
   SignalTone();
+  const int32_t seconds = Clock.Seconds(now);
+  const bool record = NoteWin(*this, seconds);
   const std::string text = std::string("\r\r\x03") + "Bravo, vous avez résolu le labyringhthe en "_cp +
-                           FormatDuration(Clock.Seconds(now)) + ". On continue ?";
+                           FormatDuration(seconds) + ". On continue ?";
   const uint16_t answer = ExecView(new MessageBox(text, mtInformation, mbYes | mbNo, 0, 13), nullptr);
+  if (record) StartRecordNews(Now());
   if (answer == cmdYes) {
     Generate();
     Draw();
@@ -360,6 +365,7 @@ void Maze::Solve() {
    private:
     Maze& maze_;
   };
+  SolutionShown = true;  // a win of this maze is no record
   DrawSquare(PlayerX, PlayerY, FloorColor());
   HideMouse();
   SolutionPainter painter(*this);

@@ -126,6 +126,22 @@ bool ReadRecord(const std::string& name, void* read, uint16_t record_size) {
   return loaded;
 }
 
+// The whole file when it holds at most `most` bytes, else nothing.
+std::vector<uint8_t> ReadBytes(const std::string& name, uint16_t most) {
+  int16_t handle;
+  if (name.empty() || DosOpen(name, dosOpenRead, 0, handle) != dosOk) return {};
+  int32_t size = 0, start = 0;
+  uint16_t done = 0;
+  std::vector<uint8_t> bytes;
+  if (DosSeek(handle, 0, dosSeekEnd, size) == dosOk && size > 0 && size <= most &&
+      DosSeek(handle, 0, dosSeekStart, start) == dosOk) {
+    bytes.resize(size_t(size));
+    if (DosRead(handle, bytes.data(), uint16_t(size), done) != dosOk || done != size) bytes.clear();
+  }
+  if (DosClose(handle) != dosOk) bytes.clear();
+  return bytes;
+}
+
 // A save killed between writing and renaming leaves its new file behind: a file
 // named as new files are (or by the one name earlier versions used), no longer
 // than a record, that no running program holds. Anything else stays.
@@ -160,6 +176,33 @@ bool SaveRecordFile(const std::string& name, const void* record, uint16_t size) 
   const DirectoryLock turn(directory);
   RemoveLeftoverNewFiles(name, size);
   return WriteAndReplace(name, record, size);
+}
+
+std::vector<std::vector<uint8_t>> LoadRecordBytes(const std::vector<std::string>& names, uint16_t most) {
+  for (const std::string& name : names) RemoveLeftoverNewFiles(name, most);
+  std::vector<std::vector<uint8_t>> held;
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes = ReadBytes(name, most);
+    if (!bytes.empty()) held.push_back(std::move(bytes));
+  }
+  return held;
+}
+
+RecordFileTurn::RecordFileTurn(const std::string& name, uint16_t most) : name_(name), most_(most) {
+  if (name_.empty()) return;
+  const std::string directory = DirectoryOf(name_);
+  if (directory != DirectoryOf(ConfigFileName())) MakeDirectories(directory);
+  turn_ = std::make_unique<DirectoryLock>(directory);
+  RemoveLeftoverNewFiles(name_, most_);
+}
+
+RecordFileTurn::~RecordFileTurn() = default;
+
+std::vector<uint8_t> RecordFileTurn::Held() const { return ReadBytes(name_, most_); }
+
+bool RecordFileTurn::Save(const std::vector<uint8_t>& record) {
+  return !name_.empty() && !record.empty() && record.size() <= most_ &&
+         WriteAndReplace(name_, record.data(), uint16_t(record.size()));
 }
 
 void LoadConfig() {

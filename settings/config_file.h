@@ -3,6 +3,7 @@
 // ConfigRecord and stored beside the program without header or checksum.
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,3 +86,30 @@ bool LoadRecordFile(const std::vector<std::string>& names, void* record, uint16_
 // old one, flushed, which then takes the old one's place; false, with the old
 // file untouched, on failure.
 bool SaveRecordFile(const std::string& name, const void* record, uint16_t size);
+
+// The same for a record whose size is its own, at most `most` bytes: the bytes
+// of each of the names that holds some, in their order.
+std::vector<std::vector<uint8_t>> LoadRecordBytes(const std::vector<std::string>& names, uint16_t most);
+
+class DirectoryLock;
+
+// A save's turn for a record made from what the file holds, which records
+// several running programs add to need: while it lasts, no other running game
+// saves into the file's directory, so that nothing saved meanwhile is lost.
+class RecordFileTurn {
+ public:
+  RecordFileTurn(const std::string& name, uint16_t most);  // waits for the turn
+  ~RecordFileTurn();
+  RecordFileTurn(const RecordFileTurn&) = delete;
+  RecordFileTurn& operator=(const RecordFileTurn&) = delete;
+  // The file's bytes now; empty when it holds none or more than `most`.
+  std::vector<uint8_t> Held() const;
+  // As SaveRecordFile: in the file's place, complete or not at all; false, with
+  // the old file untouched, on failure.
+  bool Save(const std::vector<uint8_t>& record);
+
+ private:
+  std::string name_;
+  uint16_t most_;
+  std::unique_ptr<DirectoryLock> turn_;
+};

@@ -156,7 +156,7 @@ class GameHelpFile : public HelpTest {
   std::unique_ptr<HelpFile> file_;
 };
 
-const std::vector<int> GameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+const std::vector<int> GameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 
 TEST_F(GameHelpFile, EveryContextOfTheGameHasItsPage) {
   ASSERT_EQ(File().Medium->Status, errNone);

@@ -147,10 +147,11 @@ TEST_F(OptionsSession, TheOptionsMenuLiesRightOfAideAndOpensWithAltO) {
       helps.push_back(entry->HelpContext);
     }
     EXPECT_EQ(captions, (std::vector<std::string>{"  Traces", "  Loupe", "Où suis-je ?"_cp, "Pause",
-                                                  "Labyrinthe précédent"_cp, "Numéro..."_cp, "Labyrinthe du jour"}));
-    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 122, 119, 120, 121, 123, 124}));
-    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kCtrlL, kF2, 0, kCtrlZ, 0, 0}));
-    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 22, 19, 20, 21, 23, 24}));
+                                                  "Labyrinthe précédent"_cp, "Numéro..."_cp, "Labyrinthe du jour",
+                                                  "Records..."}));
+    EXPECT_EQ(commands, (std::vector<uint16_t>{118, 122, 119, 120, 121, 123, 124, 125}));
+    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kCtrlL, kF2, 0, kCtrlZ, 0, 0, 0}));
+    EXPECT_EQ(helps, (std::vector<uint16_t>{18, 22, 19, 20, 21, 23, 24, 25}));
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_options_menu.png");
   });
   d.Key(kbEsc);

@@ -41,11 +41,12 @@ class TestProgramDirectory {
     if (owner_ == getpid()) std::filesystem::remove_all(path_, ignored);
   }
   std::string Program() const { return (path_ / "qzlaby").string(); }
-  // Takes away the configuration file an earlier test saved, and the maze it
-  // left in progress.
+  // Takes away the configuration and options files an earlier test saved, and
+  // the maze it left in progress.
   void Clear() const {
     std::error_code ignored;
     std::filesystem::remove(path_ / "qzlaby.CFG", ignored);
+    std::filesystem::remove(path_ / "qzlaby.OPT", ignored);
     std::filesystem::remove(path_ / "qzlaby.SAV", ignored);
   }
 

@@ -1541,9 +1541,12 @@ async function main() {
     await until(page, 'the "Labyrinthe" menu', x => !x.same(beforeDialog));
     await key(page, 'KeyC');
     await settled(page, 'the settings dialog opening');
-    check(await page.evaluate(() => window.__keepAsked) === 0, 'the page asked to keep its files before any save');
+    // The won maze's record may have been the first save: the browser was asked then.
+    const kept = await page.evaluate(() => ({asked: window.__keepAsked, saved: Number(document.body.dataset.saved || 0)}));
+    check(kept.asked === (kept.saved > 0 ? 1 : 0),
+          `the page asked to keep its files ${kept.asked} times after ${kept.saved} saves`);
     await key(page, 'Enter');  // "Enre~gistre"
-    await page.waitForFunction(() => Number(document.body.dataset.saved || 0) >= 1, {timeout: STEP_TIMEOUT})
+    await page.waitForFunction(n => Number(document.body.dataset.saved || 0) > n, {timeout: STEP_TIMEOUT}, kept.saved)
       .catch(() => { throw new Error('the configuration file never reached IndexedDB'); });
     // The browser may clear what a page keeps unless asked not to.
     const keepAsked = await page.evaluate(() => window.__keepAsked);
