@@ -13,16 +13,18 @@
 // program gives for the view under it (web_swipe_area: the maze's square, the
 // help text's line) or STEP_PX; over the help text the content follows the
 // finger (finger up, Down). A swipe that comes to rest for HOLD_MS walks on like
-// a held arrow key (one step every repeat delay) until it moves or lifts. A
-// finger held still for HOLD_MS on the picture, away from the maze, is a held
-// left button that follows it; on the maze it stays a swipe to come. Two
-// fingers tapped together answer Esc; two fingers that move zoom the picture
-// around their middle (1x to ZOOM_MAX, a CSS transform of the canvas, whose
-// client rectangle the mapping of touches and the pointer already follows) and
-// pan it; a double tap while zoomed gives the whole picture back. The zoom
-// stays over new layouts. The program tells where a line of text is edited
-// (web_text_entry): a tap there brings up the phone's keyboard through the
-// hidden field, whose input reaches the program as keys.
+// a held arrow key (one step every repeat delay) until it moves or lifts; on
+// the maze, one whose last RUN_STEPS steps or more went one way runs to the
+// next junction instead (the arrow with Shift). A finger held still for HOLD_MS
+// on the picture, away from the maze, is a held left button that follows it;
+// on the maze it stays a swipe to come. Two fingers tapped together answer
+// Esc; two fingers that move zoom the picture around their middle (1x to
+// ZOOM_MAX, a CSS transform of the canvas, whose client rectangle the mapping
+// of touches and the pointer already follows) and pan it; a double tap while
+// zoomed gives the whole picture back. The zoom stays over new layouts. The
+// program tells where a line of text is edited (web_text_entry): a tap there
+// brings up the phone's keyboard through the hidden field, whose input reaches
+// the program as keys.
 //
 // Gamepads: only those in the browser's standard mapping, whose buttons and
 // axes are those of the gamepad map.
@@ -45,6 +47,7 @@ mergeInto(LibraryManager.library, {
     ZOOM_MAX: 4,
     DOUBLE_MS: 350,      // two taps closer in time are a double tap
     DOUBLE_PX: 40,       // ... and closer in place
+    RUN_STEPS: 2,        // a swipe's run of this many steps that rests runs to the junction
     touched: false,      // a touch has been seen: the touch keys may show
     entry: null,         // the line being edited: {x, y, w, h, digits} in screen pixels
     swipe: null,         // what a swipe moves: {x, y, w, h, stepX, stepY, drags} in screen pixels
@@ -305,7 +308,9 @@ mergeInto(LibraryManager.library, {
         return step > 0 ? Math.max(step * cssPerPixel, WebScreen.MIN_STEP_PX) : Infinity;
       };
       if (area && area.drags && inside) return {drags: true, onArea: true, stepX: Infinity, stepY: size(area.stepY)};
-      if (area && !area.drags) return {drags: false, onArea: inside, stepX: size(area.stepX), stepY: size(area.stepY)};
+      if (area && !area.drags) {
+        return {drags: false, onArea: inside, walks: true, stepX: size(area.stepX), stepY: size(area.stepY)};
+      }
       return {drags: false, onArea: false, stepX: WebScreen.STEP_PX, stepY: WebScreen.STEP_PX};
     },
 
@@ -343,7 +348,7 @@ mergeInto(LibraryManager.library, {
       var onPicture = WebScreen.onPicture(e.clientX, e.clientY) !== null;
       var touch = {mode: 'pending', x0: e.clientX, y0: e.clientY, x: e.clientX, y: e.clientY, start: now,
                    kind: kind, onPicture: onPicture, ax: e.clientX, ay: e.clientY, direction: -1,
-                   timer: 0, still: 0, repeating: false, restX: 0, restY: 0};
+                   timer: 0, still: 0, repeating: false, restX: 0, restY: 0, run: 0};
       // Held still on the picture: a held left button, except where the finger walks.
       if (onPicture && !kind.drags && !kind.onArea) {
         touch.timer = setTimeout(function () {
@@ -397,19 +402,23 @@ mergeInto(LibraryManager.library, {
         touch.ax = touch.x;
         return;
       }
+      // The steps taken one way in a row, since the swipe turned or rested.
+      var went = function (direction, count) {
+        touch.run = direction === touch.direction ? touch.run + count : count;
+        touch.direction = direction;
+        WebScreen.steps(direction, count);
+      };
       if (Math.abs(dx) / kind.stepX >= Math.abs(dy) / kind.stepY) {
         n = Math.trunc(dx / kind.stepX);
         if (n !== 0) {
-          touch.direction = n < 0 ? 2 : 3;
-          WebScreen.steps(touch.direction, Math.abs(n));
+          went(n < 0 ? 2 : 3, Math.abs(n));
           touch.ax += n * kind.stepX;
           touch.ay = touch.y;  // a little drift across the way is forgiven
         }
       } else {
         n = Math.trunc(dy / kind.stepY);
         if (n !== 0) {
-          touch.direction = n < 0 ? 0 : 1;
-          WebScreen.steps(touch.direction, Math.abs(n));
+          went(n < 0 ? 0 : 1, Math.abs(n));
           touch.ay += n * kind.stepY;
           touch.ax = touch.x;
         }
@@ -417,6 +426,12 @@ mergeInto(LibraryManager.library, {
       clearTimeout(touch.still);
       touch.still = setTimeout(function () {
         if (touch.mode !== 'swipe' || touch.direction < 0 || touch.repeating) return;
+        if (touch.run >= WebScreen.RUN_STEPS && kind.walks) {
+          // Shift with the arrow: the walk to the next junction, once; moving on steps again.
+          touch.run = 0;
+          WebScreen.push({kind: 1, usage: [82, 81, 80, 79][touch.direction], text: 0, mods: 1});
+          return;
+        }
         touch.repeating = true;
         touch.restX = touch.x;
         touch.restY = touch.y;
