@@ -1426,6 +1426,10 @@ async function zoomTest(browser, figures) {
     const mx = whole.stage.left + whole.stage.width / 2, my = whole.stage.top + whole.stage.height / 2;
     const screenAt = (rect, x, y) => [(x - rect.left) * 640 / rect.width, (y - rect.top) * 480 / rect.height];
     const under = screenAt(whole.canvas, mx, my);
+    const keysBefore = await page.evaluate(() => [...document.querySelectorAll('#keys button')].map(b => {
+      const r = b.getBoundingClientRect();
+      return `${r.left},${r.top},${r.width},${r.height}`;
+    }).join(' '));
     await gesture([[mx - 30, my], [mx + 30, my]], [[mx - 90, my], [mx + 90, my]]);
     const zoomed = await page.evaluate(() => {
       const c = document.getElementById('screen').getBoundingClientRect();
@@ -1462,9 +1466,32 @@ async function zoomTest(browser, figures) {
     const seen = await shown('the zoomed picture', zoomed);
     log(`two fingers spread zoomed the picture 3x around their middle; the page shows it so (${seen} samples)`);
 
+    step = 'the zoom kept';
+    // The touch keys stay where they were; the phone turned and back keeps the zoom.
+    const keyPlaces = () => page.evaluate(() => [...document.querySelectorAll('#keys button')].map(b => {
+      const r = b.getBoundingClientRect();
+      return `${r.left},${r.top},${r.width},${r.height}`;
+    }).join(' '));
+    check(await keyPlaces() === keysBefore, 'the touch keys moved with the zoom');
+    for (const [w, h] of [[844, 390], [390, 844]]) {
+      await page.setViewport({width: w, height: h, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+      // On its side the picture fills the height, upright the width.
+      await page.waitForFunction((width, height) => {
+        const canvas = document.getElementById('screen'), stage = document.getElementById('stage');
+        return stage.clientWidth === width && (width > height ? canvas.height === stage.clientHeight * 3 : canvas.width === width * 3);
+      }, {timeout: STEP_TIMEOUT}, w, h).catch(() => { throw new Error(`the page did not take the ${w} x ${h} layout`); });
+      const kept = await page.evaluate(() => document.body.dataset.zoom);
+      check(kept === '3', `turned to ${w} x ${h} the picture is zoomed ${kept}x`);
+    }
+    await settled(page, 'the phone turned back');
+    check(await keyPlaces() === keysBefore, 'the touch keys moved after the turns');
+    log('the zoom stayed over the phone turned and back; the touch keys stayed where they were');
+
     step = 'the zoomed picture panned';
-    // Both fingers right and down, far: the picture's top left corner comes to the stage's.
-    await gesture([[mx - 60, my - 20], [mx + 60, my - 20]], [[mx + 340, my + 280], [mx + 460, my + 280]]);
+    // Both fingers right and down, far, four times: the picture's top left corner comes to the stage's.
+    for (let i = 0; i < 4; i++) {
+      await gesture([[mx - 160, my - 100], [mx - 40, my - 100]], [[mx + 40, my + 100], [mx + 160, my + 100]]);
+    }
     const panned = await page.evaluate(() => {
       const c = document.getElementById('screen').getBoundingClientRect();
       return {zoom: document.body.dataset.zoom, left: c.left, top: c.top, width: c.width, height: c.height};
