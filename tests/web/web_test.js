@@ -1337,7 +1337,7 @@ const gridTool = option('--maze-grid', process.env.PRINT_MAZE_GRID || '');
 async function mazeLinkTest(browser, figures) {
   step = 'a maze given by the address';
   if (!gridTool || !fs.existsSync(gridTool)) {
-    log('no print_maze_grid given (--maze-grid): the maze links are not tried');
+    log(`no print_maze_grid ${gridTool ? `at ${gridTool}` : 'given (--maze-grid)'}: the maze links are not tried`);
     return;
   }
   const expected = require('child_process').execFileSync(gridTool, ['20', '18', '7'], {encoding: 'utf8'})
@@ -1350,6 +1350,7 @@ async function mazeLinkTest(browser, figures) {
     await waitWelcome(page, 'the welcome box of ?maze=20x18-7');
     await key(page, 'Enter');
     await until(page, 'the maze of the link', x => !x.boxShown() && x.player() !== null);
+    await page.mouse.move(...(await clientMap(page))(630, 470));  // the game's pointer off the maze
     const s = await settled(page, 'the maze of the link drawn');
     const grid = readGrid(s, mazeOrigin(s, 20, 18), 20, 18);
     for (let Y = 1; Y <= 37; Y++) {
