@@ -386,6 +386,7 @@ mergeInto(LibraryManager.library, {
       if (touch.repeating) {
         if (Math.max(Math.abs(touch.x - touch.restX), Math.abs(touch.y - touch.restY)) < WebScreen.SLOP_PX) return;
         touch.repeating = false;  // moving again: the steps count from here
+        touch.run = 0;
         WebScreen.walk(-1);
         touch.ax = touch.x;
         touch.ay = touch.y;
