@@ -786,8 +786,9 @@ async function touchWalkTest(page, client, origin, w, h) {
     }
     await page.touchscreen.touchMove(place.x + dx * square.x * 0.5, place.y + dy * square.y * 0.5);
     await page.touchscreen.touchMove(place.x + dx * square.x * (n + 0.5), place.y + dy * square.y * (n + 0.5));
-    await until(page, `${n} squares ${run.key} from ${place.what}`, x => x.at(target.x, target.y) === YELLOW);
+    // Lifted at once: a swipe of two squares or more that rests would run on to the junction.
     await page.touchscreen.touchEnd();
+    await until(page, `${n} squares ${run.key} from ${place.what}`, x => x.at(target.x, target.y) === YELLOW);
     s = await settled(page, `the swipe from ${place.what} ended`);
     const [qx, qy] = playerSquare(s, origin, w, h);
     check(qx === px + dx * n && qy === py + dy * n,
@@ -814,8 +815,8 @@ async function turnedSwipeTest(page, origin, w, h) {
   await page.touchscreen.touchStart(cx, cy);
   await page.touchscreen.touchMove(cx + dx * square.x * 0.5, cy + dy * square.y * 0.5);
   await page.touchscreen.touchMove(cx + dx * square.x * (run.n + 0.5), cy + dy * square.y * (run.n + 0.5));
+  await page.touchscreen.touchEnd();  // lifted at once: no rest, no run to the junction
   await until(page, `${run.n} squares ${run.key} on the turned phone`, x => x.at(target.x, target.y) === YELLOW);
-  await page.touchscreen.touchEnd();
   const [qx, qy] = playerSquare(await settled(page, 'the turned swipe ended'), origin, w, h);
   check(qx === px + dx * run.n && qy === py + dy * run.n,
         `on the turned phone a swipe of ${run.n} squares left the player on [${qx}, ${qy}]`);
