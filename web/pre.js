@@ -6,7 +6,12 @@
 //                  in IndexedDB: its configuration file qzlaby.CFG, the options'
 //                  qzlaby.OPT and the maze left in progress, qzlaby.SAV
 Module['thisProgram'] = '/labyrinthe/qzlaby';
-Module['arguments'] = [];
+// index.html?maze=40x36-48213 starts with that maze: --maze VALUE, as on the
+// command line (the value as it stands; the program judges it).
+Module['arguments'] = (function () {
+  var maze = typeof location !== 'undefined' ? new URLSearchParams(location.search).get('maze') : null;
+  return maze !== null ? ['--maze', maze] : [];
+})();
 
 (function () {
   var home = '/labyrinthe';
@@ -184,5 +189,15 @@ Module['arguments'] = [];
     printed.push(text.replace(/[\u0007\r]/g, ''));
     console.log(text);
   };
-  Module['printErr'] = function (text) { console.warn(text); };
+  // What the program says on its standard error (a bad maze in the address)
+  // stands in the status line, as text, its lines one after the other.
+  var errors = [];
+  Module['printErr'] = function (text) {
+    console.warn(text);
+    var line = String(text).replace(/[\u0000-\u001f\u007f]/g, '').trim();
+    if (line === '') return;
+    errors.push(line);
+    status(errors.join(' '));
+    warned = true;
+  };
 })();

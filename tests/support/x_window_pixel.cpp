@@ -23,11 +23,9 @@ bool Number(const char* text, long& value) {
   return end != text && *end == '\0';
 }
 
-// The pixel as 0xRRGGBB, or -1 when the window cannot be read.
-long Pixel(Display* display, Window window, int x, int y) {
-  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return -1;
-  const unsigned long p = XGetPixel(image, 0, 0);
+// The image's pixel (x, y) as 0xRRGGBB.
+long Rgb(XImage* image, int x, int y) {
+  const unsigned long p = XGetPixel(image, x, y);
   const auto channel = [p](unsigned long mask) {
     if (mask == 0) return 0ul;
     int shift = 0;
@@ -37,26 +35,41 @@ long Pixel(Display* display, Window window, int x, int y) {
     }
     return ((p >> shift) & mask) * 255 / mask;
   };
-  const long rgb = static_cast<long>(channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
-                                     channel(image->blue_mask));
+  return static_cast<long>(channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+                           channel(image->blue_mask));
+}
+
+// The pixel as 0xRRGGBB, or -1 when the window cannot be read.
+long Pixel(Display* display, Window window, int x, int y) {
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  const long rgb = Rgb(image, 0, 0);
   XDestroyImage(image);
   return rgb;
 }
 
+// The whole window in one request, so that a test can read pictures often.
 int WritePpm(Display* display, Window window, const char* path) {
   XWindowAttributes a;
   if (XGetWindowAttributes(display, window, &a) == 0) return 1;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return 1;
   FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return 1;
+  if (f == nullptr) {
+    XDestroyImage(image);
+    return 1;
+  }
   std::fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {
-      const long rgb = Pixel(display, window, x, y);
+      const long rgb = Rgb(image, x, y);
       const unsigned char c[3] = {static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
                                   static_cast<unsigned char>(rgb)};
       std::fwrite(c, 1, 3, f);
     }
   }
+  XDestroyImage(image);
   return std::fclose(f) == 0 ? 0 : 1;
 }
 

@@ -15,12 +15,19 @@
 // 560 x 420 page whose picture matches the reference scaling pixel for pixel, and
 // a phone held upright (390 x 844, 3 device pixels per CSS pixel, touch): the
 // 10 x 8 maze won with taps and swipes, the custom size typed through the hidden
-// field, a held swipe, a touch key, a two-finger Esc. Reports the time to the
-// welcome box, the bytes transferred, the renderer's idle CPU and the time from
-// a key press to the canvas update.
+// field, a held swipe, a touch key, a two-finger Esc. The options: P's pause,
+// the trail (Alt+O) and the loupe (clicked) walked, "Partager" copying or
+// sharing the maze's link; on the phone a pinch read from a screenshot, a pan,
+// the pointer and a swipe while zoomed, a double tap back, a held swipe's run
+// to the junction, the loupe tapped on and a 100 x 90 maze's first steps
+// swiped; ?maze=20x18-7 compared with print_maze_grid's grid (given with
+// --maze-grid) and bad values. Reports the time to the welcome box, the bytes
+// transferred, the renderer's idle CPU and the time from a key press to the
+// canvas update.
 //
 //   node web_test.js URL [--chromium PATH] [--screenshot FILE] [--phone-screenshot FILE]
-//                        [--failure-screenshot FILE] [--only phone|scaled|missing|network|pixels|keys]
+//                        [--failure-screenshot FILE] [--maze-grid PRINT_MAZE_GRID]
+//                        [--only phone|scaled|missing|network|pixels|keys|extras|zoom|links]
 'use strict';
 
 const fs = require('fs');
@@ -39,7 +46,7 @@ const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium
 const screenshot = option('--screenshot', '');
 const failureShot = option('--failure-screenshot', path.join(process.cwd(), 'web-test-failure.png'));
 const phoneShot = option('--phone-screenshot', '');
-const only = option('--only', '');  // one part: phone, scaled, missing, network, pixels, keys
+const only = option('--only', '');  // one part: phone, scaled, missing, network, pixels, keys, extras, zoom, links
 if (!url) {
   console.error('usage: node web_test.js URL [--chromium PATH] [--screenshot FILE]');
   process.exit(2);
@@ -779,8 +786,9 @@ async function touchWalkTest(page, client, origin, w, h) {
     }
     await page.touchscreen.touchMove(place.x + dx * square.x * 0.5, place.y + dy * square.y * 0.5);
     await page.touchscreen.touchMove(place.x + dx * square.x * (n + 0.5), place.y + dy * square.y * (n + 0.5));
-    await until(page, `${n} squares ${run.key} from ${place.what}`, x => x.at(target.x, target.y) === YELLOW);
+    // Lifted at once: a swipe of two squares or more that rests would run on to the junction.
     await page.touchscreen.touchEnd();
+    await until(page, `${n} squares ${run.key} from ${place.what}`, x => x.at(target.x, target.y) === YELLOW);
     s = await settled(page, `the swipe from ${place.what} ended`);
     const [qx, qy] = playerSquare(s, origin, w, h);
     check(qx === px + dx * n && qy === py + dy * n,
@@ -807,8 +815,8 @@ async function turnedSwipeTest(page, origin, w, h) {
   await page.touchscreen.touchStart(cx, cy);
   await page.touchscreen.touchMove(cx + dx * square.x * 0.5, cy + dy * square.y * 0.5);
   await page.touchscreen.touchMove(cx + dx * square.x * (run.n + 0.5), cy + dy * square.y * (run.n + 0.5));
+  await page.touchscreen.touchEnd();  // lifted at once: no rest, no run to the junction
   await until(page, `${run.n} squares ${run.key} on the turned phone`, x => x.at(target.x, target.y) === YELLOW);
-  await page.touchscreen.touchEnd();
   const [qx, qy] = playerSquare(await settled(page, 'the turned swipe ended'), origin, w, h);
   check(qx === px + dx * run.n && qy === py + dy * run.n,
         `on the turned phone a swipe of ${run.n} squares left the player on [${qx}, ${qy}]`);
@@ -1120,6 +1128,538 @@ async function padMappingTest(page) {
   log('a gamepad of no standard mapping is left alone; the same in the standard mapping opened help');
 }
 
+// The arrow keys from start to the open square farthest from it (by breadth-
+// first search) among cols x rows squares: true in grid is a wall.
+function farthestWay(grid, cols, rows, start) {
+  const moves = [['ArrowRight', 1, 0], ['ArrowLeft', -1, 0], ['ArrowDown', 0, 1], ['ArrowUp', 0, -1]];
+  const from = new Map([[`${start[0]},${start[1]}`, null]]);
+  const queue = [start];
+  let last = start;
+  while (queue.length) {
+    const [x, y] = last = queue.shift();
+    for (const [name, dx, dy] of moves) {
+      const nx = x + dx, ny = y + dy, k = `${nx},${ny}`;
+      if (nx < 1 || ny < 1 || nx > cols || ny > rows || grid[nx][ny] || from.has(k)) continue;
+      from.set(k, [`${x},${y}`, name]);
+      queue.push([nx, ny]);
+    }
+  }
+  const keys = [];
+  for (let k = `${last[0]},${last[1]}`; from.get(k); k = from.get(k)[0]) keys.unshift(from.get(k)[1]);
+  return keys;
+}
+
+const OFFSETS = {ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1]};
+
+// Where Shift with an arrow takes the player from [x, y] in a w x h maze: on
+// while the passage goes straight on alone, to the exit at most.
+function junctionFrom(grid, w, h, x, y, dx, dy) {
+  const open = (a, b) => a >= 1 && b >= 1 && a <= 2 * w + 1 && b <= 2 * h + 1 && !grid[a][b];
+  while (open(x + dx, y + dy)) {
+    x += dx;
+    y += dy;
+    if (x === 2 * w + 1 && y === 2 * h) break;
+    let ways = 0, straight = false;
+    for (const [sx, sy] of Object.values(OFFSETS)) {
+      if ((sx === -dx && sy === -dy) || !open(x + sx, y + sy)) continue;
+      ways++;
+      straight = straight || (sx === dx && sy === dy);
+    }
+    if (ways !== 1 || !straight) break;
+  }
+  return [x, y];
+}
+
+// Waits until the status line under the picture passes the test.
+async function statusLine(page, what, test) {
+  const text = () => document.getElementById('info').textContent;
+  const start = Date.now();
+  for (;;) {
+    const line = await page.evaluate(text);
+    if (test(line)) return line;
+    if (Date.now() - start > STEP_TIMEOUT) throw new Error(`timed out waiting for ${what}: the status line reads "${line}"`);
+    await page.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
+  }
+}
+
+// The maze view's inside on a 640 x 480 screen, and the Options menu's places.
+const VIEW = [9, 48, 505, 462];
+const OPTIONS_TITLE = [290, 31], OPTIONS_BOX = [255, 41, 490, 150];
+const TRAIL_ENTRY = [354, 56], LOUPE_ENTRY = [354, 74];
+
+// The options in the page with the keyboard and the mouse: P pauses (the maze
+// covered, the status line ending "— pause") and a key
+// resumes; the trail turned on with Alt+O and its letter, the loupe with two
+// clicks, a walk at the loupe's scale leaving the trail behind; "Partager"
+// copies the maze's link, or hands it to the system's sharing where there is one.
+async function extrasTest(browser, figures) {
+  step = 'the options in the page';
+  const {context, page} = await freshPage(browser, {width: 1400, height: 1100});
+  try {
+    await page.goto(url + '?scale=whole', {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box');
+    await key(page, 'Enter');
+    await until(page, 'the first maze', x => !x.boxShown() && x.player() !== null);
+    await key(page, 'KeyV', 'Alt');
+    await key(page, 'KeyI');
+    await until(page, 'the 10 x 8 maze', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
+    });
+    const before = await settled(page, 'the 10 x 8 maze drawn');
+
+    step = 'P pauses the page';
+    await key(page, 'KeyP');
+    const paused = await statusLine(page, 'the pause in the status line', t => / — pause$/.test(t));
+    let s = await settled(page, 'the pause drawn');
+    const [x0, y0, x1, y1] = VIEW;
+    check(s.count(YELLOW, x0, y0, x1, y1) === 0 && s.count(FLOOR, x0, y0, x1, y1) === 0 &&
+          s.count(WALL, x0, y0, x1, y1) > 0.95 * (x1 - x0 + 1) * (y1 - y0 + 1),
+          `paused, the maze view still shows ${s.count(FLOOR, x0, y0, x1, y1)} floor and ${s.count(YELLOW, x0, y0, x1, y1)} player pixels`);
+    await key(page, 'Space');
+    const resumed = await statusLine(page, 'the status line without the pause', t => !/pause/.test(t));
+    s = await until(page, 'the maze back after the pause', x => x.sameIn(before, x0, y0, x1, y1));
+    check(/^Labyrinthe — 10 × 8 /.test(resumed), `after the pause the status line reads "${resumed}"`);
+    log(`P paused the page ("${paused}", the maze covered); Space resumed it`);
+
+    step = 'the trail with Alt+O, the loupe with clicks';
+    // A 40 x 36 maze: under the loupe its squares are those of a 20 x 18 maze.
+    await key(page, 'KeyV', 'Alt');
+    await key(page, 'KeyM');
+    await until(page, 'the 40 x 36 maze', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 4, p.y + 3) === YELLOW && x.at(p.x + 7, p.y + 3) !== YELLOW;
+    });
+    const medium = await settled(page, 'the 40 x 36 maze drawn');
+    await key(page, 'KeyO', 'Alt');
+    await until(page, 'the Options menu', x => x.count(BLACK, ...OPTIONS_BOX) > medium.count(BLACK, ...OPTIONS_BOX) + 50);
+    await key(page, 'KeyT');
+    await until(page, 'the Options menu closed', x => x.sameIn(medium, ...OPTIONS_BOX));
+    const client = await clientMap(page);
+    await page.mouse.click(...client(...OPTIONS_TITLE));
+    await until(page, 'the Options menu clicked', x => x.count(BLACK, ...OPTIONS_BOX) > medium.count(BLACK, ...OPTIONS_BOX) + 50);
+    await settled(page, 'the Options menu drawn');
+    await page.mouse.click(...client(...LOUPE_ENTRY));
+    await page.mouse.move(...client(630, 470));  // the game's pointer off the maze
+    s = await until(page, 'the maze at the loupe\'s scale', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 9, p.y + 8) === YELLOW && x.at(p.x + 14, p.y + 3) !== YELLOW;
+    });
+    s = await settled(page, 'the loupe drawn');
+    const origin = mazeOrigin(s, 20, 18);
+    const grid = readGrid(s, origin, 20, 18);
+    const moves = farthestWay(grid, 41, 37, [2, 2]).slice(0, 6);
+    check(moves.length === 6, `under the loupe the 40 x 36 maze shows only ${moves.length} steps from the start`);
+    let [px, py] = [2, 2];
+    const left = [];
+    for (const move of moves) {
+      left.push([px, py]);
+      px += OFFSETS[move][0];
+      py += OFFSETS[move][1];
+      await key(page, move);
+      const c = squareCentre(origin, px, py, 20, 18);
+      await until(page, `the player on [${px}, ${py}] under the loupe`, x => x.at(c.x, c.y) === YELLOW);
+    }
+    s = await settled(page, 'the walk with the trail');
+    for (const [lx, ly] of left) {
+      const c = squareCentre(origin, lx, ly, 20, 18);
+      check(s.at(c.x, c.y) === BLUE, `the square [${lx}, ${ly}] left behind has colour ${s.at(c.x, c.y)}, not the trail's`);
+    }
+    const [qx, qy] = playerSquare(s, origin, 20, 18);
+    check(qx === px && qy === py, `under the loupe the player stands on [${qx}, ${qy}], not [${px}, ${py}]`);
+    check(s.count(FLOOR, x0, y0, x1, y1) > 1000, 'no floor left in the maze view');
+    log(`the trail (Alt+O, T) and the loupe (clicked) on: ${moves.length} steps, each square left in the trail's colour`);
+
+    step = '"Partager"';
+    await page.evaluate(() => {
+      window.__copied = [];
+      window.__shared = [];
+      Object.defineProperty(navigator, 'clipboard', {configurable: true, value: {
+        writeText: text => { window.__copied.push(text); return Promise.resolve(); }}});
+      Object.defineProperty(navigator, 'share', {configurable: true, value: undefined});
+    });
+    const base = new URL('index.html', url).href;
+    const shared = () => page.evaluate(() => ({copied: window.__copied.slice(), shared: window.__shared.slice(),
+                                               status: document.getElementById('status').textContent,
+                                               info: document.getElementById('info').textContent,
+                                               focused: document.activeElement === document.getElementById('screen')}));
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '', {timeout: STEP_TIMEOUT});
+    let got = await shared();
+    const number = /(\d+) × (\d+) n° (\d+)/.exec(got.info);
+    if (number) {
+      const link = `${base}?maze=${number[1]}x${number[2]}-${number[3]}`;
+      check(got.copied.length === 1 && got.copied[0] === link, `"Partager" copied ${JSON.stringify(got.copied)}, not ${link}`);
+      check(got.status.startsWith('Lien copié') && got.status.endsWith(link), `after the copy the page says "${got.status}"`);
+      log(`"Partager" copied ${link}`);
+    } else {
+      check(got.copied.length === 0 && got.status === 'Pas encore de labyrinthe à partager.',
+            `with no maze number in "${got.info}", "Partager" copied ${JSON.stringify(got.copied)} and says "${got.status}"`);
+      log(`the status line "${got.info}" has no maze number: "Partager" says so`);
+    }
+    check(got.focused, '"Partager" kept the keyboard from the canvas');
+    // A line with a number, as the game writes it, and the system's sharing where it exists.
+    const click = info => page.evaluate(text => {
+      document.getElementById('info').textContent = text;
+      document.getElementById('share').click();
+    }, info);
+    await page.evaluate(() => { window.__copied.length = 0; });
+    await click('Labyrinthe — 40 × 36 n° 48213 — 1:23');
+    await page.waitForFunction(() => window.__copied.length > 0, {timeout: STEP_TIMEOUT});
+    got = await shared();
+    check(got.copied[0] === `${base}?maze=40x36-48213` && got.status === `Lien copié\u00a0: ${base}?maze=40x36-48213`,
+          `"Partager" on "Labyrinthe — 40 × 36 n° 48213 — 1:23" copied ${got.copied[0]} and says "${got.status}"`);
+    await page.evaluate(() => {
+      Object.defineProperty(navigator, 'share', {configurable: true, value: data => {
+        window.__shared.push(data.url);
+        return window.__shared.length === 1 ? Promise.resolve() : Promise.reject(new DOMException('closed', 'AbortError'));
+      }});
+    });
+    await click('Labyrinthe — 40 × 36 n° 48213 — 1:24');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Lien partagé.', {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('the system\'s sharing took the link and the page did not say so'); });
+    await click('Labyrinthe — 40 × 36 n° 48213 — 1:25');  // the player closes the sharing: nothing copied
+    await page.waitForFunction(() => window.__shared.length === 2, {timeout: STEP_TIMEOUT});
+    got = await shared();
+    check(got.shared.every(link => link === `${base}?maze=40x36-48213`) && got.copied.length === 1,
+          `the system's sharing got ${JSON.stringify(got.shared)}; copied ${JSON.stringify(got.copied)}`);
+    log('"Partager" hands the link to the system\'s sharing where there is one, and copies it elsewhere');
+  } finally {
+    await context.close();
+  }
+}
+
+// The program that prints a numbered maze's grid as the suite computes it.
+const gridTool = option('--maze-grid', process.env.PRINT_MAZE_GRID || '');
+
+// ?maze=20x18-7 plays that maze: the grid read off the canvas is the one the
+// suite computes; a bad value puts the program's French line in the page's
+// status line and the game starts as always.
+async function mazeLinkTest(browser, figures) {
+  step = 'a maze given by the address';
+  if (!gridTool || !fs.existsSync(gridTool)) {
+    log(`no print_maze_grid ${gridTool ? `at ${gridTool}` : 'given (--maze-grid)'}: the maze links are not tried`);
+    return;
+  }
+  const expected = require('child_process').execFileSync(gridTool, ['20', '18', '7'], {encoding: 'utf8'})
+    .split('\n').filter(line => line !== '');
+  check(expected.length === 37 && expected.every(line => line.length === 41 && /^[#.]+$/.test(line)),
+        `print_maze_grid 20 18 7 printed ${expected.length} lines`);
+  const {context, page} = await freshPage(browser, {width: 1400, height: 1100});
+  try {
+    await page.goto(url + '?scale=whole&maze=20x18-7', {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box of ?maze=20x18-7');
+    await key(page, 'Enter');
+    await until(page, 'the maze of the link', x => !x.boxShown() && x.player() !== null);
+    await page.mouse.move(...(await clientMap(page))(630, 470));  // the game's pointer off the maze
+    const s = await settled(page, 'the maze of the link drawn');
+    const grid = readGrid(s, mazeOrigin(s, 20, 18), 20, 18);
+    for (let Y = 1; Y <= 37; Y++) {
+      for (let X = 1; X <= 41; X++) {
+        check(grid[X][Y] === (expected[Y - 1][X - 1] === '#'),
+              `square [${X}, ${Y}] of ?maze=20x18-7 is ${grid[X][Y] ? 'wall' : 'open'} on the canvas, ` +
+              `"${expected[Y - 1][X - 1]}" from print_maze_grid`);
+      }
+    }
+    const line = await statusLine(page, 'the maze\'s number', t => /20 × 18 n° 7\b/.test(t));
+    log(`?maze=20x18-7 shows the grid print_maze_grid 20 18 7 prints; the status line reads "${line}"`);
+    for (const bad of ['20x18', '5x5-1', '20x18-x', '%3Cb%3E']) {
+      step = `a bad maze in the address: ${bad}`;
+      await page.goto(url + '?scale=whole&maze=' + bad, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+      await waitWelcome(page, `the welcome box after ?maze=${bad}`);
+      const said = await page.evaluate(() => ({text: document.getElementById('status').textContent,
+                                               elements: document.getElementById('status').children.length}));
+      check(said.text.length > 10 && said.elements === 0 && !/[<>]/.test(said.text.replace(decodeURIComponent(bad), '')),
+            `after ?maze=${bad} the status line reads "${said.text}"`);
+      log(`?maze=${bad}: "${said.text}", then the welcome box`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// Pinch and junction run on a phone held upright: two fingers spread over the
+// picture's middle zoom it 3x there (a screenshot of the page shows the canvas
+// so zoomed), two fingers moved together pan it, the game's pointer and a swipe
+// under a finger stay right while zoomed, and a double tap gives the whole
+// picture back. A swipe of two squares that comes to rest runs to the next
+// junction. Then the loupe turned on by taps, and a 100 x 90 maze's first
+// steps swiped under it.
+async function zoomTest(browser, figures) {
+  step = 'the picture pinched on the phone';
+  const {context, page} = await freshPage(browser, {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  try {
+    await page.goto(url, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    await waitWelcome(page, 'the welcome box on the phone');
+    let client = await clientMap(page);
+    const tap = (x, y) => page.touchscreen.tap(...client(x, y));
+    await tap(250, 280);
+    let s = await until(page, 'the first maze', x => !x.boxShown() && x.player() !== null);
+    s = await settled(page, 'the first maze drawn');
+    await tap(155, 31);
+    await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > s.count(BLACK, 120, 45, 280, 200) + 50);
+    await tap(200, 58);
+    await until(page, 'the 10 x 8 maze', x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
+    });
+    s = await settled(page, 'the 10 x 8 maze drawn');
+    const origin = mazeOrigin(s, CELLS_W, CELLS_H);
+    const grid = readGrid(s, origin, CELLS_W, CELLS_H);
+    const whole = await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      const t = document.getElementById('stage').getBoundingClientRect();
+      return {canvas: {left: c.left, top: c.top, width: c.width, height: c.height},
+              stage: {left: t.left, top: t.top, width: t.width, height: t.height}};
+    });
+    const touch = await page.createCDPSession();
+    const fingers = (type, points) => touch.send('Input.dispatchTouchEvent',
+      {type, touchPoints: points.map(([x, y], i) => ({x, y, id: i + 1}))});
+    // Two fingers from a to b, in steps.
+    const gesture = async (from, to) => {
+      await fingers('touchStart', [from[0]]);
+      await fingers('touchStart', from);
+      for (let k = 1; k <= 8; k++) {
+        await fingers('touchMove', from.map(([x, y], i) => [x + (to[i][0] - x) * k / 8, y + (to[i][1] - y) * k / 8]));
+      }
+      await fingers('touchEnd', [to[1]]);
+      await fingers('touchEnd', []);
+    };
+    const mx = whole.stage.left + whole.stage.width / 2, my = whole.stage.top + whole.stage.height / 2;
+    const screenAt = (rect, x, y) => [(x - rect.left) * 640 / rect.width, (y - rect.top) * 480 / rect.height];
+    const under = screenAt(whole.canvas, mx, my);
+    const keysBefore = await page.evaluate(() => [...document.querySelectorAll('#keys button')].map(b => {
+      const r = b.getBoundingClientRect();
+      return `${r.left},${r.top},${r.width},${r.height}`;
+    }).join(' '));
+    await gesture([[mx - 30, my], [mx + 30, my]], [[mx - 90, my], [mx + 90, my]]);
+    const zoomed = await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      return {zoom: document.body.dataset.zoom, left: c.left, top: c.top, width: c.width, height: c.height};
+    });
+    check(zoomed.zoom === '3' && Math.abs(zoomed.width - 3 * whole.canvas.width) < 1,
+          `two fingers spread from 60 to 180 px zoomed ${zoomed.zoom}x (the picture ${zoomed.width} CSS px wide)`);
+    const still = screenAt(zoomed, mx, my);
+    check(Math.abs(still[0] - under[0]) < 1 && Math.abs(still[1] - under[1]) < 1,
+          `under the fingers' middle the screen pixel went from (${under.map(Math.round)}) to (${still.map(Math.round)})`);
+    // What the page shows: the canvas's pixels at 3x, read from a screenshot of the stage.
+    const shown = async (what, rect) => {
+      const canvas = await screen(page);
+      await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+      const shot = await page.screenshot({encoding: 'base64', clip: {x: whole.stage.left, y: whole.stage.top, width: whole.stage.width, height: whole.stage.height}});
+      const picture = await page.evaluate(decodePng, shot);
+      const k = picture.width / whole.stage.width;
+      let wrong = 0, seen = 0;
+      for (let sy = 2; sy < 480; sy += 7) {
+        for (let sx = 2; sx < 640; sx += 7) {
+          const cx = rect.left + (sx + 0.5) * rect.width / 640 - whole.stage.left;
+          const cy = rect.top + (sy + 0.5) * rect.height / 480 - whole.stage.top;
+          if (cx < 1 || cy < 1 || cx > whole.stage.width - 1 || cy > whole.stage.height - 1) continue;
+          // Only where the screen pixel's neighbours agree: no edge under the sample.
+          const v = canvas.at(sx, sy);
+          if (canvas.at(sx - 1, sy) !== v || canvas.at(sx + 1, sy) !== v || canvas.at(sx, sy - 1) !== v || canvas.at(sx, sy + 1) !== v) continue;
+          seen++;
+          if (picture.pixels[Math.floor(cy * k) * picture.width + Math.floor(cx * k)] !== PALETTE[v]) wrong++;
+        }
+      }
+      check(seen > 200 && wrong <= seen / 100, `${what}: ${wrong} of ${seen} samples of the page differ from the canvas`);
+      return seen;
+    };
+    const seen = await shown('the zoomed picture', zoomed);
+    log(`two fingers spread zoomed the picture 3x around their middle; the page shows it so (${seen} samples)`);
+
+    step = 'the zoom kept';
+    // The touch keys stay where they were; the phone turned and back keeps the zoom.
+    const keyPlaces = () => page.evaluate(() => [...document.querySelectorAll('#keys button')].map(b => {
+      const r = b.getBoundingClientRect();
+      return `${r.left},${r.top},${r.width},${r.height}`;
+    }).join(' '));
+    check(await keyPlaces() === keysBefore, 'the touch keys moved with the zoom');
+    for (const [w, h] of [[844, 390], [390, 844]]) {
+      await page.setViewport({width: w, height: h, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+      // On its side the picture fills the height, upright the width.
+      await page.waitForFunction((width, height) => {
+        const canvas = document.getElementById('screen'), stage = document.getElementById('stage');
+        return stage.clientWidth === width && (width > height ? canvas.height === stage.clientHeight * 3 : canvas.width === width * 3);
+      }, {timeout: STEP_TIMEOUT}, w, h).catch(() => { throw new Error(`the page did not take the ${w} x ${h} layout`); });
+      const kept = await page.evaluate(() => document.body.dataset.zoom);
+      check(kept === '3', `turned to ${w} x ${h} the picture is zoomed ${kept}x`);
+    }
+    await settled(page, 'the phone turned back');
+    check(await keyPlaces() === keysBefore, 'the touch keys moved after the turns');
+    log('the zoom stayed over the phone turned and back; the touch keys stayed where they were');
+
+    step = 'the zoomed picture panned';
+    // Both fingers right and down, far, four times: the picture's top left corner comes to the stage's.
+    for (let i = 0; i < 4; i++) {
+      await gesture([[mx - 160, my - 100], [mx - 40, my - 100]], [[mx + 40, my + 100], [mx + 160, my + 100]]);
+    }
+    const panned = await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      return {zoom: document.body.dataset.zoom, left: c.left, top: c.top, width: c.width, height: c.height};
+    });
+    check(panned.zoom === '3' && Math.abs(panned.left - whole.stage.left) < 1 && Math.abs(panned.top - whole.stage.top) < 1,
+          `panned to its corner the picture is at ${panned.zoom}x at (${panned.left}, ${panned.top})`);
+    await shown('the panned picture', panned);
+
+    step = 'the pointer and a swipe while zoomed';
+    client = await clientMap(page);
+    // A finger down on the maze puts the game's pointer under it.
+    const target = [60, 120];
+    s = await settled(page, 'the panned maze');
+    await fingers('touchStart', [client(...target)]);
+    const moved = await until(page, 'the game pointer under the finger', x => !x.sameIn(s, target[0] - 12, target[1] - 12, target[0] + 20, target[1] + 24));
+    await fingers('touchCancel', []);
+    let minX = 999, minY = 999;
+    for (let y = target[1] - 12; y <= target[1] + 24; y++) for (let x = target[0] - 12; x <= target[0] + 20; x++) {
+      if (moved.at(x, y) !== s.at(x, y)) { minX = Math.min(minX, x); minY = Math.min(minY, y); }
+    }
+    check(Math.abs(minX - target[0]) <= 1 && Math.abs(minY - target[1]) <= 1,
+          `zoomed, a finger on screen pixel (${target}) shows the game pointer from (${minX}, ${minY})`);
+    s = await settled(page, 'the pointer moved');
+    const first = pathToExit(grid, CELLS_W, CELLS_H)[0];
+    const [fx, fy] = OFFSETS[first];
+    const square = squareCss(client, CELLS_W, CELLS_H);
+    const [sx, sy] = client(...Object.values(squareCentre(origin, 2, 2, CELLS_W, CELLS_H)));
+    await page.touchscreen.touchStart(sx, sy);
+    await page.touchscreen.touchMove(sx + fx * square.x * 0.75, sy + fy * square.y * 0.75);
+    await page.touchscreen.touchMove(sx + fx * square.x * 1.5, sy + fy * square.y * 1.5);
+    await page.touchscreen.touchEnd();
+    const one = squareCentre(origin, 2 + fx, 2 + fy, CELLS_W, CELLS_H);
+    s = await until(page, 'the player one square on after a zoomed swipe', x => x.at(one.x, one.y) === YELLOW);
+    s = await settled(page, 'the zoomed swipe');
+    let [px, py] = playerSquare(s, origin, CELLS_W, CELLS_H);
+    check(px === 2 + fx && py === 2 + fy, `a swipe of one zoomed square (${square.x.toFixed(1)} CSS px) left the player on [${px}, ${py}]`);
+    log(`zoomed, a finger shows the game's pointer under it and a swipe of one square (${square.x.toFixed(1)} CSS px) walks one`);
+
+    step = 'a double tap';
+    const [tx, ty] = client(300, 300);
+    await page.touchscreen.tap(tx, ty);
+    await page.touchscreen.tap(tx, ty);
+    await page.waitForFunction(() => document.body.dataset.zoom === '1', {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error('a double tap left the picture zoomed'); });
+    const back = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height, transform: c.style.transform};
+    });
+    check(back.transform === '' && Math.abs(back.width - whole.canvas.width) < 0.01 && Math.abs(back.left - whole.canvas.left) < 0.01 &&
+          Math.abs(back.top - whole.canvas.top) < 0.01, `after the double tap the picture is ${back.width} CSS px at (${back.left}, ${back.top})`);
+    await shown('the whole picture again', back);
+    log('a double tap gave the whole picture back');
+
+    step = 'a swipe held runs to the junction';
+    client = await clientMap(page);
+    s = await settled(page, 'the whole maze');
+    [px, py] = playerSquare(s, origin, CELLS_W, CELLS_H);
+    // Along the way out, a square with three open ones straight on, where a swipe
+    // of two squares leaves a passage to run: the longest run, best one that
+    // ends where the passage branches and still goes on (a held walk would not stop).
+    const way = pathToExit(grid, CELLS_W, CELLS_H, [px, py]);
+    const open = (x, y) => x >= 1 && y >= 1 && x <= 2 * CELLS_W + 1 && y <= 2 * CELLS_H + 1 && !grid[x][y];
+    let best = null;
+    for (let i = 0, x = px, y = py; i < way.length; i++) {
+      const [dx, dy] = OFFSETS[way[i]];
+      if (open(x + dx, y + dy) && open(x + 2 * dx, y + 2 * dy) && open(x + 3 * dx, y + 3 * dy) &&
+          !(x + 2 * dx === 2 * CELLS_W + 1 && y + 2 * dy === 2 * CELLS_H)) {
+        const [jx, jy] = junctionFrom(grid, CELLS_W, CELLS_H, x + 2 * dx, y + 2 * dy, dx, dy);
+        const score = Math.abs(jx - x) + Math.abs(jy - y) + (open(jx + dx, jy + dy) ? 100 : 0);
+        if (!best || score > best.score) best = {score, i, x, y, dx, dy, jx, jy};
+      }
+      x += dx;
+      y += dy;
+    }
+    check(best, 'the way out has no straight passage of three squares');
+    const {x: ax, y: ay, dx, dy, jx, jy} = best;
+    for (const move of way.slice(0, best.i)) await key(page, move);
+    const at = squareCentre(origin, ax, ay, CELLS_W, CELLS_H);
+    await until(page, `the player walked to [${ax}, ${ay}]`, x => x.at(at.x, at.y) === YELLOW);
+    const [hx, hy] = client(260, 250);
+    const sq = squareCss(client, CELLS_W, CELLS_H);
+    const two = squareCentre(origin, ax + 2 * dx, ay + 2 * dy, CELLS_W, CELLS_H);
+    const end = squareCentre(origin, jx, jy, CELLS_W, CELLS_H);
+    await page.touchscreen.touchStart(hx, hy);
+    await page.touchscreen.touchMove(hx + dx * sq.x * 0.5, hy + dy * sq.y * 0.5);
+    await page.touchscreen.touchMove(hx + dx * sq.x * 2.5, hy + dy * sq.y * 2.5);
+    await until(page, 'two squares swiped', x => x.at(two.x, two.y) === YELLOW || x.at(end.x, end.y) === YELLOW);
+    await until(page, `the run to the junction [${jx}, ${jy}] while the swipe rests`, x => x.at(end.x, end.y) === YELLOW);
+    // The run over, the program rests with the finger still down.
+    s = await settled(page, 'the run ended, the finger down');
+    await page.touchscreen.touchEnd();
+    const [rx, ry] = playerSquare(s, origin, CELLS_W, CELLS_H);
+    check(rx === jx && ry === jy, `the run from [${ax + 2 * dx}, ${ay + 2 * dy}] ended on [${rx}, ${ry}], not at the junction [${jx}, ${jy}]`);
+    log(`a swipe of two squares held ran on from [${ax + 2 * dx}, ${ay + 2 * dy}] to the junction [${jx}, ${jy}]` +
+        (open(jx + dx, jy + dy) ? ', where the passage goes on' : ''));
+    await loupePhoneTest(page, client, figures);
+  } finally {
+    await context.close();
+  }
+}
+
+// The loupe turned on by taps on the phone, a 100 x 90 maze typed in the
+// custom size dialog, and its first steps swiped: the squares are those of a
+// 20 x 18 maze (1.6 CSS px each without the loupe).
+async function loupePhoneTest(page, client, figures) {
+  step = 'the loupe on the phone';
+  const tap = (x, y) => page.touchscreen.tap(...client(x, y));
+  let s = await settled(page, 'before the Options menu');
+  await tap(...OPTIONS_TITLE);
+  await until(page, 'the Options menu tapped', x => x.count(BLACK, ...OPTIONS_BOX) > s.count(BLACK, ...OPTIONS_BOX) + 50);
+  await settled(page, 'the Options menu drawn');
+  await tap(...LOUPE_ENTRY);
+  await until(page, 'the menu closed', x => x.sameIn(s, 0, 41, 250, 150) && !x.sameIn(s, ...VIEW));
+  s = await settled(page, 'the loupe on');
+  await tap(155, 31);
+  await until(page, 'the "Niveaux" menu', x => x.count(BLACK, 120, 45, 280, 200) > s.count(BLACK, 120, 45, 280, 200) + 50);
+  await tap(200, 171);
+  await until(page, 'the custom size dialog', x => x.boxShown());
+  const typed = async (x, y, digits) => {
+    const before = await settled(page, 'the dialog before the tap');
+    await tap(x, y);
+    await page.waitForFunction(() => document.activeElement === document.getElementById('typing'), {timeout: STEP_TIMEOUT})
+      .catch(() => { throw new Error(`a tap on the input line at (${x}, ${y}) brought up no keyboard`); });
+    await settled(page, 'the line tapped');
+    for (let i = 0; i < 3; i++) await page.keyboard.press('Backspace');
+    await page.keyboard.type(digits);
+    await until(page, `"${digits}" typed`, v => !v.sameIn(before, 240, y - 12, 300, y + 12));
+    await settled(page, `"${digits}" shown`);
+  };
+  await typed(278, 203, '100');
+  await typed(278, 243, '90');
+  await tap(319, 281);
+  // The player's square at the scale of a 20 x 18 maze, in the view's corner.
+  s = await until(page, 'the 100 x 90 maze under the loupe', x => {
+    const p = x.player();
+    return p && !x.boxShown() && x.at(p.x + 9, p.y + 8) === YELLOW && x.at(p.x + 14, p.y + 3) !== YELLOW;
+  }, 4 * STEP_TIMEOUT);
+  s = await settled(page, 'the 100 x 90 maze drawn');
+  const origin = mazeOrigin(s, 20, 18);
+  const grid = readGrid(s, origin, 20, 18);
+  const square = squareCss(client, 20, 18);
+  figures.loupeSquareCss = `${square.x.toFixed(1)}x${square.y.toFixed(1)}`;
+  const moves = farthestWay(grid, 41, 37, [2, 2]).slice(0, 6);
+  check(moves.length === 6, `under the loupe the 100 x 90 maze shows only ${moves.length} steps from the start`);
+  const [sx, sy] = client(260, 250);
+  let [px, py] = [2, 2];
+  for (const move of moves) {
+    const [dx, dy] = OFFSETS[move];
+    px += dx;
+    py += dy;
+    await page.touchscreen.touchStart(sx, sy);
+    await page.touchscreen.touchMove(sx + dx * square.x * 0.75, sy + dy * square.y * 0.75);
+    await page.touchscreen.touchMove(sx + dx * square.x * 1.5, sy + dy * square.y * 1.5);
+    await page.touchscreen.touchEnd();
+    const c = squareCentre(origin, px, py, 20, 18);
+    await until(page, `the player swiped to [${px}, ${py}] of the 100 x 90 maze`, x => x.at(c.x, c.y) === YELLOW);
+  }
+  s = await settled(page, 'the first steps');
+  const [qx, qy] = playerSquare(s, origin, 20, 18);
+  check(qx === px && qy === py, `after ${moves.length} swipes the player stands on [${qx}, ${qy}], not [${px}, ${py}]`);
+  const line = await page.evaluate(() => document.getElementById('info').textContent);
+  check(/^Labyrinthe — 100 × 90 /.test(line), `the status line reads "${line}"`);
+  log(`the 100 x 90 maze under the loupe: squares of ${figures.loupeSquareCss} CSS px, ${moves.length} steps swiped`);
+}
+
 async function main() {
   step = 'starting Chromium';
   const browser = await puppeteer.launch({
@@ -1133,7 +1673,9 @@ async function main() {
   try {
     const parts = {phone: () => phoneTest(browser, figures, phoneShot), scaled: () => scaledTextTest(browser, figures),
                    missing: () => missingTest(browser), network: () => heldNetworkTest(browser),
-                   pixels: () => devicePixelTest(browser, figures), keys: () => touchKeysTest(browser, figures)};
+                   pixels: () => devicePixelTest(browser, figures), keys: () => touchKeysTest(browser, figures),
+                   extras: () => extrasTest(browser, figures), zoom: () => zoomTest(browser, figures),
+                   links: () => mazeLinkTest(browser, figures)};
     if (parts[only]) {
       await parts[only]();
       check(problems.length === 0, problems.join('\n'));
@@ -1682,6 +2224,9 @@ async function main() {
     await touchKeysTest(browser, figures);
     await scaledTextTest(browser, figures);
     await phoneTest(browser, figures, phoneShot);
+    await extrasTest(browser, figures);
+    await zoomTest(browser, figures);
+    await mazeLinkTest(browser, figures);
     check(problems.length === 0, problems.join('\n'));
     console.log(`web test: figures ${JSON.stringify(figures)}`);
     log('passed');

@@ -13,12 +13,18 @@
 // program gives for the view under it (web_swipe_area: the maze's square, the
 // help text's line) or STEP_PX; over the help text the content follows the
 // finger (finger up, Down). A swipe that comes to rest for HOLD_MS walks on like
-// a held arrow key (one step every repeat delay) until it moves or lifts. A
-// finger held still for HOLD_MS on the picture, away from the maze, is a held
-// left button that follows it; on the maze it stays a swipe to come. Two
-// fingers tapped together answer Esc. The program tells where a line of text is
-// edited (web_text_entry): a tap there brings up the phone's keyboard through
-// the hidden field, whose input reaches the program as keys.
+// a held arrow key (one step every repeat delay) until it moves or lifts; on
+// the maze, one whose last RUN_STEPS steps or more went one way runs to the
+// next junction instead (the arrow with Shift). A finger held still for HOLD_MS
+// on the picture, away from the maze, is a held left button that follows it;
+// on the maze it stays a swipe to come. Two fingers tapped together answer
+// Esc; two fingers that move zoom the picture around their middle (1x to
+// ZOOM_MAX, a CSS transform of the canvas, whose client rectangle the mapping
+// of touches and the pointer already follows) and pan it; a double tap while
+// zoomed gives the whole picture back. The zoom stays over new layouts. The
+// program tells where a line of text is edited (web_text_entry): a tap there
+// brings up the phone's keyboard through the hidden field, whose input reaches
+// the program as keys.
 //
 // Gamepads: only those in the browser's standard mapping, whose buttons and
 // axes are those of the gamepad map.
@@ -35,7 +41,13 @@ mergeInto(LibraryManager.library, {
     hertz: 0,         // the tone the program asks for
     listening: false,
     touches: null,       // pointerId: the state of a finger on the page (a Map, made by listen)
-    pair: null,          // a two-finger tap under way: {ids, start, moved}
+    pair: null,          // two fingers under way: {start, quick, moved, left, done, base}
+    zoom: {z: 1, x: 0, y: 0},  // stage point p shows at z * p + (x, y), in CSS pixels
+    lastTouchTap: null,  // {x, y, at} of the last tap, in client pixels
+    ZOOM_MAX: 4,
+    DOUBLE_MS: 350,      // two taps closer in time are a double tap
+    DOUBLE_PX: 40,       // ... and closer in place
+    RUN_STEPS: 2,        // a swipe's run of this many steps that rests runs to the junction
     touched: false,      // a touch has been seen: the touch keys may show
     entry: null,         // the line being edited: {x, y, w, h, digits} in screen pixels
     swipe: null,         // what a swipe moves: {x, y, w, h, stepX, stepY, drags} in screen pixels
@@ -296,7 +308,9 @@ mergeInto(LibraryManager.library, {
         return step > 0 ? Math.max(step * cssPerPixel, WebScreen.MIN_STEP_PX) : Infinity;
       };
       if (area && area.drags && inside) return {drags: true, onArea: true, stepX: Infinity, stepY: size(area.stepY)};
-      if (area && !area.drags) return {drags: false, onArea: inside, stepX: size(area.stepX), stepY: size(area.stepY)};
+      if (area && !area.drags) {
+        return {drags: false, onArea: inside, walks: true, stepX: size(area.stepX), stepY: size(area.stepY)};
+      }
       return {drags: false, onArea: false, stepX: WebScreen.STEP_PX, stepY: WebScreen.STEP_PX};
     },
 
@@ -315,14 +329,17 @@ mergeInto(LibraryManager.library, {
       if (document.activeElement !== document.getElementById('typing')) WebScreen.focus();
       var touches = WebScreen.touches;
       var now = performance.now();
-      // A second finger soon after a first one that has done nothing yet: the pair answers Esc.
+      // A second finger beside a first one that has done nothing yet: a pair,
+      // which zooms if it moves and answers Esc if it was put down soon and lifts still.
       if (touches.size === 1 && !WebScreen.pair) {
         var first = touches.values().next().value;
-        if (first.mode === 'pending' && now - first.start < WebScreen.PAIR_MS) {
+        if (first.mode === 'pending') {
           clearTimeout(first.timer);
           first.mode = 'pair';
-          WebScreen.pair = {start: first.start, moved: false, left: 2};
-          touches.set(e.pointerId, {mode: 'pair', x0: e.clientX, y0: e.clientY, start: now});
+          var second = {mode: 'pair', x0: e.clientX, y0: e.clientY, x: e.clientX, y: e.clientY, start: now};
+          WebScreen.pair = {start: first.start, quick: now - first.start < WebScreen.PAIR_MS, moved: false, left: 2,
+                            done: false, fingers: [first, second], base: WebScreen.pinchBase(first, second)};
+          touches.set(e.pointerId, second);
           return;
         }
       }
@@ -331,7 +348,7 @@ mergeInto(LibraryManager.library, {
       var onPicture = WebScreen.onPicture(e.clientX, e.clientY) !== null;
       var touch = {mode: 'pending', x0: e.clientX, y0: e.clientY, x: e.clientX, y: e.clientY, start: now,
                    kind: kind, onPicture: onPicture, ax: e.clientX, ay: e.clientY, direction: -1,
-                   timer: 0, still: 0, repeating: false, restX: 0, restY: 0};
+                   timer: 0, still: 0, repeating: false, restX: 0, restY: 0, run: 0};
       // Held still on the picture: a held left button, except where the finger walks.
       if (onPicture && !kind.drags && !kind.onArea) {
         touch.timer = setTimeout(function () {
@@ -352,7 +369,9 @@ mergeInto(LibraryManager.library, {
       touch.x = e.clientX;
       touch.y = e.clientY;
       if (touch.mode === 'pair') {
-        if (far) WebScreen.pair.moved = true;
+        var pair = WebScreen.pair;
+        if (far) pair.moved = true;
+        if (pair.moved && !pair.done) WebScreen.pinch(pair);
       } else if (touch.mode === 'hold') {
         WebScreen.pointerTo(e.clientX, e.clientY, 1);
       } else if (touch.mode === 'swipe' || far) {
@@ -367,6 +386,7 @@ mergeInto(LibraryManager.library, {
       if (touch.repeating) {
         if (Math.max(Math.abs(touch.x - touch.restX), Math.abs(touch.y - touch.restY)) < WebScreen.SLOP_PX) return;
         touch.repeating = false;  // moving again: the steps count from here
+        touch.run = 0;
         WebScreen.walk(-1);
         touch.ax = touch.x;
         touch.ay = touch.y;
@@ -383,19 +403,23 @@ mergeInto(LibraryManager.library, {
         touch.ax = touch.x;
         return;
       }
+      // The steps taken one way in a row, since the swipe turned or rested.
+      var went = function (direction, count) {
+        touch.run = direction === touch.direction ? touch.run + count : count;
+        touch.direction = direction;
+        WebScreen.steps(direction, count);
+      };
       if (Math.abs(dx) / kind.stepX >= Math.abs(dy) / kind.stepY) {
         n = Math.trunc(dx / kind.stepX);
         if (n !== 0) {
-          touch.direction = n < 0 ? 2 : 3;
-          WebScreen.steps(touch.direction, Math.abs(n));
+          went(n < 0 ? 2 : 3, Math.abs(n));
           touch.ax += n * kind.stepX;
           touch.ay = touch.y;  // a little drift across the way is forgiven
         }
       } else {
         n = Math.trunc(dy / kind.stepY);
         if (n !== 0) {
-          touch.direction = n < 0 ? 0 : 1;
-          WebScreen.steps(touch.direction, Math.abs(n));
+          went(n < 0 ? 0 : 1, Math.abs(n));
           touch.ay += n * kind.stepY;
           touch.ax = touch.x;
         }
@@ -403,6 +427,12 @@ mergeInto(LibraryManager.library, {
       clearTimeout(touch.still);
       touch.still = setTimeout(function () {
         if (touch.mode !== 'swipe' || touch.direction < 0 || touch.repeating) return;
+        if (touch.run >= WebScreen.RUN_STEPS && kind.walks) {
+          // Shift with the arrow: the walk to the next junction, once; moving on steps again.
+          touch.run = 0;
+          WebScreen.push({kind: 1, usage: [82, 81, 80, 79][touch.direction], text: 0, mods: 1});
+          return;
+        }
         touch.repeating = true;
         touch.restX = touch.x;
         touch.restY = touch.y;
@@ -420,17 +450,89 @@ mergeInto(LibraryManager.library, {
       var cancelled = e.type === 'pointercancel';
       if (touch.mode === 'pair') {
         var pair = WebScreen.pair;
+        if (pair) pair.done = true;  // one finger left: the zoom stands
         if (pair && --pair.left === 0) {
           WebScreen.pair = null;
-          if (!cancelled && !pair.moved && performance.now() - pair.start < 2 * WebScreen.PAIR_MS) WebScreen.key(41);
+          if (!cancelled && pair.quick && !pair.moved && performance.now() - pair.start < 2 * WebScreen.PAIR_MS) {
+            WebScreen.key(41);
+          }
         }
       } else if (touch.mode === 'hold') {
         WebScreen.pointerTo(e.clientX, e.clientY, 0);
       } else if (touch.mode === 'swipe') {
         if (touch.repeating) WebScreen.walk(-1);
-      } else if (!cancelled && touch.onPicture) {
-        WebScreen.tap(touch.x0, touch.y0);
+      } else if (!cancelled) {
+        // While zoomed, a second tap soon beside the first gives the whole picture back.
+        var last = WebScreen.lastTouchTap, now = performance.now();
+        if (WebScreen.zoom.z > 1 && last && now - last.at < WebScreen.DOUBLE_MS &&
+            Math.max(Math.abs(touch.x0 - last.x), Math.abs(touch.y0 - last.y)) < WebScreen.DOUBLE_PX) {
+          WebScreen.lastTouchTap = null;
+          WebScreen.zoomTo(1, 0, 0);
+          return;
+        }
+        WebScreen.lastTouchTap = {x: touch.x0, y: touch.y0, at: now};
+        if (touch.onPicture) WebScreen.tap(touch.x0, touch.y0);
       }
+    },
+
+    // Zoom ----------------------------------------------------------------
+
+    // A client position in the stage's CSS pixels.
+    stagePoint: function (clientX, clientY) {
+      var stage = document.getElementById('stage').getBoundingClientRect();
+      return {x: clientX - stage.left, y: clientY - stage.top};
+    },
+
+    // What a pinch starts from: the zoom, the fingers' middle and their distance.
+    pinchBase: function (a, b) {
+      var m = WebScreen.stagePoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+      var zoom = WebScreen.zoom;
+      return {z: zoom.z, x: zoom.x, y: zoom.y, mx: m.x, my: m.y, d: Math.max(Math.hypot(a.x - b.x, a.y - b.y), 1)};
+    },
+
+    // The stage point that was under the fingers' middle stays under it, at the
+    // zoom their distance gives.
+    pinch: function (pair) {
+      var a = pair.fingers[0], b = pair.fingers[1], base = pair.base;
+      var m = WebScreen.stagePoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+      var z = Math.min(Math.max(base.z * Math.hypot(a.x - b.x, a.y - b.y) / base.d, 1), WebScreen.ZOOM_MAX);
+      var cx = (base.mx - base.x) / base.z, cy = (base.my - base.y) / base.z;
+      WebScreen.zoomTo(z, m.x - z * cx, m.y - z * cy);
+    },
+
+    zoomTo: function (z, x, y) {
+      WebScreen.zoom = {z: z, x: x, y: y};
+      WebScreen.applyZoom();
+    },
+
+    // Keeps the zoomed picture over the stage (centred where it is narrower)
+    // and sets the canvas's transform.
+    applyZoom: function () {
+      var canvas = WebScreen.canvas;
+      var stage = document.getElementById('stage');
+      if (!canvas || !stage) return;
+      var zoom = WebScreen.zoom;
+      var left = parseFloat(canvas.style.left) || 0, top = parseFloat(canvas.style.top) || 0;
+      var width = parseFloat(canvas.style.width) || 0, height = parseFloat(canvas.style.height) || 0;
+      var fit = function (t, at, size, room) {
+        if (zoom.z * size <= room) return (room - zoom.z * size) / 2 - zoom.z * at;
+        return Math.min(Math.max(t, room - zoom.z * (at + size)), -zoom.z * at);
+      };
+      if (zoom.z <= 1) {
+        zoom.z = 1;
+        zoom.x = zoom.y = 0;
+      } else {
+        zoom.x = fit(zoom.x, left, width, stage.clientWidth);
+        zoom.y = fit(zoom.y, top, height, stage.clientHeight);
+      }
+      document.body.dataset.zoom = String(Math.round(zoom.z * 100) / 100);
+      if (zoom.z === 1) {
+        canvas.style.transform = '';
+        return;
+      }
+      canvas.style.transformOrigin = '0 0';
+      canvas.style.transform = 'translate(' + ((zoom.z - 1) * left + zoom.x) + 'px, ' + ((zoom.z - 1) * top + zoom.y) +
+                               'px) scale(' + zoom.z + ')';
     },
 
     // A click at the place, its release a moment later so that it comes in a later turn.
@@ -719,6 +821,7 @@ mergeInto(LibraryManager.library, {
     canvas.style.top = (top / area.ratio - area.stageY) + 'px';
     canvas.style.width = (w / area.ratio) + 'px';
     canvas.style.height = (h / area.ratio) + 'px';
+    WebScreen.applyZoom();  // the zoom stays over a new place
   },
 
   web_next_event__deps: ['$WebScreen'],
