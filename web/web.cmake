@@ -40,13 +40,18 @@ function(labyrinthe_web_page)
     "SHELL:--pre-js ${page}/pre.js" ${preload})
   set_property(TARGET qzlaby APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${data_files})
   # The page around the program: index.html, the manifest, the service worker,
-  # the icons and a gzip copy of each file (web/package_page.py).
+  # the icons and a gzip and a Brotli copy of each file (web/package_page.py;
+  # Brotli from node's zlib, the node that runs the build's tools).
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)
   set(page_outputs ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/manifest.webmanifest
-      ${CMAKE_BINARY_DIR}/qzlaby-192.png ${CMAKE_BINARY_DIR}/qzlaby-512.png ${CMAKE_BINARY_DIR}/qzlaby.wasm.gz
-      ${CMAKE_BINARY_DIR}/qzlaby.js.gz ${CMAKE_BINARY_DIR}/qzlaby.data.gz ${CMAKE_BINARY_DIR}/index.html.gz)
+      ${CMAKE_BINARY_DIR}/qzlaby-192.png ${CMAKE_BINARY_DIR}/qzlaby-512.png)
+  foreach(file qzlaby.wasm qzlaby.js qzlaby.data index.html)
+    list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file}.gz ${CMAKE_BINARY_DIR}/${file}.br)
+  endforeach()
   add_custom_command(OUTPUT ${page_outputs}
-    COMMAND ${Python3_EXECUTABLE} ${page}/package_page.py ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env "NODE=${node}"
+            ${Python3_EXECUTABLE} ${page}/package_page.py ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
     DEPENDS qzlaby ${page}/package_page.py ${page}/index.html ${page}/sw.js ${page}/manifest.webmanifest
             ${CMAKE_SOURCE_DIR}/data/desktop/qzlaby-icon.txt
     COMMENT "Putting the web page together")
