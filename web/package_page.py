@@ -4,7 +4,7 @@
     package_page.py SOURCE_DIR BUILD_DIR
 
 From web/ it writes index.html (with the sizes of the files the loading bar
-counts), the web app manifest, the service worker (with the list of the page's
+counts; the help file, fetched after them, is not counted), the web app manifest, the service worker (with the list of the page's
 files and a version that changes with any of them) and the app's icon at 192 and
 512 pixels, drawn from the desktop icon's text picture. Then every file of the
 page gets a gzip copy (FILE.gz) and a Brotli copy (FILE.br) beside it, which
@@ -20,8 +20,10 @@ import subprocess
 import sys
 import zlib
 
-# The program's files, loaded by the page with a progress bar.
+# The program's files, loaded by the page with a progress bar, and the help
+# file, which the page fetches after them.
 PROGRAM = ["qzlaby.js", "qzlaby.wasm", "qzlaby.data"]
+HELP = "qzlaby.HLP"
 ICON_SIZES = [192, 512]
 # The 16 colours of the screen (platform/graphics/screen.cpp).
 PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -117,7 +119,7 @@ def main():
         return 2
     source, build = sys.argv[1], sys.argv[2]
     web = os.path.join(source, "web")
-    for name in PROGRAM:
+    for name in PROGRAM + [HELP]:
         if not os.path.isfile(os.path.join(build, name)):
             fail(f"{name} is missing in {build}")
 
@@ -138,7 +140,7 @@ def main():
     with open(os.path.join(web, "manifest.webmanifest"), "rb") as f:
         write(os.path.join(build, "manifest.webmanifest"), f.read())
 
-    files = ["./", "index.html", "manifest.webmanifest"] + PROGRAM + icons
+    files = ["./", "index.html", "manifest.webmanifest"] + PROGRAM + [HELP] + icons
     version = hashlib.sha256()
     for name in files[1:]:
         with open(os.path.join(build, name), "rb") as f:
