@@ -45,7 +45,10 @@ function(labyrinthe_web_page)
   # the icons and a gzip and a Brotli copy of each file (web/package_page.py;
   # Brotli from node's zlib, the node that runs the build's tools).
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)
+  set(node node)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)
+  endif()
   set(page_outputs ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/manifest.webmanifest
       ${CMAKE_BINARY_DIR}/qzlaby-192.png ${CMAKE_BINARY_DIR}/qzlaby-512.png)
   foreach(file qzlaby.wasm qzlaby.js qzlaby.data qzlaby.HLP index.html)
