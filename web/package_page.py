@@ -4,21 +4,26 @@
     package_page.py SOURCE_DIR BUILD_DIR
 
 From web/ it writes index.html (with the sizes of the files the loading bar
-counts), the web app manifest, the service worker (with the list of the page's
+counts; the help file, fetched after them, is not counted), the web app manifest, the service worker (with the list of the page's
 files and a version that changes with any of them) and the app's icon at 192 and
 512 pixels, drawn from the desktop icon's text picture. Then every file of the
-page gets a gzip copy beside it (FILE.gz), which web/serve.py sends.
+page gets a gzip copy (FILE.gz) and a Brotli copy (FILE.br) beside it, which
+web/serve.py sends to a browser that takes them. Brotli comes from node's zlib
+(node runs Emscripten, so the build has it): NODE names it, "node" otherwise.
 """
 import gzip
 import hashlib
 import json
 import os
 import struct
+import subprocess
 import sys
 import zlib
 
-# The program's files, loaded by the page with a progress bar.
+# The program's files, loaded by the page with a progress bar, and the help
+# file, which the page fetches after them.
 PROGRAM = ["qzlaby.js", "qzlaby.wasm", "qzlaby.data"]
+HELP = "qzlaby.HLP"
 ICON_SIZES = [192, 512]
 # The 16 colours of the screen (platform/graphics/screen.cpp).
 PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -85,13 +90,36 @@ def write(path, data):
     os.replace(temporary, path)
 
 
+# Reads the named files and writes NAME.br beside each, at Brotli's best (quality
+# 11, the largest window): one node process for all of them.
+BROTLI = """
+const fs = require('fs'), zlib = require('zlib');
+const c = zlib.constants;
+for (const name of process.argv.slice(1)) {
+  const packed = zlib.brotliCompressSync(fs.readFileSync(name), {params: {
+    [c.BROTLI_PARAM_QUALITY]: c.BROTLI_MAX_QUALITY, [c.BROTLI_PARAM_LGWIN]: c.BROTLI_MAX_WINDOW_BITS,
+    [c.BROTLI_PARAM_SIZE_HINT]: fs.statSync(name).size}});
+  fs.writeFileSync(name + '.br.tmp', packed);
+  fs.renameSync(name + '.br.tmp', name + '.br');
+}
+"""
+
+
+def brotli(paths):
+    node = os.environ.get("NODE") or "node"
+    try:
+        subprocess.run([node, "-e", BROTLI, *paths], check=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        fail(f"no Brotli copies: {node}: {error}")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     source, build = sys.argv[1], sys.argv[2]
     web = os.path.join(source, "web")
-    for name in PROGRAM:
+    for name in PROGRAM + [HELP]:
         if not os.path.isfile(os.path.join(build, name)):
             fail(f"{name} is missing in {build}")
 
@@ -112,7 +140,7 @@ def main():
     with open(os.path.join(web, "manifest.webmanifest"), "rb") as f:
         write(os.path.join(build, "manifest.webmanifest"), f.read())
 
-    files = ["./", "index.html", "manifest.webmanifest"] + PROGRAM + icons
+    files = ["./", "index.html", "manifest.webmanifest"] + PROGRAM + [HELP] + icons
     version = hashlib.sha256()
     for name in files[1:]:
         with open(os.path.join(build, name), "rb") as f:
@@ -125,6 +153,7 @@ def main():
     worker = worker.replace("@VERSION@", version.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
     write(os.path.join(build, "sw.js"), worker.encode())
 
+    packed = []
     for name in files[1:] + ["sw.js"]:
         if name.endswith(".png"):
             continue  # compressed already
@@ -132,6 +161,8 @@ def main():
         with open(path, "rb") as f:
             data = f.read()
         write(path + ".gz", gzip.compress(data, compresslevel=9, mtime=0))
+        packed.append(path)
+    brotli(packed)
     return 0
 
 

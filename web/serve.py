@@ -4,8 +4,10 @@
     serve.py DIRECTORY [PORT]
 
 PORT 0 (the default when 8000 is taken) lets the system choose a free port. A file
-with a FILE.gz beside it (made by the build) goes out as that, with
-Content-Encoding: gzip and FILE's own Content-Type, to a client that accepts gzip.
+with a FILE.br or FILE.gz beside it (made by the build) goes out as that, with
+Content-Encoding br or gzip and FILE's own Content-Type, to a client that
+accepts it: Brotli first (smaller), then gzip, then the file itself, as the
+client's Accept-Encoding weighs them (q=0 refuses one).
 Every file goes with an ETag made from its bytes, and a request whose If-None-Match
 names it gets 304; dates are not compared, so a file that differs in any way, newer
 or older, is sent whole.
@@ -26,6 +28,10 @@ def entity_tag(file):
     return '"' + digest.hexdigest()[:32] + '"'
 
 
+# The packed copies the build makes, by coding: the better first.
+PACKED = {"br": ".br", "gzip": ".gz"}
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -37,12 +43,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".png": "image/png",
     }
 
-    def accepts_gzip(self):
+    def encodings(self):
+        """The codings the client takes, best first by weight, br before gzip at
+        equal weight, and the file itself (identity) last unless weighed."""
+        weights = {}
         for part in self.headers.get("Accept-Encoding", "").split(","):
             name, _, params = part.strip().partition(";")
-            if name.strip().lower() in ("gzip", "*") and params.replace(" ", "") not in ("q=0", "q=0.0"):
-                return True
-        return False
+            name = name.strip().lower()
+            if not name:
+                continue
+            weight = 1.0
+            for param in params.split(";"):
+                key, _, value = param.strip().partition("=")
+                if key.strip().lower() == "q":
+                    try:
+                        weight = float(value)
+                    except ValueError:
+                        weight = 0.0
+            weights[name] = weight
+        star = weights.get("*")
+        ranked = [(weights.get(name, star or 0.0), -rank, name) for rank, name in enumerate(PACKED)]
+        # The file itself comes last unless weighed: refused only by q=0 for it or for "*".
+        ranked.append((weights.get("identity", 0.001 if star is None or star > 0 else 0.0), -len(PACKED), "identity"))
+        return [name for weight, _, name in sorted(ranked, reverse=True) if weight > 0]
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -52,10 +75,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         if not os.path.isfile(path):
             return super().send_head()
-        packed = path + ".gz"
-        gzipped = os.path.isfile(packed) and self.accepts_gzip()
+        # A client that refuses every coding still gets the file itself.
+        coding = next((c for c in self.encodings() if c == "identity" or os.path.isfile(path + PACKED[c])), "identity")
+        coding = None if coding == "identity" else coding
         try:
-            file = open(packed if gzipped else path, "rb")
+            file = open(path + PACKED[coding] if coding else path, "rb")
         except OSError:
             return super().send_head()
         try:
@@ -72,8 +96,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 return None
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            if gzipped:
-                self.send_header("Content-Encoding", "gzip")
+            if coding:
+                self.send_header("Content-Encoding", coding)
             self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(size))
             self.send_header("ETag", tag)

@@ -1,6 +1,7 @@
 # The game as a web page, built with Emscripten: qzlaby.js and qzlaby.wasm with
-# the page web/index.html, the help and icon files preloaded into the page's file
-# system (qzlaby.data), the configuration file kept in the browser's IndexedDB.
+# the page web/index.html, the icon file preloaded into the page's file system
+# (qzlaby.data), the help file fetched by the page after them, the
+# configuration file kept in the browser's IndexedDB.
 
 # The run time ends the program by throwing; the blocking loops yield to the
 # browser through Asyncify.
@@ -24,8 +25,9 @@ function(labyrinthe_web_page)
   endforeach()
   set(page ${CMAKE_SOURCE_DIR}/web)
   set_target_properties(qzlaby PROPERTIES SUFFIX .js)
-  set(preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/STDICONS.QZI@/data/STDICONS.QZI"
-      "SHELL:--preload-file ${CMAKE_BINARY_DIR}/qzlaby.HLP@/data/qzlaby.HLP")
+  # Only the icons come with the program: the help file is not needed for the
+  # first picture, and the page fetches it after the program (index.html).
+  set(preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/STDICONS.QZI@/data/STDICONS.QZI")
   set(data_files ${CMAKE_BINARY_DIR}/STDICONS.QZI ${CMAKE_BINARY_DIR}/qzlaby.HLP)
   # The objects are optimised for speed; the link's whole-program pass for size
   # (Asyncify's instrumentation is most of the module), and the smaller
@@ -40,14 +42,22 @@ function(labyrinthe_web_page)
     "SHELL:--pre-js ${page}/pre.js" ${preload})
   set_property(TARGET qzlaby APPEND PROPERTY LINK_DEPENDS ${page}/pre.js ${data_files})
   # The page around the program: index.html, the manifest, the service worker,
-  # the icons and a gzip copy of each file (web/package_page.py).
+  # the icons and a gzip and a Brotli copy of each file (web/package_page.py;
+  # Brotli from node's zlib, the node that runs the build's tools).
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(node node)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)
+  endif()
   set(page_outputs ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/manifest.webmanifest
-      ${CMAKE_BINARY_DIR}/qzlaby-192.png ${CMAKE_BINARY_DIR}/qzlaby-512.png ${CMAKE_BINARY_DIR}/qzlaby.wasm.gz
-      ${CMAKE_BINARY_DIR}/qzlaby.js.gz ${CMAKE_BINARY_DIR}/qzlaby.data.gz ${CMAKE_BINARY_DIR}/index.html.gz)
+      ${CMAKE_BINARY_DIR}/qzlaby-192.png ${CMAKE_BINARY_DIR}/qzlaby-512.png)
+  foreach(file qzlaby.wasm qzlaby.js qzlaby.data qzlaby.HLP index.html)
+    list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file}.gz ${CMAKE_BINARY_DIR}/${file}.br)
+  endforeach()
   add_custom_command(OUTPUT ${page_outputs}
-    COMMAND ${Python3_EXECUTABLE} ${page}/package_page.py ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
-    DEPENDS qzlaby ${page}/package_page.py ${page}/index.html ${page}/sw.js ${page}/manifest.webmanifest
+    COMMAND ${CMAKE_COMMAND} -E env "NODE=${node}"
+            ${Python3_EXECUTABLE} ${page}/package_page.py ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+    DEPENDS qzlaby ${CMAKE_BINARY_DIR}/qzlaby.HLP ${page}/package_page.py ${page}/index.html ${page}/sw.js ${page}/manifest.webmanifest
             ${CMAKE_SOURCE_DIR}/data/desktop/qzlaby-icon.txt
     COMMENT "Putting the web page together")
   add_custom_target(web_page ALL DEPENDS ${page_outputs})

@@ -1744,7 +1744,8 @@ async function main() {
                                 ['/qzlaby.data', 'application/octet-stream'], ['/', 'text/html']]) {
       const headers = responses.get(file);
       check(headers, `no response for ${file}`);
-      check(headers['content-encoding'] === 'gzip', `${file} came with Content-Encoding ${headers['content-encoding']}`);
+      // Brotli, which Chromium takes (serve_test.py checks gzip for a browser that does not).
+      check(headers['content-encoding'] === 'br', `${file} came with Content-Encoding ${headers['content-encoding']}, expected br`);
       check((headers['content-type'] || '').startsWith(type), `${file} came as ${headers['content-type']}`);
     }
     const sizes = await page.evaluate(async () => {
