@@ -50,6 +50,10 @@ HostKey WebHostKey(const WebEvent& key) {
                  (key.mods & 4) != 0};
 }
 
+// drivers.h declares them for the page's build only; the host builds this file
+// for its tests.
+extern const DisplayDriver kPageDriver;
+extern const DisplayDriver kPageAsWindowDriver;
 const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds | kDisplayNoPauseKey,
                                    [] { return static_cast<Display*>(new WebDisplay); }, false};
 const DisplayDriver kPageAsWindowDriver = {"WINDOW", kDisplaySounds | kDisplayNoPauseKey, kPageDriver.make, false};
