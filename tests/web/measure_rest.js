@@ -5,6 +5,9 @@
 // canvas in the game's place, each in a fresh browser, the median of several
 // rounds. A tool, not a test: the figures depend on the machine.
 //   node measure_rest.js URL [--rounds N] [--seconds S] [--chromium PATH] [--only empty,page,used,pace,saver] [--screenshot FILE]
+//                            [--pace-hz N] [--desynchronized]
+// --pace-hz puts the empty page's area N times a second instead; --desynchronized
+// gives its canvas the page's desynchronized context.
 // URL is the served page (scripts/measure-web or web/serve.py).
 'use strict';
 const fs = require('fs');
@@ -22,6 +25,8 @@ const seconds = Number(option('--seconds', '10'));
 const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const only = option('--only', '');
 const shot = option('--screenshot', '');
+const paceHz = Number(option('--pace-hz', '10'));
+const desynchronized = args.includes('--desynchronized');
 const tick = 100;  // clock ticks a second of /proc/PID/stat
 
 // CPU seconds of a process and all its descendants.
@@ -58,10 +63,10 @@ const c = document.getElementById('c');
 const k = Math.min(innerWidth / 640, (innerHeight - 52) / 480);
 c.width = Math.floor(640 * k * devicePixelRatio); c.height = Math.floor(480 * k * devicePixelRatio);
 c.style.width = c.width / devicePixelRatio + 'px'; c.style.height = c.height / devicePixelRatio + 'px';
-const g = c.getContext('2d', {alpha: false});
+const g = c.getContext('2d', {alpha: false, desynchronized: ${desynchronized}});
 const area = new ImageData(16, 16);
 let n = 0;
-setInterval(() => { n++; area.data.fill(n & 1 ? 255 : 0); g.putImageData(area, (n & 1) * 16, 0); }, 100);
+setInterval(() => { n++; area.data.fill(n & 1 ? 255 : 0); g.putImageData(area, (n & 1) * 16, 0); }, ${1000 / paceHz});
 </script></body></html>`;
 
 async function round(kind, emptyUrl) {
@@ -144,7 +149,7 @@ async function main() {
   const cpu = kind => median(figures[kind].map(x => x.cpu));
   const names = {empty: 'empty page, 640 x 480 canvas', page: 'the page at rest',
                  used: 'the page at rest after a first key', saver: "the page's screen saver",
-                 pace: 'empty page, 16 x 16 put 10 times a second'};
+                 pace: `empty page, 16 x 16 put ${paceHz} times a second${desynchronized ? ', desynchronized' : ''}`};
   for (const kind of kinds) {
     const floor = kind === 'saver' && figures.pace ? 'pace' : 'empty';
     const ratio = kind !== floor && figures[floor] ? `, ${(cpu(kind) / cpu(floor)).toFixed(2)}x the ${names[floor]}` : '';
