@@ -1,9 +1,13 @@
 // Measures the CPU all of headless Chromium spends on the page at rest (the
 // welcome box, nothing pressed, or after a first key) beside an empty page holding a 640 x 480
-// canvas, and in the screen saver (the settings' Test button), each in a
-// fresh browser, the median of several rounds. A tool, not a
-// test: the figures depend on the machine.
-//   node measure_rest.js URL [--rounds N] [--seconds S] [--chromium PATH] [--only empty,page,used,saver] [--screenshot FILE]
+// canvas, and in the screen saver (the settings' Test button) beside an empty
+// page putting one 16 x 16 area ten times a second (the saver's pace) into a
+// canvas in the game's place, each in a fresh browser, the median of several
+// rounds. A tool, not a test: the figures depend on the machine.
+//   node measure_rest.js URL [--rounds N] [--seconds S] [--chromium PATH] [--only empty,page,used,pace,saver] [--screenshot FILE]
+//                            [--pace-hz N] [--desynchronized]
+// --pace-hz puts the empty page's area N times a second instead; --desynchronized
+// gives its canvas the page's desynchronized context.
 // URL is the served page (scripts/measure-web or web/serve.py).
 'use strict';
 const fs = require('fs');
@@ -21,6 +25,8 @@ const seconds = Number(option('--seconds', '10'));
 const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const only = option('--only', '');
 const shot = option('--screenshot', '');
+const paceHz = Number(option('--pace-hz', '10'));
+const desynchronized = args.includes('--desynchronized');
 const tick = 100;  // clock ticks a second of /proc/PID/stat
 
 // CPU seconds of a process and all its descendants.
@@ -49,6 +55,19 @@ function treeCpu(root) {
 
 const emptyPage = '<!doctype html><html><body style="margin:0;background:#000">' +
                   '<canvas width="640" height="480"></canvas></body></html>';
+// The canvas of the game's size in device pixels under 52 CSS px of bar and
+// status line, one small area put at the saver's pace.
+const pacePage = `<!doctype html><html><body style="margin:0;background:#000;overflow:hidden">
+<canvas id="c" style="display:block;margin:auto"></canvas><script>
+const c = document.getElementById('c');
+const k = Math.min(innerWidth / 640, (innerHeight - 52) / 480);
+c.width = Math.floor(640 * k * devicePixelRatio); c.height = Math.floor(480 * k * devicePixelRatio);
+c.style.width = c.width / devicePixelRatio + 'px'; c.style.height = c.height / devicePixelRatio + 'px';
+const g = c.getContext('2d', {alpha: false, desynchronized: ${desynchronized}});
+const area = new ImageData(16, 16);
+let n = 0;
+setInterval(() => { n++; area.data.fill(n & 1 ? 255 : 0); g.putImageData(area, (n & 1) * 16, 0); }, ${1000 / paceHz});
+</script></body></html>`;
 
 async function round(kind, emptyUrl) {
   const browser = await puppeteer.launch({executablePath: chromium, headless: true,
@@ -67,8 +86,8 @@ async function round(kind, emptyUrl) {
       };
     });
     await page.setViewport({width: 1280, height: 1000});
-    if (kind === 'empty') {
-      await page.goto(emptyUrl);
+    if (kind === 'empty' || kind === 'pace') {
+      await page.goto(emptyUrl + kind);
     } else {
       await page.goto(url);
       // The welcome box drawn and the program resting.
@@ -111,10 +130,10 @@ const median = v => { const s = [...v].sort((a, b) => a - b); return s[Math.floo
 
 async function main() {
   if (!url) throw new Error('usage: node measure_rest.js URL [--rounds N] [--seconds S]');
-  const server = http.createServer((req, res) => { res.setHeader('Content-Type', 'text/html'); res.end(emptyPage); });
+  const server = http.createServer((req, res) => { res.setHeader('Content-Type', 'text/html'); res.end(req.url.endsWith('pace') ? pacePage : emptyPage); });
   await new Promise(r => server.listen(0, '127.0.0.1', r));
   const emptyUrl = `http://127.0.0.1:${server.address().port}/`;
-  const kinds = only ? only.split(',') : ['empty', 'page', 'saver'];
+  const kinds = only ? only.split(',') : ['empty', 'page', 'pace', 'saver'];
   const figures = Object.fromEntries(kinds.map(k => [k, []]));
   try {
     for (let i = 0; i < rounds; i++) {
@@ -129,10 +148,12 @@ async function main() {
   };
   const cpu = kind => median(figures[kind].map(x => x.cpu));
   const names = {empty: 'empty page, 640 x 480 canvas', page: 'the page at rest',
-                 used: 'the page at rest after a first key', saver: "the page's screen saver"};
+                 used: 'the page at rest after a first key', saver: "the page's screen saver",
+                 pace: `empty page, 16 x 16 put ${paceHz} times a second${desynchronized ? ', desynchronized' : ''}`};
   for (const kind of kinds) {
-    const ratio = kind !== 'empty' && figures.empty ? `, ${(cpu(kind) / cpu('empty')).toFixed(2)}x the empty page` : '';
-    const puts = kind !== 'empty' ? `; ${median(figures[kind].map(x => x.puts)).toFixed(1)} canvas updates a second, ` +
+    const floor = kind === 'saver' && figures.pace ? 'pace' : 'empty';
+    const ratio = kind !== floor && figures[floor] ? `, ${(cpu(kind) / cpu(floor)).toFixed(2)}x the ${names[floor]}` : '';
+    const puts = kind !== 'empty' && kind !== 'pace' ? `; ${median(figures[kind].map(x => x.puts)).toFixed(1)} canvas updates a second, ` +
                                     `${Math.round(median(figures[kind].map(x => x.pixels)))} pixels` : '';
     console.log(`${names[kind]}: ${show(figures[kind])} of a core${ratio}${puts}`);
   }

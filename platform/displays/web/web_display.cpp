@@ -57,6 +57,10 @@ HostKey WebHostKey(const WebEvent& key) {
                  (key.mods & 4) != 0};
 }
 
+// drivers.h declares them for the page's build only; the host builds this file
+// for its tests.
+extern const DisplayDriver kPageDriver;
+extern const DisplayDriver kPageAsWindowDriver;
 const DisplayDriver kPageDriver = {"PAGE", kDisplaySounds | kDisplayNoPauseKey | kDisplayArgumentsFromPage,
                                    [] { return static_cast<Display*>(new WebDisplay); }, false};
 const DisplayDriver kPageAsWindowDriver = {"WINDOW", kPageDriver.abilities, kPageDriver.make, false};

@@ -46,6 +46,7 @@ class WebDisplay : public Display {
   void SetStatus(std::string_view text) override;
 
  private:
+  friend class WebDisplayTestPeer;  // presents at once, whatever the frame's pace
   void Handle(const WebEvent& event);
   // Measures the area the page gives the picture and places the canvas in it.
   void Place();
@@ -59,9 +60,9 @@ class WebDisplay : public Display {
   int width_ = 0, height_ = 0;
   ScaleMode mode_ = ScaleMode::kFill;
   Scaler scaler_;
-  // The picture as last presented. Each area is one call into the page, so
-  // the marked areas go as they are.
-  PresentFrame frame_{PresentFrame::Areas::kMarked};
+  // The picture as last presented; only the pixels that differ from it are
+  // scaled and put.
+  PresentFrame frame_{PresentFrame::Areas::kNarrowed};
   std::vector<uint32_t> canvas_;  // the canvas's device pixels, R, G, B, A in memory
   bool exposed_ = true;           // the canvas needs the whole picture
   bool unshown_ = false;          // presented, but the browser has not had a turn since
