@@ -1,6 +1,10 @@
 #include "platform/displays/web/web_display.h"
 
+#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+#define EMSCRIPTEN_KEEPALIVE  // the host's build for the tests exports nothing
+#endif
 
 #include <algorithm>
 #include <string>
