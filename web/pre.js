@@ -190,12 +190,13 @@ Module['arguments'] = (function () {
     console.log(text);
   };
   // What the program says on its standard error (a bad maze in the address)
-  // stands in the status line, as text, its lines one after the other.
+  // stands in the status line, as text, its lines one after the other; the
+  // run time's own warnings stay in the console.
   var errors = [];
   Module['printErr'] = function (text) {
     console.warn(text);
     var line = String(text).replace(/[\u0000-\u001f\u007f]/g, '').trim();
-    if (line === '') return;
+    if (line.indexOf('qzlaby') !== 0) return;
     errors.push(line);
     status(errors.join(' '));
     warned = true;

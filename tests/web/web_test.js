@@ -1369,7 +1369,9 @@ async function mazeLinkTest(browser, figures) {
       await waitWelcome(page, `the welcome box after ?maze=${bad}`);
       const said = await page.evaluate(() => ({text: document.getElementById('status').textContent,
                                                elements: document.getElementById('status').children.length}));
-      check(said.text.length > 10 && said.elements === 0 && !/[<>]/.test(said.text.replace(decodeURIComponent(bad), '')),
+      // The program's own French line alone: nothing of the run time's console talk.
+      check(/^qzlaby : labyrinthe « .* »/.test(said.text) && said.elements === 0 &&
+            !/[<>]/.test(said.text.replace(decodeURIComponent(bad), '')),
             `after ?maze=${bad} the status line reads "${said.text}"`);
       log(`?maze=${bad}: "${said.text}", then the welcome box`);
     }
