@@ -178,12 +178,14 @@ void SdlDisplay::Close() {
             SDL_StopTextInput();
             SDL_DestroyWindow(window);
           }
-          SDL_QuitSubSystem(SDL_INIT_VIDEO);
+          X11ForgetResources();
+          SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the blank cursor goes with it
         },
         window_);
   }
   X11ForgetWindow(window_);
   window_ = nullptr;
+  blank_cursor_ = nullptr;
   video_ = false;
 }
 
@@ -214,10 +216,15 @@ void SdlDisplay::Pump() {
 // What the first picture does not need, from the first wait for input on: the
 // picture is complete by then, and this costs the start-up nothing. The host's
 // pointer is hidden here (we draw the pointer ourselves, scaled with the
-// picture): on X11 its blank cursor takes two round trips and a search of the
-// cursor themes' folders. Returns whether input came meanwhile.
+// picture), as a blank cursor image of our own: SDL's hidden cursor is a
+// bitmap cursor, for which the X cursor library searches every cursor theme's
+// folders for a replacement. Returns whether input came meanwhile.
 bool SdlDisplay::FinishOpening() {
-  SDL_ShowCursor(SDL_DISABLE);
+  X11ReadResourcesOnce(window_);
+  static const uint8_t kClear[8] = {};
+  blank_cursor_ = SDL_CreateCursor(kClear, kClear, 8, 8, 0, 0);
+  if (blank_cursor_ != nullptr) SDL_SetCursor(blank_cursor_);
+  else SDL_ShowCursor(SDL_DISABLE);
   pads_.Start();
   SDL_PumpEvents();  // the controllers already there arrive as added events
   SDL_Event event;
