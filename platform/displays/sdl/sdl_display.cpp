@@ -458,7 +458,19 @@ void SdlDisplay::Present() {
   const MouseCursorImage pointer = MouseDriverCursor();
   const std::span<const ScreenRect> areas = frame_.Prepare(screen, whole, presented_, pointer);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the letterbox
+  if (whole) {
+    // The letterbox: the bands around the picture, which the scale then fills.
+    const OutputRect& p = scaler_.Rect();
+    const int right = p.x + p.w, bottom = p.y + p.h;
+    const SDL_Rect bands[4] = {{0, 0, surface->w, p.y},
+                               {0, bottom, surface->w, surface->h - bottom},
+                               {0, p.y, p.x, p.h},
+                               {right, p.y, surface->w - right, p.h}};
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& band : bands) {
+      if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, black);
+    }
+  }
   static std::vector<SDL_Rect> sent;  // the output areas, kept between presents
   sent.clear();
   for (const ScreenRect& a : areas) {
