@@ -184,6 +184,7 @@ void SdlDisplay::Close() {
         window_);
   }
   X11ForgetWindow(window_);
+  X11ForgetResources();
   window_ = nullptr;
   blank_cursor_ = nullptr;
   video_ = false;

@@ -64,16 +64,12 @@ F Lookup(const char* name) {
 // The resource manager's calls, looked up as the handlers are.
 using XrmDatabase = struct _XrmHashBucketRec*;
 using ResourceString = char* (*)(Display*);
-using ScreenResourceString = char* (*)(Screen*);
-using DefaultScreen = Screen* (*)(Display*);
 using GetDatabase = XrmDatabase (*)(Display*);
 using SetDatabase = void (*)(Display*, XrmDatabase);
 using StringDatabase = XrmDatabase (*)(const char*);
 using CombineFile = int (*)(const char*, XrmDatabase*, int);
-using CombineDatabase = void (*)(XrmDatabase, XrmDatabase*, int);
 using DestroyDatabase = void (*)(XrmDatabase);
 using Initialize = void (*)();
-using Free = int (*)(void*);
 Display* resources_for = nullptr;  // the connection whose database is ours
 XrmDatabase resources = nullptr;
 
@@ -140,21 +136,17 @@ void X11ReadResourcesOnce(SDL_Window* window) {
   }
   Display* display = info.info.x11.display;
   const auto manager_string = Lookup<ResourceString>("XResourceManagerString");
-  const auto screen_string = Lookup<ScreenResourceString>("XScreenResourceString");
-  const auto default_screen = Lookup<DefaultScreen>("XDefaultScreenOfDisplay");
   const auto get = Lookup<GetDatabase>("XrmGetDatabase");
   const auto set = Lookup<SetDatabase>("XrmSetDatabase");
   const auto from_string = Lookup<StringDatabase>("XrmGetStringDatabase");
   const auto combine_file = Lookup<CombineFile>("XrmCombineFileDatabase");
-  const auto combine = Lookup<CombineDatabase>("XrmCombineDatabase");
   const auto initialize = Lookup<Initialize>("XrmInitialize");
-  const auto xfree = Lookup<Free>("XFree");
-  if (manager_string == nullptr || screen_string == nullptr || default_screen == nullptr || get == nullptr ||
-      set == nullptr || from_string == nullptr || combine_file == nullptr || combine == nullptr ||
-      initialize == nullptr || xfree == nullptr) {
+  if (manager_string == nullptr || get == nullptr || set == nullptr || from_string == nullptr ||
+      combine_file == nullptr || initialize == nullptr) {
     return;
   }
-  // Xlib keeps what the server holds; only the files are read again.
+  // Xlib keeps what the server holds; only the files are read again: the
+  // user's, then XENVIRONMENT's or the host's, as XGetDefault reads them.
   if (manager_string(display) != nullptr || get(display) != nullptr) return;
   initialize();
   XrmDatabase db = nullptr;
@@ -165,10 +157,6 @@ void X11ReadResourcesOnce(SDL_Window* window) {
   } else if (home != nullptr && home[0] != '\0') {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) combine_file((std::string(home) + "/.Xdefaults-" + host).c_str(), &db, 1);
-  }
-  if (char* screen = screen_string(default_screen(display)); screen != nullptr) {
-    if (XrmDatabase from_screen = from_string(screen)) combine(from_screen, &db, 1);
-    xfree(screen);
   }
   if (db == nullptr) db = from_string("");  // nothing: kept as an empty database
   if (db == nullptr) return;
@@ -186,7 +174,8 @@ void X11ForgetResources() {
   const auto get = Lookup<GetDatabase>("XrmGetDatabase");
   const auto set = Lookup<SetDatabase>("XrmSetDatabase");
   const auto destroy = Lookup<DestroyDatabase>("XrmDestroyDatabase");
-  if (get != nullptr && set != nullptr && destroy != nullptr && get(resources_for) == resources) {
+  // After a loss nothing of Xlib is called: the program is ending.
+  if (!lost.load() && get != nullptr && set != nullptr && destroy != nullptr && get(resources_for) == resources) {
     set(resources_for, nullptr);
     destroy(resources);
   }

@@ -26,5 +26,6 @@ bool X11InputWaiting();
 // them once, as Xlib would, and keeps the result (empty too) for the
 // connection. A no-op where the server holds resources or SDL is not on X11.
 void X11ReadResourcesOnce(SDL_Window* window);
-// Gives back what X11ReadResourcesOnce kept, before the connection closes.
+// Gives back what X11ReadResourcesOnce kept, before the connection closes
+// (after a loss it is only forgotten).
 void X11ForgetResources();
