@@ -2,6 +2,7 @@
 // The menu bar with pull-down boxes. Titles and entries are buttons; every box is
 // an untitled window owned, drawn and fed with events by the title that opens it.
 #include <string_view>
+#include <vector>
 
 #include "views/group.h"
 #include "windows/button.h"
@@ -79,4 +80,10 @@ class MenuBar : public Group {
   View* CurrentMenu;
   int16_t NextX = 0;
   int16_t TitleY = 0;
+
+ private:
+  // Every short-cut key of the bar's titles and entries, gathered as they are
+  // added: a key that is none reaches no entry's FindShortcut.
+  void NoteShortcut(uint16_t key);
+  std::vector<uint16_t> shortcut_keys_;
 };

@@ -1,5 +1,7 @@
 #include "controls/menu.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int16_t kEntryHeight = 16;
@@ -19,6 +21,7 @@ MenuBar::MenuBar() : Group(0, 0, 0, 0, 0), CurrentMenu(this) {
 void MenuBar::Insert(View* view) {
   if (view == nullptr) return;
   Group::Insert(view);
+  if (const auto* title = dynamic_cast<const MenuItem*>(view)) NoteShortcut(title->ShortcutKey);
   view->MoveBy(NextX, TitleY);
   NextX = static_cast<int16_t>(NextX + view->Width + 2);
 }
@@ -28,8 +31,14 @@ void MenuBar::AddItem(std::string_view title, uint16_t command, uint16_t shortcu
   auto* item = new MenuItem(0, 0, EntryWidth(title), kEntryHeight, command, shortcut_key, title,
                             help_context);
   if (CurrentMenu == this) item->MenuFlags |= mfOnBar;
+  NoteShortcut(shortcut_key);
   static_cast<Group*>(CurrentMenu)->Insert(item);
   Options &= static_cast<uint16_t>(~opFocusable);
+}
+
+void MenuBar::NoteShortcut(uint16_t key) {
+  if (key != 0 && std::find(shortcut_keys_.begin(), shortcut_keys_.end(), key) == shortcut_keys_.end())
+    shortcut_keys_.push_back(key);
 }
 
 void MenuBar::AddSubmenu(std::string_view title, uint16_t help_context) {
@@ -96,7 +105,8 @@ void MenuBar::HandleEvent(Event& event) {
     if (event.Kind == evKey) ClearEvent(event);
   }
   // Short-cuts in menu order: the first entry that has the key wins.
-  if (event.Kind == evKey && !event.Handled) {
+  if (event.Kind == evKey && !event.Handled &&
+      std::find(shortcut_keys_.begin(), shortcut_keys_.end(), event.KeyCode) != shortcut_keys_.end()) {
     for (View* view = First; view != nullptr; view = view->Next) {
       auto* title = dynamic_cast<MenuItem*>(view);
       if (title == nullptr) continue;

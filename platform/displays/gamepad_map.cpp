@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/display.h"
+#include "platform/pc/bios_keyboard.h"
 
 namespace {
 
@@ -11,9 +12,10 @@ uint16_t repeat_ms = kDefaultInputRepeatMs;
 
 }  // namespace
 
-// SDL: A 0, B 1, X 2, Y 3, Back 4, Start 6, d-pad up 11, down 12, left 13,
-// right 14. Browser standard mapping: A 0, B 1, X 2, Y 3, Back/Select 8,
-// Start 9, d-pad up 12, down 13, left 14, right 15.
+// SDL: A 0, B 1, X 2, Y 3, Back 4, Start 6, left shoulder 9, right shoulder
+// 10, d-pad up 11, down 12, left 13, right 14. Browser standard mapping: A 0,
+// B 1, X 2, Y 3, shoulders 4 and 5, Back/Select 8, Start 9, d-pad up 12,
+// down 13, left 14, right 15.
 const PadButton kPadButtons[kPadButtonCount] = {
     {"A", 0, 0, 0x1C0D, false},        // Entrée
     {"B", 1, 1, 0x011B, false},        // Échap
@@ -25,6 +27,8 @@ const PadButton kPadButtons[kPadButtonCount] = {
     {"Bas", 12, 13, 0x5000, true},     // ↓
     {"Gauche", 13, 14, 0x4B00, true},  // ←
     {"Droite", 14, 15, 0x4D00, true},  // →
+    {"LB", 9, 4, 0, false, ShiftLeft},   // Shift for the d-pad
+    {"RB", 10, 5, 0, false, ShiftRight},
 };
 
 const PadButton* PadButtonForSdl(int sdl_button) {
@@ -56,8 +60,17 @@ void PadWalk::Hold(const PadButton* direction, uint64_t now) {
   first_ = direction != nullptr;
 }
 
+void PadWalk::SetRepeats(bool repeats, uint64_t now) {
+  if (repeats == repeats_) return;
+  repeats_ = repeats;
+  if (repeats && held_ != nullptr && !first_) {
+    const uint16_t delay = InputRepeatDelay();
+    next_ = now + (delay > 0 ? delay : kFrameMs);
+  }
+}
+
 uint16_t PadWalk::Due(uint64_t now, bool buffer_empty) {
-  if (held_ == nullptr || now < next_) return 0;
+  if (held_ == nullptr || now < next_ || (!first_ && !repeats_)) return 0;
   const uint16_t delay = InputRepeatDelay();
   next_ = now + (delay > 0 ? delay : kFrameMs);
   const bool first = first_;
@@ -67,6 +80,6 @@ uint16_t PadWalk::Due(uint64_t now, bool buffer_empty) {
 }
 
 int64_t PadWalk::ToNext(uint64_t now) const {
-  if (held_ == nullptr) return -1;
+  if (held_ == nullptr || (!first_ && !repeats_)) return -1;
   return now >= next_ ? 0 : static_cast<int64_t>(next_ - now);
 }

@@ -15,9 +15,8 @@ void Type(uint16_t code) {
 }
 
 // The shift flags a key comes with; Shift counts as the left one.
-void SetFlags(const HostKey& key) {
-  BiosSetShiftFlags(static_cast<uint8_t>((key.shift ? ShiftLeft : 0) | (key.ctrl ? ShiftCtrl : 0) |
-                                         (key.alt ? ShiftAlt : 0)));
+uint8_t FlagsOf(const HostKey& key) {
+  return static_cast<uint8_t>((key.shift ? ShiftLeft : 0) | (key.ctrl ? ShiftCtrl : 0) | (key.alt ? ShiftAlt : 0));
 }
 
 }  // namespace
@@ -29,7 +28,8 @@ const PadButton* HostInput::Direction(int index) {
 }
 
 void HostInput::Key(const HostKey& key) {
-  SetFlags(key);
+  key_flags_ = FlagsOf(key);
+  BiosSetShiftFlags(key_flags_);
   uint16_t code = TranslateKey(key);
   if (code == 0 && !key.ctrl && !key.alt && key.text != 0) {
     const int c = Cp437FromUnicode(static_cast<char32_t>(key.text));
@@ -39,7 +39,8 @@ void HostInput::Key(const HostKey& key) {
 }
 
 void HostInput::KeyBeforeText(const HostKey& key) {
-  SetFlags(key);
+  key_flags_ = FlagsOf(key);
+  BiosSetShiftFlags(key_flags_);
   const uint16_t code = TranslateKey(key);
   if (code == 0) return;
   const auto character = static_cast<uint8_t>(code & 0xFF);
@@ -75,6 +76,7 @@ void HostInput::Text(std::string_view utf8) {
 }
 
 void HostInput::BiosKey(uint16_t code, uint8_t shift_flags) {
+  key_flags_ = shift_flags;
   BiosSetShiftFlags(shift_flags);
   Type(code);
 }
@@ -101,13 +103,32 @@ void HostInput::Changed(int id, const PadButton* before, uint64_t now) {
   const PadButton* walking = nullptr;
   for (auto s = sources_.rbegin(); s != sources_.rend() && walking == nullptr; ++s) walking = s->Direction();
   walk_.Hold(walking, now);
+  walk_.SetRepeats(PadShift() == 0, now);
   // A new direction steps at once, so that a press and its release within one
   // turn still make their step.
-  Type(walk_.Due(now, BiosKeyCount() == 0));
+  Step(walk_.Due(now, BiosKeyCount() == 0));
+}
+
+uint8_t HostInput::PadShift() const {
+  uint8_t shift = 0;
+  for (const Source& s : sources_) shift |= s.shift;
+  return shift;
+}
+
+void HostInput::Step(uint16_t code) {
+  if (code == 0) return;
+  BiosSetShiftFlags(static_cast<uint8_t>(key_flags_ | PadShift()));
+  Type(code);
 }
 
 void HostInput::PadButtonChange(int pad, const PadButton* button, bool down, uint64_t now) {
   if (pad < 0 || button == nullptr) return;
+  if (button->shift != 0) {
+    Source& source = SourceOf(pad);
+    source.shift = static_cast<uint8_t>(down ? source.shift | button->shift : source.shift & ~button->shift);
+    walk_.SetRepeats(PadShift() == 0, now);
+    return;
+  }
   if (!button->walks) {
     if (down) Type(button->key);
     return;
@@ -152,12 +173,13 @@ void HostInput::FocusLost(uint64_t now) {
   if (buttons_ != 0) Pointer(pointer_x_, pointer_y_, 0);
   sources_.clear();
   walk_.Hold(nullptr, now);
+  walk_.SetRepeats(true, now);
 }
 
 void HostInput::EndOfTurn(uint64_t now) {
   pending_key_ = 0;
   drop_text_ = false;
-  Type(walk_.Due(now, BiosKeyCount() == 0));
+  Step(walk_.Due(now, BiosKeyCount() == 0));
 }
 
 void HostInput::Reset() {
@@ -165,6 +187,7 @@ void HostInput::Reset() {
   walk_ = PadWalk{};
   pointer_x_ = pointer_y_ = 0;
   buttons_ = 0;
+  key_flags_ = 0;
   pending_key_ = 0;
   drop_text_ = false;
 }

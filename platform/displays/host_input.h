@@ -9,7 +9,9 @@
 // Held directions: on one gamepad the d-pad comes before the stick, and of the
 // d-pad's directions the last one pressed; of several gamepads (and the touch
 // walk) the one that took a new direction last walks, alone, so that two hands
-// never walk twice as fast. Times are milliseconds of any steady clock.
+// never walk twice as fast. A shoulder button held on any gamepad makes each
+// walking key a Shift one (a run to the next junction) that does not repeat:
+// one press, one run. Times are milliseconds of any steady clock.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -77,16 +79,22 @@ class HostInput {
     int id;
     std::vector<const PadButton*> held;  // the d-pad's directions, in the order pressed
     const PadButton* stick = nullptr;
+    uint8_t shift = 0;  // the shift flags its held shoulder buttons give
     const PadButton* Direction() const { return !held.empty() ? held.back() : stick; }
   };
   Source& SourceOf(int id);
   // The source's direction may have changed: the walk follows the rule above.
   void Changed(int id, const PadButton* before, uint64_t now);
+  // The shift flags every gamepad's shoulder buttons hold.
+  uint8_t PadShift() const;
+  // A walking key, typed with the keyboard's shift flags and the pads'.
+  void Step(uint16_t code);
 
   std::vector<Source> sources_;  // the one that took a direction last at the back
   PadWalk walk_;
   int pointer_x_ = 0, pointer_y_ = 0;
   uint16_t buttons_ = 0;
+  uint8_t key_flags_ = 0;  // the shift flags of the last key
   // The key whose character the text that follows will bring, or whether that
   // text is to be dropped (the key went in as it was).
   uint16_t pending_key_ = 0;

@@ -291,6 +291,30 @@ TEST_F(MenuTest, ShortcutsFireWithTheMenusClosedFirstInMenuOrder) {
   EXPECT_EQ(third->FindShortcut(kbAltX), 0);
 }
 
+// A title that notes every key it is asked for as a short-cut.
+class AskedTitle : public MenuItem {
+ public:
+  AskedTitle(uint16_t command, uint16_t shortcut) : MenuItem(0, 0, 40, 16, command, shortcut, "~Zoom", 0) {}
+  uint16_t FindShortcut(uint16_t key_code) override {
+    Asked.push_back(key_code);
+    return MenuItem::FindShortcut(key_code);
+  }
+  std::vector<uint16_t> Asked;
+};
+
+// Keys that are no short-cut of any title or entry (a player's arrows, a
+// letter) reach no FindShortcut; a short-cut still fires, in menu order.
+TEST_F(MenuTest, OnlyAShortcutKeyAsksTheTitlesForTheirShortcuts) {
+  auto* asked = new AskedTitle(cmdBarItem, Alt('q'));
+  bar->Insert(asked);
+  Display().Keys({kbRight, kbDown, Plain('z'), Alt('q'), kbAltX});
+  Play();
+  // Alt+X is the first title's: the last title is not asked for it.
+  EXPECT_EQ(asked->Asked, (std::vector<uint16_t>{Alt('q')}));
+  EXPECT_EQ(app->Commands, (std::vector<uint16_t>{cmdBarItem, cmdErase}));
+  EXPECT_EQ(focus->Keys, (std::vector<uint16_t>{kbRight, kbDown, Plain('z'), Alt('q'), kbAltX}));
+}
+
 TEST_F(MenuTest, ChoosingAnEntryRestoresTheScreenAndDeliversTheCommand) {
   const std::vector<uint8_t> before = Screen();
   Display().Keys({kbF10, kbRight, kbEnter, kbDown});

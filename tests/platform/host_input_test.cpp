@@ -68,7 +68,9 @@ TEST_F(HostInputTest, EachGamepadButtonTypesItsKey) {
                         Case{"Haut", SDL_CONTROLLER_BUTTON_DPAD_UP, 12, kUp, true},     // ↑
                         Case{"Bas", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13, kDown, true},  // ↓
                         Case{"Gauche", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14, kLeft, true},
-                        Case{"Droite", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15, kRight, true}}) {
+                        Case{"Droite", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15, kRight, true},
+                        Case{"LB", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4, 0, false},  // Shift, on its own nothing
+                        Case{"RB", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5, 0, false}}) {
     const PadButton* sdl = PadButtonForSdl(c.sdl);
     const PadButton* web = PadButtonForWeb(c.web);
     ASSERT_NE(sdl, nullptr) << c.name;
@@ -78,20 +80,71 @@ TEST_F(HostInputTest, EachGamepadButtonTypesItsKey) {
     for (const PadButton* row : {sdl, web}) {
       input_.PadButtonChange(0, row, true, now);
       input_.PadButtonChange(0, row, false, now);
-      EXPECT_EQ(Turn(now), Typed{c.key}) << c.name;
+      EXPECT_EQ(Turn(now), c.key != 0 ? Typed{c.key} : Typed{}) << c.name;
       now += 1000;
     }
   }
   for (const SDL_GameControllerButton other :
        {SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-        SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID}) {
+        SDL_CONTROLLER_BUTTON_INVALID}) {
     EXPECT_EQ(PadButtonForSdl(other), nullptr) << other;
   }
   EXPECT_EQ(PadButtonForWeb(16), nullptr);  // the browser's home button
-  EXPECT_EQ(PadButtonForWeb(4), nullptr);   // a shoulder
+  EXPECT_EQ(PadButtonForWeb(6), nullptr);   // a trigger
   EXPECT_EQ(PadButtonForWeb(-1), nullptr);
   input_.PadButtonChange(0, nullptr, true, now);
   EXPECT_EQ(Turn(now), Typed{});
+}
+
+// A shoulder button held on any gamepad makes the walking keys Shift ones (a
+// run to the next junction) and stops their repeat: each press runs once.
+// Let go, the walk goes on at the repeat delay with the keyboard's flags.
+TEST_F(HostInputTest, AShoulderHeldMakesEachDpadPressARun) {
+  const PadButton* lb = PadButtonForSdl(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  const PadButton* rb = PadButtonForSdl(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  ASSERT_NE(lb, nullptr);
+  ASSERT_NE(rb, nullptr);
+  input_.PadButtonChange(0, lb, true, 0);
+  EXPECT_EQ(Turn(0), Typed{});
+  Press(0, kRight, true, 10);
+  EXPECT_EQ(BiosShiftFlags(), ShiftLeft);
+  EXPECT_EQ(Turn(10), Typed{kRight});
+  EXPECT_EQ(input_.ToNextStep(10), -1);  // held, but no repeat: the run walks on its own
+  EXPECT_EQ(Turn(500), Typed{});
+  Press(0, kRight, false, 510);
+  Press(0, kDown, true, 520);
+  EXPECT_EQ(Turn(520), Typed{kDown});
+  EXPECT_EQ(BiosShiftFlags(), ShiftLeft);
+  input_.PadButtonChange(0, lb, false, 530);  // d-pad still held: it walks again, a delay on
+  EXPECT_EQ(input_.ToNextStep(530), 100);
+  EXPECT_EQ(Turn(600), Typed{});
+  EXPECT_EQ(Turn(630), Typed{kDown});
+  EXPECT_EQ(BiosShiftFlags(), 0);
+  // Another gamepad's right shoulder, and the stick: the same, with the right Shift.
+  Press(0, kDown, false, 640);
+  input_.PadButtonChange(1, rb, true, 650);
+  input_.PadStick(0, -1.0, 0, 660);
+  EXPECT_EQ(BiosShiftFlags(), ShiftRight);
+  EXPECT_EQ(Turn(660), Typed{kLeft});
+  EXPECT_EQ(Turn(900), Typed{});
+  // A key from the keyboard keeps its own flags; the pad's next run adds its Shift to them.
+  input_.Key(HostKey{4, 'a', false, true, false});  // Ctrl+A
+  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl);
+  Keys();
+  input_.PadStick(0, 0, 1.0, 910);
+  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl | ShiftRight);
+  EXPECT_EQ(Turn(910), Typed{kDown});
+  // The shoulder's gamepad unplugged: the other's walk repeats, without Shift.
+  input_.PadGone(1, 920);
+  EXPECT_EQ(Turn(1020), Typed{kDown});
+  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl);
+  // Focus lost with a shoulder held: nothing of it stays.
+  input_.PadButtonChange(0, lb, true, 1030);
+  input_.FocusLost(1040);
+  input_.PadStick(0, 1.0, 0, 1050);
+  EXPECT_EQ(Turn(1050), Typed{kRight});
+  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl);
+  EXPECT_EQ(Turn(1150), Typed{kRight});
 }
 
 // On one gamepad the d-pad comes before the stick, its last direction pressed

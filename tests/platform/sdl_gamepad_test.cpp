@@ -98,6 +98,29 @@ TEST_F(SdlGamepadTest, TheDpadAndTheStickWalk) {
   Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
 }
 
+// SDL's shoulder buttons are Shift for the d-pad: held with it, a press types
+// its arrow as Shift+arrow does (a run to the next junction), once.
+TEST_F(SdlGamepadTest, AShoulderWithTheDpadTypesAShiftedArrowOnce) {
+  SetInputRepeatDelay(0);  // a plain walk would repeat once a frame
+  for (const auto& [shoulder, flag] : {std::pair{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ShiftLeft},
+                                       std::pair{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ShiftRight}}) {
+    Button(shoulder, true);
+    EXPECT_TRUE(Keys().empty()) << shoulder;
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    EXPECT_EQ(BiosShiftFlags(), flag) << shoulder;
+    EXPECT_EQ(Keys(), std::vector<uint16_t>{0x4D00}) << shoulder;
+    for (int i = 0; i < 5; ++i) CurrentDisplay()->WaitForInput(20);
+    EXPECT_TRUE(Keys().empty()) << shoulder;  // no repeat while the shoulder is held
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    Button(shoulder, false);
+  }
+  Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  EXPECT_EQ(BiosShiftFlags(), 0);
+  EXPECT_EQ(Keys(), std::vector<uint16_t>{0x4B00});
+  Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  Keys();
+}
+
 // A held direction's next step is due at the repeat delay: the display's wait
 // ends for it (no test of wall time: the delay is checked against the walk's own).
 TEST_F(SdlGamepadTest, AHeldDirectionKeepsTheWaitShortAndReleaseEndsIt) {

@@ -92,6 +92,24 @@ TEST_F(SdlPresentTest, TheSurfaceShowsTheScreenAtEachScaleInItsLetterbox) {
   }
 }
 
+// A window exposed again gets the whole picture over whatever its surface
+// held: the letterbox bands black, the picture exact, at each placement.
+TEST_F(SdlPresentTest, AnExposedWindowGetsTheWholePictureOverWhatItsSurfaceHeld) {
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{700, 1000}, std::pair{1280, 960}}) {
+    Resize(w, h);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = SDL_GetWindowID(window_);
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    PumpDisplay();
+    display_->PresentNow();
+    EXPECT_EQ(Mismatches(PlacePicture(w, h, 640, 480)), 0) << w << "x" << h;
+  }
+}
+
 TEST_F(SdlPresentTest, PartialUpdatesGiveTheWholePicture) {
   Resize(1400, 1000);
   const OutputRect p = PlacePicture(1400, 1000, 640, 480);

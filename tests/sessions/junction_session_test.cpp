@@ -10,6 +10,9 @@
 #include "game/maze.h"
 #include "game/maze_application.h"
 #include "platform/display.h"
+#include "platform/displays/gamepad_map.h"
+#include "platform/displays/headless/headless_display.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/bios_keyboard.h"
 #include "sessions/session_support.h"
 #include "views/event.h"
@@ -93,6 +96,35 @@ TEST_F(JunctionSession, ShiftStopsAtABranchAndAnEndABareArrowTakesOneStep) {
     EXPECT_EQ(TheMaze()->PlayerX, 6);
     EXPECT_GE(TheMaze()->PlayerY, 3);
   });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
+// A gamepad in the browser's numbering (the page's; the window's comes through
+// SDL's to the same rows): a shoulder held with the d-pad runs to the next
+// junction as Shift does; let go, the d-pad takes one step again. (That a
+// held run does not repeat is the host input's test.)
+TEST_F(JunctionSession, AShoulderHeldWithTheDpadRunsToTheNextJunctionOnce) {
+  HeadlessDisplay& d = Display();
+  const auto pad = [](int button, bool down) {
+    static_cast<MemoryDisplay*>(CurrentDisplay())->Input().PadButtonChange(0, PadButtonForWeb(button), down,
+                                                                            MonotonicMilliseconds());
+  };
+  constexpr int kShoulder = 4, kRight = 15;
+  d.Key(kbEnter);
+  Check(TopPassage);
+  Check([&] {
+    pad(kShoulder, true);
+    pad(kRight, true);
+  });
+  AfterTheWalk([] { EXPECT_EQ(TheMaze()->PlayerX, 6); });  // the way down branches off
+  Check([&] {
+    pad(kRight, false);
+    pad(kShoulder, false);
+    pad(kRight, true);
+    pad(kRight, false);
+  });
+  Check([] { EXPECT_EQ(TheMaze()->PlayerX, 7); });
   Quit();
   EXPECT_EQ(Run(), 0);
 }

@@ -178,12 +178,15 @@ void SdlDisplay::Close() {
             SDL_StopTextInput();
             SDL_DestroyWindow(window);
           }
-          SDL_QuitSubSystem(SDL_INIT_VIDEO);
+          X11ForgetResources();
+          SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the blank cursor goes with it
         },
         window_);
   }
   X11ForgetWindow(window_);
+  X11ForgetResources();
   window_ = nullptr;
+  blank_cursor_ = nullptr;
   video_ = false;
 }
 
@@ -214,10 +217,15 @@ void SdlDisplay::Pump() {
 // What the first picture does not need, from the first wait for input on: the
 // picture is complete by then, and this costs the start-up nothing. The host's
 // pointer is hidden here (we draw the pointer ourselves, scaled with the
-// picture): on X11 its blank cursor takes two round trips and a search of the
-// cursor themes' folders. Returns whether input came meanwhile.
+// picture), as a blank cursor image of our own: SDL's hidden cursor is a
+// bitmap cursor, for which the X cursor library searches every cursor theme's
+// folders for a replacement. Returns whether input came meanwhile.
 bool SdlDisplay::FinishOpening() {
-  SDL_ShowCursor(SDL_DISABLE);
+  X11ReadResourcesOnce(window_);
+  static const uint8_t kClear[8] = {};
+  blank_cursor_ = SDL_CreateCursor(kClear, kClear, 8, 8, 0, 0);
+  if (blank_cursor_ != nullptr) SDL_SetCursor(blank_cursor_);
+  else SDL_ShowCursor(SDL_DISABLE);
   pads_.Start();
   SDL_PumpEvents();  // the controllers already there arrive as added events
   SDL_Event event;
@@ -451,7 +459,19 @@ void SdlDisplay::Present() {
   const MouseCursorImage pointer = MouseDriverCursor();
   const std::span<const ScreenRect> areas = frame_.Prepare(screen, whole, presented_, pointer);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the letterbox
+  if (whole) {
+    // The letterbox: the bands around the picture, which the scale then fills.
+    const OutputRect& p = scaler_.Rect();
+    const int right = p.x + p.w, bottom = p.y + p.h;
+    const SDL_Rect bands[4] = {{0, 0, surface->w, p.y},
+                               {0, bottom, surface->w, surface->h - bottom},
+                               {0, p.y, p.x, p.h},
+                               {right, p.y, surface->w - right, p.h}};
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& band : bands) {
+      if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, black);
+    }
+  }
   static std::vector<SDL_Rect> sent;  // the output areas, kept between presents
   sent.clear();
   for (const ScreenRect& a : areas) {

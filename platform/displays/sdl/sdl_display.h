@@ -21,6 +21,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Cursor;
 union SDL_Event;
 
 class SdlDisplay : public Display {
@@ -77,4 +78,5 @@ class SdlDisplay : public Display {
   FramePacer pacer_;
   SdlGamepads pads_;
   HostInput input_;
+  SDL_Cursor* blank_cursor_ = nullptr;  // the host's pointer while over the window
 };

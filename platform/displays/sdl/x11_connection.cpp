@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -58,6 +60,18 @@ template <typename F>
 F Lookup(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
+
+// The resource manager's calls, looked up as the handlers are.
+using XrmDatabase = struct _XrmHashBucketRec*;
+using ResourceString = char* (*)(Display*);
+using GetDatabase = XrmDatabase (*)(Display*);
+using SetDatabase = void (*)(Display*, XrmDatabase);
+using StringDatabase = XrmDatabase (*)(const char*);
+using CombineFile = int (*)(const char*, XrmDatabase*, int);
+using DestroyDatabase = void (*)(XrmDatabase);
+using Initialize = void (*)();
+Display* resources_for = nullptr;  // the connection whose database is ours
+XrmDatabase resources = nullptr;
 
 #endif
 
@@ -109,5 +123,63 @@ bool X11InputWaiting() {
   return poll(&socket, 1, 0) != 0;
 #else
   return true;
+#endif
+}
+
+void X11ReadResourcesOnce(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (resources_for != nullptr || window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  Display* display = info.info.x11.display;
+  const auto manager_string = Lookup<ResourceString>("XResourceManagerString");
+  const auto get = Lookup<GetDatabase>("XrmGetDatabase");
+  const auto set = Lookup<SetDatabase>("XrmSetDatabase");
+  const auto from_string = Lookup<StringDatabase>("XrmGetStringDatabase");
+  const auto combine_file = Lookup<CombineFile>("XrmCombineFileDatabase");
+  const auto initialize = Lookup<Initialize>("XrmInitialize");
+  if (manager_string == nullptr || get == nullptr || set == nullptr || from_string == nullptr ||
+      combine_file == nullptr || initialize == nullptr) {
+    return;
+  }
+  // Xlib keeps what the server holds; only the files are read again: the
+  // user's, then XENVIRONMENT's or the host's, as XGetDefault reads them.
+  if (manager_string(display) != nullptr || get(display) != nullptr) return;
+  initialize();
+  XrmDatabase db = nullptr;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') combine_file((std::string(home) + "/.Xdefaults").c_str(), &db, 1);
+  if (const char* environment = std::getenv("XENVIRONMENT"); environment != nullptr) {
+    combine_file(environment, &db, 1);
+  } else if (home != nullptr && home[0] != '\0') {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) combine_file((std::string(home) + "/.Xdefaults-" + host).c_str(), &db, 1);
+  }
+  if (db == nullptr) db = from_string("");  // nothing: kept as an empty database
+  if (db == nullptr) return;
+  set(display, db);
+  resources_for = display;
+  resources = db;
+#else
+  (void)window;
+#endif
+}
+
+void X11ForgetResources() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (resources_for == nullptr) return;
+  const auto get = Lookup<GetDatabase>("XrmGetDatabase");
+  const auto set = Lookup<SetDatabase>("XrmSetDatabase");
+  const auto destroy = Lookup<DestroyDatabase>("XrmDestroyDatabase");
+  // After a loss nothing of Xlib is called: the program is ending.
+  if (!lost.load() && get != nullptr && set != nullptr && destroy != nullptr && get(resources_for) == resources) {
+    set(resources_for, nullptr);
+    destroy(resources);
+  }
+  resources_for = nullptr;
+  resources = nullptr;
 #endif
 }

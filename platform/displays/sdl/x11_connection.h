@@ -20,3 +20,12 @@ int X11ConnectionFd();
 // the socket (one system call, against the dozen of SDL's pump). True when SDL
 // does not run on X11.
 bool X11InputWaiting();
+// Xlib reads the user's resource files (~/.Xdefaults and the host's) again at
+// every XGetDefault while the server holds no RESOURCE_MANAGER and the files
+// give nothing: the X cursor library asks seven times for one cursor. Reads
+// them once, as Xlib would, and keeps the result (empty too) for the
+// connection. A no-op where the server holds resources or SDL is not on X11.
+void X11ReadResourcesOnce(SDL_Window* window);
+// Gives back what X11ReadResourcesOnce kept, before the connection closes
+// (after a loss it is only forgotten).
+void X11ForgetResources();

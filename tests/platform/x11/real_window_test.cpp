@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
+
+#include <sys/inotify.h>
 
 #include "support/xvfb_session.h"
 
@@ -24,13 +27,15 @@ class RealWindow {
  public:
   // `window`: waits for the game's window to be mapped.
   // `manager`: under a window manager (openbox), started first.
+  // `prepare`: called with the home folder before the game starts.
   RealWindow(const std::string& screen, const std::map<std::string, std::string>& locale, bool window = true,
-             bool manager = false)
+             bool manager = false, const std::function<void(const std::string&)>& prepare = {})
       : server_(screen), watch_(server_.Name()) {
     if (server_.Name().empty() || watch_.display() == nullptr || folder_.Path().empty()) return;
     const std::string& dir = folder_.Path();
     std::filesystem::create_directory(dir + "/temp");
     std::filesystem::create_directory(dir + "/home");
+    if (prepare) prepare(dir + "/home");
     // Openbox lists the windows it manages once its start-up is over: a window
     // mapped before then may be left unmanaged, and SDL waits for it forever.
     if (manager) {
@@ -171,6 +176,42 @@ INSTANTIATE_TEST_SUITE_P(Locales, RealWindowTitle,
 // A 30-bit screen (10 bits a channel), whose pixels SDL has no surface for:
 // the game shows there, its picture as on a 24-bit screen where the maze (a
 // new one each game) is not, and in the game's 16 colours everywhere.
+// The files of the home folder the game opens until its main screen, on a
+// server that holds no resources (as Xvfb without xrdb): the user's resource
+// file at most once, and no cursor theme (the host's pointer is a blank
+// image, which no theme replaces).
+TEST(RealWindowStart, TheUsersResourcesAreReadOnceAndNoCursorThemeIsSearched) {
+  int watch = -1;
+  const auto prepare = [&watch](const std::string& home) {
+    std::filesystem::create_directories(home + "/.icons/default/cursors");
+    std::ofstream(home + "/.Xdefaults") << "Xcursor.size: 24\n";
+    std::ofstream(home + "/.icons/default/index.theme") << "[Icon Theme]\nName=Default\n";
+    watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch, home.c_str(), IN_OPEN);
+    inotify_add_watch(watch, (home + "/.icons/default").c_str(), IN_OPEN);
+    inotify_add_watch(watch, (home + "/.icons/default/cursors").c_str(), IN_OPEN);
+  };
+  RealWindow game("1024x768x24", {}, true, false, prepare);
+  ASSERT_GE(watch, 0);
+  ASSERT_NE(game.window(), 0u) << game.Stderr();
+  // The main screen's title: the first wait for input, where the pointer is
+  // hidden, is long over.
+  ASSERT_FALSE(game.MazeTitle().empty()) << game.Stderr();
+  std::map<std::string, int> opened;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      ++opened[event->len > 0 ? std::string(event->name) : std::string("(a watched folder)")];
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  EXPECT_LE(opened[".Xdefaults"], 1);
+  EXPECT_EQ(opened["index.theme"], 0);
+  EXPECT_EQ(opened["(a watched folder)"], 0) << "a cursor theme's folder was listed";
+}
+
 TEST(RealWindowDepth, A30BitScreenShowsTheGame) {
   xvfb::Picture deep, usual;
   {
