@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t ApplicationTitleColor = 15;
+constexpr uint8_t kApplicationTitleColor = 15;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ ModalNode* ModalStack = nullptr;
 Application::Application(std::string_view title) : Application(title, StartGraphics()) {}
 
 Application::Application(std::string_view title, ScreenExtent screen)
-    : FramedGroup(0, 0, screen.MaxX, screen.MaxY, title, ApplicationTitleColor, 0) {
+    : FramedGroup(0, 0, screen.MaxX, screen.MaxY, title, kApplicationTitleColor, 0) {
   try {
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetMouseLimits(0, 0, GetMaxX(), GetMaxY());

@@ -10,7 +10,7 @@ namespace {
 
 // Esc keys a close request of the display gives one dialog: the first may only
 // close a list inside it.
-constexpr int CloseEscapes = 2;
+constexpr int kCloseEscapes = 2;
 
 ModalNode* PushModal(View* view) {
   if (ModalStack == nullptr) {
@@ -56,7 +56,7 @@ uint16_t RunModal(View* view, void* data) {
       // The display is being closed: the dialog is cancelled as Esc would cancel
       // it, and the loops below it do the same, up to the main loop, which takes
       // the request and asks the quit question.
-      if (escapes == CloseEscapes) {
+      if (escapes == kCloseEscapes) {
         // This dialog cannot be cancelled: the question comes at once.
         escapes = 0;
         TakeCloseRequest();

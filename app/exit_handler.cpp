@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int DivisionByZero = 200;
-constexpr int HeapOverflow = 203;
+constexpr int kDivisionByZero = 200;
+constexpr int kHeapOverflow = 203;
 
 void ReportError(const std::string& text) {
   WriteStdout(text);
@@ -22,9 +22,9 @@ void ReportError(const std::string& text) {
 
 void ApplicationExitHandler() {
   if (TheApplication != nullptr) TheApplication->Done(false);
-  if (ExitCode == DivisionByZero) {
+  if (ExitCode == kDivisionByZero) {
     ReportError("Erreur: Division par zéro."_cp);
-  } else if (ExitCode == HeapOverflow) {
+  } else if (ExitCode == kHeapOverflow) {
     ReportError("Erreur: Plus assez de mémoire disponible."_cp);
   }
 }

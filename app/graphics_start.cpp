@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr size_t MaxDriverText = 79;
-constexpr std::string_view BellNewLine = "\a\r\n";
+constexpr size_t kMaxDriverText = 79;
+constexpr std::string_view kBellNewLine = "\a\r\n";
 
 [[noreturn]] void StartFailure(const std::string& text) {
   WriteStdout(text);
-  WriteStdout(BellNewLine);
+  WriteStdout(kBellNewLine);
   Halt(1);
 }
 
@@ -59,7 +59,7 @@ ScreenExtent StartGraphics() {
   int driver = Detect;
   int mode = 0;
   std::string value = GetEnv("BGIDRIV");
-  if (value.size() > MaxDriverText) value.resize(MaxDriverText);
+  if (value.size() > kMaxDriverText) value.resize(kMaxDriverText);
   std::string path;
   if (value.empty()) {
     if (RegisterBGIdriver(BuiltInDriver()) < 0) {

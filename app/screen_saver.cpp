@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int RingSize = 15;
+constexpr int kRingSize = 15;
 constexpr double kSpeed = 15.0;
 // The pause after a step as the settings dialog offers it; a value from the
 // file outside this range is taken as the nearest bound.
-constexpr unsigned MaxSaverSpeed = 500;
+constexpr unsigned kMaxSaverSpeed = 500;
 
 // Input since the saver started: a key waiting, a button down, the pointer moved.
 bool InputArrived() {
@@ -67,7 +67,7 @@ bool SaverDue() {
     // The idle wait that follows ends on the second the saver is due, unless
     // that second lies past midnight (the saver then waits for the next input).
     const int64_t due = static_cast<int64_t>(LastActivity) + Settings.SaverDelay;
-    if (elapsed >= 0 && due < SecondsPerDay) WakeIdleAtTimeOfDay(static_cast<uint32_t>(due) * 1000);
+    if (elapsed >= 0 && due < kSecondsPerDay) WakeIdleAtTimeOfDay(static_cast<uint32_t>(due) * 1000);
     return false;
   }
   ScreenSaver();
@@ -87,8 +87,8 @@ void ScreenSaver() {
   int16_t dx1, dy1, dx2, dy2;
   DrawVelocity(dx1, dy1);
   DrawVelocity(dx2, dy2);
-  int16_t ring_x1[RingSize], ring_y1[RingSize], ring_x2[RingSize], ring_y2[RingSize];
-  for (int k = 0; k < RingSize; ++k) ring_x1[k] = ring_y1[k] = ring_x2[k] = ring_y2[k] = -1;
+  int16_t ring_x1[kRingSize], ring_y1[kRingSize], ring_x2[kRingSize], ring_y2[kRingSize];
+  for (int k = 0; k < kRingSize; ++k) ring_x1[k] = ring_y1[k] = ring_x2[k] = ring_y2[k] = -1;
 
   SetViewPort(0, 0, max_x, max_y, true);
   HideMouse();
@@ -98,8 +98,8 @@ void ScreenSaver() {
   SetColor(Settings.SaverColor);
   SetWriteMode(XORPut);
   for (;;) {
-    if (++i == RingSize) i = 0;
-    const int old = (i + 1) % RingSize;
+    if (++i == kRingSize) i = 0;
+    const int old = (i + 1) % kRingSize;
     Bounce(x1, max_x, dx1);
     Bounce(y1, max_y, dy1);
     Bounce(x2, max_x, dx2);
@@ -114,7 +114,7 @@ void ScreenSaver() {
     ring_y1[i] = y1;
     ring_x2[i] = x2;
     ring_y2[i] = y2;
-    StepPause(std::min<unsigned>(Settings.SaverSpeed, MaxSaverSpeed));
+    StepPause(std::min<unsigned>(Settings.SaverSpeed, kMaxSaverSpeed));
     if (InputArrived()) break;
   }
   SetWriteMode(CopyPut);

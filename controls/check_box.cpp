@@ -53,11 +53,11 @@ void CheckBox::HandleEvent(Event& event) {
     // Flips on the press, back when the pointer leaves, again when it returns:
     // the state where the button goes up is the one kept.
     bool previous = false;
-    HoldMouse(event, HoldUntil::LeftUp, [&](const MouseHold& hold) {
+    HoldMouse(event, HoldUntil::kLeftUp, [&](const MouseHold& hold) {
       const bool inside = ContainsPoint(hold.X, hold.Y);
       if (inside != previous) Toggle();
       previous = inside;
-      return HoldTurn::Wait;
+      return HoldTurn::kWait;
     });
     SendMessage(Owner, msgCheckBoxToggled, this);
     ClearEvent(event);

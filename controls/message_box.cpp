@@ -6,10 +6,10 @@
 #include "windows/icon_view.h"
 #include "windows/static_text.h"
 
-const char* const MessageBoxTitles[6] = {"Attention!", "Erreur",   "Information",
+const char* const kMessageBoxTitles[6] = {"Attention!", "Erreur",   "Information",
                                          "Confirmer",  "Remarque", "A propos..."};
 
-const MessageBoxButton MessageBoxButtons[10] = {
+const MessageBoxButton kMessageBoxButtons[10] = {
     {"~Oui", cmdYes, 0},        {"~Non", cmdNo, 0},
     {"O~K", cmdOk, kbEnter},    {"~Annuler", cmdCancel, kbEsc},
     {"A~bandon", cmdAbort, 0},  {"~Reprise", cmdRetry, 0},
@@ -53,7 +53,7 @@ Span WidenedForButtons(int16_t x1, int16_t x2, uint16_t set) {
 
 const char* TitleOfKind(uint16_t title_kind) {
   // Unknown kinds keep the title bar, with nothing written in it.
-  return title_kind <= mtAbout ? MessageBoxTitles[title_kind] : " ";
+  return title_kind <= mtAbout ? kMessageBoxTitles[title_kind] : " ";
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ MessageBox::MessageBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::stri
   int x = (w - 16 - ButtonRow(set)) / 2;
   for (int bit = 0; bit < 10; ++bit) {
     if (!((set >> bit) & 1)) continue;
-    const MessageBoxButton& button = MessageBoxButtons[bit];
+    const MessageBoxButton& button = kMessageBoxButtons[bit];
     Insert(new Button(static_cast<int16_t>(x), static_cast<int16_t>(h - 65), kButtonWidth,
                       kButtonHeight, button.Command, button.ShortcutKey, button.Caption, 0));
     x += kButtonPitch;

@@ -6,7 +6,7 @@
 
 #include "windows/window.h"
 
-// Title kinds: the index into MessageBoxTitles.
+// Title kinds: the index into kMessageBoxTitles.
 constexpr uint16_t mtWarning = 0;      // "Attention!"
 constexpr uint16_t mtError = 1;        // "Erreur"
 constexpr uint16_t mtInformation = 2;  // "Information"
@@ -14,9 +14,9 @@ constexpr uint16_t mtConfirm = 3;      // "Confirmer"
 constexpr uint16_t mtRemark = 4;       // "Remarque"
 constexpr uint16_t mtAbout = 5;        // "A propos..."
 
-extern const char* const MessageBoxTitles[6];  // by title kind
+extern const char* const kMessageBoxTitles[6];  // by title kind
 
-// Buttons: one bit each, by bit number into MessageBoxButtons; a caller combines
+// Buttons: one bit each, by bit number into kMessageBoxButtons; a caller combines
 // them into a set (mbYes | mbNo).
 constexpr uint16_t mbYes = 0x0001;     // "~Oui"
 constexpr uint16_t mbNo = 0x0002;      // "~Non"
@@ -34,7 +34,7 @@ struct MessageBoxButton {
   uint16_t Command;
   uint16_t ShortcutKey;
 };
-extern const MessageBoxButton MessageBoxButtons[10];  // by bit number
+extern const MessageBoxButton kMessageBoxButtons[10];  // by bit number
 
 class MessageBox : public Window {
  public:

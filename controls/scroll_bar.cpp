@@ -124,14 +124,14 @@ void ScrollBar::Draw() {
 void ScrollBar::TrackArrow(const Event& press, int part) {
   const bool arrow = (part & 2) == 0;
   bool pressed = false;  // the arrow drawn sunken
-  HoldMouse(press, HoldUntil::AllUp, [&](const MouseHold& hold) {
+  HoldMouse(press, HoldUntil::kAllUp, [&](const MouseHold& hold) {
     const bool inside = hold.Left() && HitTest(hold.X, hold.Y) == part;
     if (inside != pressed && arrow) DrawArrow(part, !inside);
     pressed = inside;
-    if (!inside) return HoldTurn::Wait;
+    if (!inside) return HoldTurn::kWait;
     SetValue(Saturated(int32_t{Value} + StepOf(part)));
     StepDelay(Settings.MouseRepeat);
-    return HoldTurn::Again;
+    return HoldTurn::kAgain;
   });
 }
 
@@ -141,7 +141,7 @@ void ScrollBar::TrackThumb(const Event& press) {
   const int16_t grab = static_cast<int16_t>(Offset(press.X, press.Y) - ThumbPosition());
   int16_t drawn = ThumbPosition();
   bool in_bar = true;
-  HoldMouse(press, HoldUntil::AllUp, [&](const MouseHold& hold) {
+  HoldMouse(press, HoldUntil::kAllUp, [&](const MouseHold& hold) {
     in_bar = ContainsPoint(hold.X, hold.Y);
     // Outside the bar the thumb snaps back to the value's place.
     const int16_t wanted =
@@ -154,7 +154,7 @@ void ScrollBar::TrackThumb(const Event& press) {
       ShowMouse();
       drawn = wanted;
     }
-    return HoldTurn::Wait;
+    return HoldTurn::kWait;
   });
   if (!in_bar) return;
   HideMouse();

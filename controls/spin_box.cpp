@@ -104,15 +104,15 @@ void SpinBox::HandleEvent(Event& event) {
   }
   // Steps while the pointer is on a button, every MouseRepeat milliseconds, until
   // the left button goes up; the pointer may leave the control meanwhile.
-  HoldMouse(event, HoldUntil::LeftUp, [&](const MouseHold& hold) {
+  HoldMouse(event, HoldUntil::kLeftUp, [&](const MouseHold& hold) {
     const int dx = hold.X - OriginX, dy = hold.Y - OriginY;
-    if (!hold.Left() || dx < Width - s || dx > Width) return HoldTurn::Wait;
+    if (!hold.Left() || dx < Width - s || dx > Width) return HoldTurn::kWait;
     const bool up = dy < Settings.ScrollBarSize;
     DrawButton(up, false);
     SetValue(Saturated(up ? int32_t{Value} + ArrowStep : int32_t{Value} - ArrowStep));
     StepDelay(Settings.MouseRepeat);
     DrawButton(up, true);
-    return HoldTurn::Again;
+    return HoldTurn::kAgain;
   });
   if (Value != old) SendMessage(Owner, msgSpinChanged, this);
   ClearEvent(event);

@@ -47,7 +47,7 @@ HeapString StringList::At(int16_t index) const {
 void StringList::AtInsert(int16_t index, HeapString item) {
   if (index < 0 || index > Count) Error(kIndexError);
   if (Count == Capacity) {
-    const int32_t wanted = std::min<int32_t>(int32_t{Count} + Delta, MaxStringListCapacity);
+    const int32_t wanted = std::min<int32_t>(int32_t{Count} + Delta, kMaxStringListCapacity);
     SetCapacity(static_cast<int16_t>(std::max<int32_t>(wanted, INT16_MIN)));
     if (Count == Capacity) Error(kGrowError);
   }
@@ -63,7 +63,7 @@ void StringList::FreeAll() {
 
 void StringList::SetCapacity(int16_t n) {
   n = std::max(n, Count);
-  n = std::min(n, MaxStringListCapacity);
+  n = std::min(n, kMaxStringListCapacity);
   if (n == Capacity) return;
   HeapString* items = nullptr;
   if (n > 0) {

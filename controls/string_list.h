@@ -14,7 +14,7 @@
 #include "app/utilities/heap_string.h"
 
 // The most slots: 16380 four-byte pointers stay within one 64 KiB block.
-constexpr int16_t MaxStringListCapacity = 16380;
+constexpr int16_t kMaxStringListCapacity = 16380;
 
 class StringList {
  public:

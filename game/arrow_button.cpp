@@ -20,19 +20,19 @@ void ArrowButton::HandleEvent(Event& event) {
   // Repeats while the button is held on it; leaving it ends the repetition. A
   // release taken by a dialog the move opened (the win message) is read from the
   // driver, so the repetition ends with it.
-  HoldMouse(event, HoldUntil::LeftUp, [&](const MouseHold& hold) {
+  HoldMouse(event, HoldUntil::kLeftUp, [&](const MouseHold& hold) {
     const bool inside = ContainsPoint(hold.X, hold.Y) && hold.Left();
     if (inside != previous) {
       DrawFace(!inside);
       previous = inside;
     }
-    if (!inside) return HoldTurn::Stop;
+    if (!inside) return HoldTurn::kStop;
     Event move;
     move.Kind = evKey;
     move.KeyCode = ShortcutKey;
     maze->HandleEvent(move);
     StepDelay(Settings.MouseRepeat);
-    return HoldTurn::Again;
+    return HoldTurn::kAgain;
   });
   ClearEvent(event);
   State &= ~stClicked;

@@ -125,7 +125,7 @@ bool TakeNumber(std::string_view& text, uint64_t& value) {
 std::string ParseMazeValue(std::string_view value, StartMaze& maze) {
   const std::string named = "labyrinthe " + Quoted(value, "« ", " »", " octets");
   if (value == "today") {
-    maze = StartMaze{StartMaze::kToday, DailyMazeWidth, DailyMazeHeight, 0};
+    maze = StartMaze{StartMaze::kToday, kDailyMazeWidth, kDailyMazeHeight, 0};
     return "";
   }
   // Digits, an x, digits, a dash, digits, and nothing more.
@@ -139,14 +139,14 @@ std::string ParseMazeValue(std::string_view value, StartMaze& maze) {
   if (!TakeNumber(rest, width) || !take('x', 'X') || !TakeNumber(rest, height) || !take('-', '-') ||
       !TakeNumber(rest, number) || !rest.empty())
     return named + " mal formé : LARGEURxHAUTEUR-NUMÉRO attendu (40x36-48213), ou today";
-  if (width < MinMazeWidth || width > MaxMazeWidth)
-    return named + " : la largeur doit être comprise entre " + std::to_string(MinMazeWidth) + " et " +
-           std::to_string(MaxMazeWidth);
-  if (height < MinMazeHeight || height > MaxMazeHeight)
-    return named + " : la hauteur doit être comprise entre " + std::to_string(MinMazeHeight) + " et " +
-           std::to_string(MaxMazeHeight);
-  if (number >= MazeNumbers)
-    return named + " : le numéro doit être compris entre 0 et " + std::to_string(MazeNumbers - 1);
+  if (width < kMinMazeWidth || width > kMaxMazeWidth)
+    return named + " : la largeur doit être comprise entre " + std::to_string(kMinMazeWidth) + " et " +
+           std::to_string(kMaxMazeWidth);
+  if (height < kMinMazeHeight || height > kMaxMazeHeight)
+    return named + " : la hauteur doit être comprise entre " + std::to_string(kMinMazeHeight) + " et " +
+           std::to_string(kMaxMazeHeight);
+  if (number >= kMazeNumbers)
+    return named + " : le numéro doit être compris entre 0 et " + std::to_string(kMazeNumbers - 1);
   maze = StartMaze{StartMaze::kNumbered, int16_t(width), int16_t(height), uint32_t(number)};
   return "";
 }

@@ -32,7 +32,7 @@ uint64_t Get(const std::vector<uint8_t>& bytes, size_t at, int size) {
 // Saves the records merged with the file's; the options are this game's when
 // `own_flags`, else the file's (this game's when the file holds none).
 bool Save(bool own_flags) {
-  RecordFileTurn turn(ExtrasSaveName(), ExtrasFileMost);
+  RecordFileTurn turn(ExtrasSaveName(), kExtrasFileMost);
   uint8_t flags = 0;
   RecordTable theirs;
   const bool sound = ReadExtras(turn.Held(), flags, theirs);
@@ -48,7 +48,7 @@ bool Save(bool own_flags) {
 std::vector<uint8_t> ExtrasBytes(uint8_t flags, const RecordTable& records) {
   const bool with_records = records.ErasedAt != 0 || !records.Records.empty();
   if (!with_records) return {'Q', 'X', kVersionOptions, flags};
-  std::vector<uint8_t> bytes(ExtrasHeaderSize + ExtrasRecordsHeaderSize + ExtrasRecordSize * records.Records.size());
+  std::vector<uint8_t> bytes(kExtrasHeaderSize + kExtrasRecordsHeaderSize + kExtrasRecordSize * records.Records.size());
   size_t at = 0;
   Put(bytes, at, 'Q', 1);
   Put(bytes, at, 'X', 1);
@@ -72,19 +72,19 @@ std::vector<uint8_t> ExtrasBytes(uint8_t flags, const RecordTable& records) {
 bool ReadExtras(const std::vector<uint8_t>& bytes, uint8_t& flags, RecordTable& records) {
   flags = 0;
   records = RecordTable{};
-  if (bytes.size() < ExtrasHeaderSize || bytes[0] != 'Q' || bytes[1] != 'X') return false;
+  if (bytes.size() < kExtrasHeaderSize || bytes[0] != 'Q' || bytes[1] != 'X') return false;
   const uint8_t version = bytes[2];
   if (version == kVersionOptions) {
-    if (bytes.size() != ExtrasHeaderSize) return false;
+    if (bytes.size() != kExtrasHeaderSize) return false;
   } else if (version == kVersionRecords) {
-    const size_t start = ExtrasHeaderSize + ExtrasRecordsHeaderSize;
+    const size_t start = kExtrasHeaderSize + kExtrasRecordsHeaderSize;
     if (bytes.size() < start) return false;
-    const size_t count = Get(bytes, ExtrasHeaderSize + 8, 2);
-    if (bytes.size() != start + count * ExtrasRecordSize) return false;
+    const size_t count = Get(bytes, kExtrasHeaderSize + 8, 2);
+    if (bytes.size() != start + count * kExtrasRecordSize) return false;
     RecordTable read;
-    read.ErasedAt = int64_t(Get(bytes, ExtrasHeaderSize, 8));
+    read.ErasedAt = int64_t(Get(bytes, kExtrasHeaderSize, 8));
     if (read.ErasedAt < 0) read.ErasedAt = 0;
-    for (size_t at = start; at < bytes.size(); at += ExtrasRecordSize) {
+    for (size_t at = start; at < bytes.size(); at += kExtrasRecordSize) {
       MazeRecord record;
       record.Width = bytes[at];
       record.Height = bytes[at + 1];
@@ -115,7 +115,7 @@ void LoadExtras() {
   // The first file that the game wrote whole.
   uint8_t flags = 0;
   RecordTable records;
-  for (const std::vector<uint8_t>& held : LoadRecordBytes(names, ExtrasFileMost))
+  for (const std::vector<uint8_t>& held : LoadRecordBytes(names, kExtrasFileMost))
     if (ReadExtras(held, flags, records)) break;
   ExtrasFlags = flags;
   SetRecords(records);

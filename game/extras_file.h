@@ -18,12 +18,12 @@
 constexpr uint8_t exTrail = 0x01;
 constexpr uint8_t exLoupe = 0x02;
 
-constexpr uint16_t ExtrasHeaderSize = 4;
-constexpr uint16_t ExtrasRecordsHeaderSize = 10;
-constexpr uint16_t ExtrasRecordSize = 28;
+constexpr uint16_t kExtrasHeaderSize = 4;
+constexpr uint16_t kExtrasRecordsHeaderSize = 10;
+constexpr uint16_t kExtrasRecordSize = 28;
 // The longest file the game writes, and so reads.
-constexpr uint16_t ExtrasFileMost =
-    ExtrasHeaderSize + ExtrasRecordsHeaderSize + ExtrasRecordSize * (MostSizeRecords + MostDayRecords);
+constexpr uint16_t kExtrasFileMost =
+    kExtrasHeaderSize + kExtrasRecordsHeaderSize + kExtrasRecordSize * (kMostSizeRecords + kMostDayRecords);
 
 // The options in force; all off by default.
 extern uint8_t ExtrasFlags;

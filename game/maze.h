@@ -59,8 +59,8 @@ class Maze : public View, public MazeGrid {
   // The squares before the first one shown, across and down (0 without the loupe).
   int ViewX() const { return view_x_; }
   int ViewY() const { return view_y_; }
-  static constexpr int LoupeColumns = 2 * 20 + 1;
-  static constexpr int LoupeRows = 2 * 18 + 1;
+  static constexpr int kLoupeColumns = 2 * 20 + 1;
+  static constexpr int kLoupeRows = 2 * 18 + 1;
   // A maze kept from an earlier run put back as it was left: its grid and size,
   // number, player's square, squares left and shown solution; the clock runs on
   // from the seconds played. The caller has checked the game.
@@ -92,18 +92,18 @@ class Maze : public View, public MazeGrid {
   void RunToJunction(int dx, int dy);
   bool AtExit() const { return PlayerX == 2 * MazeWidth + 1 && PlayerY == 2 * MazeHeight; }
   void Win();
-  static size_t Index(int x, int y) { return size_t(x - 1) * GridRows + size_t(y - 1); }
+  static size_t Index(int x, int y) { return size_t(x - 1) * kGridRows + size_t(y - 1); }
   // What a square the player has left shows.
   uint8_t LeftColor(int x, int y) const;
   void PaintLeftSquares();
-  std::bitset<size_t(GridColumns) * GridRows> left_;
-  std::bitset<size_t(GridColumns) * GridRows> on_path_;  // the solution shown
+  std::bitset<size_t(kGridColumns) * kGridRows> left_;
+  std::bitset<size_t(kGridColumns) * kGridRows> on_path_;  // the solution shown
   struct Previous {
-    uint8_t Grid[GridColumns][GridRows];
+    uint8_t Grid[kGridColumns][kGridRows];
     int16_t MazeWidth, MazeHeight;
     int16_t PlayerX, PlayerY;
     uint32_t Number, Day;
-    std::bitset<size_t(GridColumns) * GridRows> Left;
+    std::bitset<size_t(kGridColumns) * kGridRows> Left;
     int32_t Seconds;  // played
     bool SolutionShown;
   };
@@ -128,10 +128,10 @@ class Maze : public View, public MazeGrid {
   // the scale changes (a Generate of another size): square x spans columns
   // EdgeLeft[x]..EdgeRight[x], rounded as the scale gives them, and likewise rows.
   void UpdateEdges();
-  int16_t EdgeLeft[GridColumns + 1] = {};
-  int16_t EdgeRight[GridColumns + 1] = {};
-  int16_t EdgeTop[GridRows + 1] = {};
-  int16_t EdgeBottom[GridRows + 1] = {};
+  int16_t EdgeLeft[kGridColumns + 1] = {};
+  int16_t EdgeRight[kGridColumns + 1] = {};
+  int16_t EdgeTop[kGridRows + 1] = {};
+  int16_t EdgeBottom[kGridRows + 1] = {};
   double EdgesScaleX = -1;
   double EdgesScaleY = -1;
   int EdgesViewX = 0;

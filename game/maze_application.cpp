@@ -24,7 +24,7 @@
 #include "windows/hot_letter.h"
 #include "windows/icon_button.h"
 
-const char* const MakerNotice = "(c) Vardelin Software";
+const char* const kMakerNotice = "(c) Vardelin Software";
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Level {
   int16_t Width, Height;
 };
 
-constexpr Level Levels[] = {
+constexpr Level kLevels[] = {
     {cmdLevelMinimum, 10, 8},  {cmdLevelEasy, 20, 18},     {cmdLevelMedium, 40, 36},
     {cmdLevelHard, 60, 54},    {cmdLevelVeryHard, 80, 72}, {cmdLevelMaximum, 100, 90},
 };
@@ -50,7 +50,7 @@ constexpr Level Levels[] = {
 // The generator is seeded once per run, before anything else is built.
 std::string SeededTitle() {
   Randomize();
-  return "Labyrinthe  Version 1.00  " + std::string(MakerNotice);
+  return "Labyrinthe  Version 1.00  " + std::string(kMakerNotice);
 }
 
 // An entry that turns an option on or off shows a mark before its caption while on.
@@ -162,7 +162,7 @@ MazeApplication::MazeApplication() : Application(SeededTitle()) {
     TheMaze = new Maze(0, 18, width, height, start.Width, start.Height, start.Number);
   } else if (start.What == StartMaze::kToday) {
     const uint32_t today = UtcDate();
-    TheMaze = new Maze(0, 18, width, height, DailyMazeWidth, DailyMazeHeight, DailyMazeNumber(today));
+    TheMaze = new Maze(0, 18, width, height, kDailyMazeWidth, kDailyMazeHeight, DailyMazeNumber(today));
     TheMaze->Day = today;
   } else {
     TheMaze = new Maze(0, 18, width, height, 20, 18);
@@ -232,7 +232,7 @@ void MazeApplication::MazeNumber() {
 
 void MazeApplication::DailyMaze() {
   const uint32_t today = UtcDate();
-  PlayMaze(DailyMazeWidth, DailyMazeHeight, DailyMazeNumber(today), today);
+  PlayMaze(kDailyMazeWidth, kDailyMazeHeight, DailyMazeNumber(today), today);
 }
 
 void MazeApplication::CustomSize() {
@@ -300,7 +300,7 @@ void MazeApplication::HandleEvent(Event& event) {
       break;
     case cmdAbout:
       ExecView(new MessageBox(std::string("\x03") + "Vardelin Labyrinthe" + "\r\r\x03" +
-                                  "Version 1.00" + "\r\r\x03" + MakerNotice,
+                                  "Version 1.00" + "\r\r\x03" + kMakerNotice,
                               mtInformation, mbOk, 47, 16),
                nullptr);
       break;
@@ -328,7 +328,7 @@ void MazeApplication::HandleEvent(Event& event) {
       ShowHelp(2);
       break;
     default:
-      for (const Level& level : Levels) {
+      for (const Level& level : kLevels) {
         if (event.Command == level.Command &&
             (TheMaze->MazeWidth != level.Width || TheMaze->MazeHeight != level.Height))
           SetMazeSize(level.Width, level.Height);

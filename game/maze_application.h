@@ -52,7 +52,7 @@ constexpr uint16_t kbCtrlL = 0x260C;
 constexpr uint16_t kbPause = 0x4500;  // the Pause key, which the designed game never reads
 
 // The maker's notice of the title and the about box.
-extern const char* const MakerNotice;
+extern const char* const kMakerNotice;
 
 class MazeApplication : public Application {
  public:

@@ -19,7 +19,7 @@ void MazeClock::Pause(int32_t now) {
 void MazeClock::Unpause(int32_t now) {
   if (!Paused()) return;
   int32_t pause = now - paused_at_;
-  if (pause < 0) pause += SecondsPerDay;  // across midnight
+  if (pause < 0) pause += kSecondsPerDay;  // across midnight
   paused_ += pause;
   paused_at_ = -1;
 }
@@ -32,7 +32,7 @@ int32_t MazeClock::Seconds(int32_t now) const {
   if (!started_) return 0;
   const int32_t end = stopped_at_ >= 0 ? stopped_at_ : paused_at_ >= 0 ? paused_at_ : now;
   int32_t played = end - start_;
-  if (played < 0) played += SecondsPerDay;  // across midnight
+  if (played < 0) played += kSecondsPerDay;  // across midnight
   played -= paused_;
   return played < 0 ? 0 : played;
 }

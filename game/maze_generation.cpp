@@ -95,16 +95,16 @@ bool Maze::TakeBack() {
   on_path_.reset();
   Won = false;
   Clock.Start(Now() - back->Seconds);
-  if (Clock.StartTime() < 0) Clock.Start(Now() - back->Seconds + SecondsPerDay);
+  if (Clock.StartTime() < 0) Clock.Start(Now() - back->Seconds + kSecondsPerDay);
   if (State & stExposed) Draw();
   return true;
 }
 
-void Maze::Generate() { Generate(static_cast<uint32_t>(Random(int(MazeNumbers)))); }
+void Maze::Generate() { Generate(static_cast<uint32_t>(Random(int(kMazeNumbers)))); }
 
 void Maze::Generate(uint32_t number) {
   KeepForTakeBack();
-  Number = number % MazeNumbers;
+  Number = number % kMazeNumbers;
   Day = 0;
   Clock = MazeClock{};  // no time shown until the new maze stands
   Won = false;

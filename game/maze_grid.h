@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <functional>
 
-constexpr int MinMazeWidth = 10;
-constexpr int MinMazeHeight = 8;
-constexpr int MaxMazeWidth = 100;
-constexpr int MaxMazeHeight = 90;
+constexpr int kMinMazeWidth = 10;
+constexpr int kMinMazeHeight = 8;
+constexpr int kMaxMazeWidth = 100;
+constexpr int kMaxMazeHeight = 90;
 constexpr bool MazeSizeInRange(int width, int height) {
-  return width >= MinMazeWidth && width <= MaxMazeWidth && height >= MinMazeHeight && height <= MaxMazeHeight;
+  return width >= kMinMazeWidth && width <= kMaxMazeWidth && height >= kMinMazeHeight && height <= kMaxMazeHeight;
 }
-constexpr int GridColumns = 2 * MaxMazeWidth + 1;  // 201
-constexpr int GridRows = 2 * MaxMazeHeight + 1;    // 181
+constexpr int kGridColumns = 2 * kMaxMazeWidth + 1;  // 201
+constexpr int kGridRows = 2 * kMaxMazeHeight + 1;    // 181
 
 // Square values.
 constexpr uint8_t sqOpen = 0;
@@ -39,9 +39,9 @@ struct SolveNode {
 // Random(n): a uniform draw in 0..n-1.
 using RandomSource = std::function<int(int n)>;
 
-// A maze is its width, its height and its number, 0..MazeNumbers - 1: the number
+// A maze is its width, its height and its number, 0..kMazeNumbers - 1: the number
 // seeds the generator of that maze's draws alone.
-constexpr uint32_t MazeNumbers = 65536;
+constexpr uint32_t kMazeNumbers = 65536;
 
 // The draws of one maze, the same on every machine and compiler: PCG32 (XSH RR),
 // state s' = s * 6364136223846793005 + 1442695040888963407 (mod 2^64), each
@@ -64,12 +64,12 @@ class MazeRandom {
 // The maze of the day: 40 x 36 cells, its number made from the date in UTC,
 // yyyymmdd (20270104):
 //   h = uint32(yyyymmdd * 2654435761), h ^= h >> 16, number = h mod 65536.
-constexpr int16_t DailyMazeWidth = 40;
-constexpr int16_t DailyMazeHeight = 36;
+constexpr int16_t kDailyMazeWidth = 40;
+constexpr int16_t kDailyMazeHeight = 36;
 constexpr uint32_t DailyMazeNumber(uint32_t yyyymmdd) {
   uint32_t h = yyyymmdd * 2654435761u;
   h ^= h >> 16;
-  return h % MazeNumbers;
+  return h % kMazeNumbers;
 }
 
 // What generation tells while it runs. Each call does nothing unless overridden.
@@ -121,7 +121,7 @@ class MazeGrid {
   uint8_t Square(int x, int y) const { return Grid[x - 1][y - 1]; }
   uint8_t& Cell(int cx, int cy) { return Square(2 * cx, 2 * cy); }
 
-  uint8_t Grid[GridColumns][GridRows] = {};  // column by column
+  uint8_t Grid[kGridColumns][kGridRows] = {};  // column by column
   int16_t MazeHeight;
   int16_t MazeWidth;
 };

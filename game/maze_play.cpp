@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr uint8_t WallColor = 8;
-constexpr uint8_t ShadowColor = 0;
-constexpr uint8_t PlayerColor = 14;
-constexpr uint8_t PathColor = 9;
-constexpr uint8_t FindMeColor = 0;  // the blink's other colour, and the exit's outline
-constexpr int FindMeBlinks = 6;
-constexpr unsigned FindMeMilliseconds = 1000;
+constexpr uint8_t kWallColor = 8;
+constexpr uint8_t kShadowColor = 0;
+constexpr uint8_t kPlayerColor = 14;
+constexpr uint8_t kPathColor = 9;
+constexpr uint8_t kFindMeColor = 0;  // the blink's other colour, and the exit's outline
+constexpr int kFindMeBlinks = 6;
+constexpr unsigned kFindMeMilliseconds = 1000;
 
 // Rounded to the nearest integer, halves away from zero.
 int R(double v) { return int(std::lround(v)); }
@@ -35,7 +35,7 @@ uint8_t FloorColor() { return uint8_t(Settings.WindowColor); }
 
 // The colours of the 16 as the screen shows them, and how far apart two of them
 // stand for the eye (the ratio of their relative luminances, 1 to 21).
-constexpr uint32_t Palette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+constexpr uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
@@ -43,7 +43,7 @@ double Luminance(uint8_t color) {
   double sum = 0;
   const double weights[3] = {0.2126, 0.7152, 0.0722};
   for (int i = 0; i < 3; ++i) {
-    const double c = ((Palette[color & 15] >> (16 - 8 * i)) & 0xFF) / 255.0;
+    const double c = ((kPalette[color & 15] >> (16 - 8 * i)) & 0xFF) / 255.0;
     sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
   }
   return sum;
@@ -58,12 +58,12 @@ double Contrast(uint8_t a, uint8_t b) {
 
 void Maze::UpdateEdges() {
   if (EdgesScaleX == ScaleX && EdgesScaleY == ScaleY && EdgesViewX == view_x_ && EdgesViewY == view_y_) return;
-  for (int x = 1; x <= GridColumns; ++x) {
+  for (int x = 1; x <= kGridColumns; ++x) {
     const double px = (x - 1 - view_x_) * ScaleX;
     EdgeLeft[x] = int16_t(R(px));
     EdgeRight[x] = int16_t(R(px + ScaleX));
   }
-  for (int y = 1; y <= GridRows; ++y) {
+  for (int y = 1; y <= kGridRows; ++y) {
     const double py = (y - 1 - view_y_) * ScaleY;
     EdgeTop[y] = int16_t(R(py));
     EdgeBottom[y] = int16_t(R(py + ScaleY));
@@ -79,7 +79,7 @@ void Maze::DrawSquare(int x, int y, uint8_t color) {
   HideMouse();
   SetViewportToBounds(this);
   SetFillStyle(SolidFill, color);
-  if (x >= 1 && x <= GridColumns && y >= 1 && y <= GridRows) {
+  if (x >= 1 && x <= kGridColumns && y >= 1 && y <= kGridRows) {
     Bar(EdgeLeft[x] + 1, EdgeTop[y] + 1, EdgeRight[x] - 1, EdgeBottom[y] - 1);
   } else {
     const double px = (x - 1 - view_x_) * ScaleX;
@@ -108,9 +108,9 @@ void Maze::Paint(bool keep_path) {
   for (int x = view_x_ + 1; x <= last_x; ++x) {
     for (int y = view_y_ + 1; y <= last_y; ++y) {
       if (Square(x, y) == sqOpen) continue;
-      SetFillStyle(SolidFill, ShadowColor);
+      SetFillStyle(SolidFill, kShadowColor);
       Bar(EdgeLeft[x] + 1, EdgeTop[y] + 1, EdgeRight[x], EdgeBottom[y]);
-      SetFillStyle(SolidFill, WallColor);
+      SetFillStyle(SolidFill, kWallColor);
       Bar(EdgeLeft[x], EdgeTop[y], EdgeRight[x] - 1, EdgeBottom[y] - 1);
     }
   }
@@ -118,7 +118,7 @@ void Maze::Paint(bool keep_path) {
   if (!keep_path) on_path_.reset();  // a repaint takes the solution away
   if (covered_) {
     HideMouse();
-    SetFillStyle(SolidFill, WallColor);
+    SetFillStyle(SolidFill, kWallColor);
     Bar(0, 0, Width, Height);
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetTextJustify(CenterText, CenterText);
@@ -131,16 +131,16 @@ void Maze::Paint(bool keep_path) {
   if (keep_path) {
     for (int x = view_x_ + 1; x <= last_x; ++x)
       for (int y = view_y_ + 1; y <= last_y; ++y)
-        if (on_path_[Index(x, y)] && !(trail_shown_ && left_[Index(x, y)])) DrawSquare(x, y, PathColor);
+        if (on_path_[Index(x, y)] && !(trail_shown_ && left_[Index(x, y)])) DrawSquare(x, y, kPathColor);
   }
-  DrawSquare(PlayerX, PlayerY, PlayerColor);
+  DrawSquare(PlayerX, PlayerY, kPlayerColor);
 }
 
 int Maze::VisibleColumns() const {
-  return loupe_ && 2 * MazeWidth + 1 > LoupeColumns ? LoupeColumns : 2 * MazeWidth + 1;
+  return loupe_ && 2 * MazeWidth + 1 > kLoupeColumns ? kLoupeColumns : 2 * MazeWidth + 1;
 }
 
-int Maze::VisibleRows() const { return loupe_ && 2 * MazeHeight + 1 > LoupeRows ? LoupeRows : 2 * MazeHeight + 1; }
+int Maze::VisibleRows() const { return loupe_ && 2 * MazeHeight + 1 > kLoupeRows ? kLoupeRows : 2 * MazeHeight + 1; }
 
 void Maze::SetScale() {
   ScaleX = (Width - 1) / double(VisibleColumns());
@@ -181,8 +181,8 @@ void Maze::ShowLoupe(bool on) {
 
 uint8_t Maze::TrailColor() {
   const uint8_t floor = uint8_t(FloorColor() & 15);
-  const uint8_t used[] = {floor, WallColor, ShadowColor, PlayerColor, PathColor};
-  const uint8_t against[] = {floor, WallColor, PlayerColor, PathColor};
+  const uint8_t used[] = {floor, kWallColor, kShadowColor, kPlayerColor, kPathColor};
+  const uint8_t against[] = {floor, kWallColor, kPlayerColor, kPathColor};
   uint8_t best = 0;
   double best_contrast = -1;
   for (uint8_t color = 0; color < 16; ++color) {
@@ -199,7 +199,7 @@ uint8_t Maze::TrailColor() {
 
 uint8_t Maze::LeftColor(int x, int y) const {
   if (!trail_shown_ || !left_[Index(x, y)]) return FloorColor();
-  return on_path_[Index(x, y)] ? PathColor : TrailColor();
+  return on_path_[Index(x, y)] ? kPathColor : TrailColor();
 }
 
 void Maze::PaintLeftSquares() {
@@ -207,7 +207,7 @@ void Maze::PaintLeftSquares() {
   for (int x = 1; x <= 2 * MazeWidth + 1; ++x)
     for (int y = 1; y <= 2 * MazeHeight + 1; ++y)
       if (left_[Index(x, y)] && !(x == PlayerX && y == PlayerY))
-        DrawSquare(x, y, on_path_[Index(x, y)] ? PathColor : trail);
+        DrawSquare(x, y, on_path_[Index(x, y)] ? kPathColor : trail);
 }
 
 void Maze::ShowTrail(bool on) {
@@ -252,14 +252,14 @@ void Maze::FindMe() {
     under.resize(ImageSize(x1, y1, x2, y2));
     GetImage(x1, y1, x2, y2, under.data());
     SetLineStyle(SolidLn, 0, NormWidth);
-    SetColor(FindMeColor);
+    SetColor(kFindMeColor);
     Rectangle(x1, y1, x2, y2);
     Rectangle(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
   }
   ShowMouse();
-  for (int blink = 0; blink < 2 * FindMeBlinks; ++blink) {
-    DrawSquare(PlayerX, PlayerY, blink % 2 == 0 ? FindMeColor : PlayerColor);
-    Delay(FindMeMilliseconds / (2 * FindMeBlinks));
+  for (int blink = 0; blink < 2 * kFindMeBlinks; ++blink) {
+    DrawSquare(PlayerX, PlayerY, blink % 2 == 0 ? kFindMeColor : kPlayerColor);
+    Delay(kFindMeMilliseconds / (2 * kFindMeBlinks));
   }
   if (outlined) {
     HideMouse();
@@ -267,7 +267,7 @@ void Maze::FindMe() {
     PutImage(x1, y1, under.data(), CopyPut);
     ShowMouse();
   }
-  DrawSquare(PlayerX, PlayerY, PlayerColor);
+  DrawSquare(PlayerX, PlayerY, kPlayerColor);
 }
 
 void Maze::MovePlayer(int x, int y) {
@@ -281,7 +281,7 @@ void Maze::MovePlayer(int x, int y) {
     Paint(true);
     return;
   }
-  DrawSquare(PlayerX, PlayerY, PlayerColor);
+  DrawSquare(PlayerX, PlayerY, kPlayerColor);
 }
 
 void Maze::HandleEvent(Event& event) {
@@ -296,7 +296,7 @@ void Maze::HandleEvent(Event& event) {
     default: return;
   }
   ClearEvent(event);
-  if (BiosShiftFlags() & (ShiftLeft | ShiftRight)) {
+  if (BiosShiftFlags() & (kShiftLeft | kShiftRight)) {
     RunToJunction(dx, dy);
   } else if (Square(PlayerX + dx, PlayerY + dy) == sqOpen) {
     MovePlayer(PlayerX + dx, PlayerY + dy);
@@ -355,7 +355,7 @@ void Maze::Solve() {
     explicit SolutionPainter(Maze& maze) : maze_(maze) {}
     void OnPath(int x, int y) override {
       maze_.on_path_[Index(x, y)] = true;
-      maze_.DrawSquare(x, y, PathColor);
+      maze_.DrawSquare(x, y, kPathColor);
     }
     void OffPath(int x, int y) override {
       maze_.on_path_[Index(x, y)] = false;
@@ -370,6 +370,6 @@ void Maze::Solve() {
   HideMouse();
   SolutionPainter painter(*this);
   MazeGrid::Solve(painter);
-  DrawSquare(PlayerX, PlayerY, PlayerColor);
+  DrawSquare(PlayerX, PlayerY, kPlayerColor);
   ShowMouse();
 }

@@ -17,11 +17,11 @@ MazeNumberDialog::MazeNumberDialog(uint16_t help_context)
              (GetMaxY() + 190) / 2, "Numéro..."_cp, 11, help_context) {
   const int16_t h = Height;
   auto* width_line = new WordLine(90, 5, 0);
-  width_line->NameLimits(MinMazeWidth, MaxMazeWidth);
+  width_line->NameLimits(kMinMazeWidth, kMaxMazeWidth);
   Insert(new Label(5, 7, "~Largeur :"_cp, width_line));
   Insert(width_line);
   auto* height_line = new WordLine(90, 45, 0);
-  height_line->NameLimits(MinMazeHeight, MaxMazeHeight);
+  height_line->NameLimits(kMinMazeHeight, kMaxMazeHeight);
   Insert(new Label(5, 47, "~Hauteur :"_cp, height_line));
   Insert(height_line);
   // Every number of the record is a maze's: the line's own bounds are the numbers'.

@@ -56,7 +56,7 @@ struct {
 // Seconds of the day from `at` to `now`, across midnight.
 int32_t Since(int32_t at, int32_t now) {
   const int32_t elapsed = now - at;
-  return elapsed < 0 ? elapsed + SecondsPerDay : elapsed;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
 }
 
 bool NewsShown(int width, int height, int32_t now) {
@@ -70,7 +70,7 @@ RecordMoment (*RecordClock)() = HostMoment;
 
 bool SoundRecord(const MazeRecord& record) {
   return record.Width >= kLeastWidth && record.Width <= kMostWidth && record.Height >= kLeastHeight &&
-         record.Height <= kMostHeight && record.Seconds < uint32_t(SecondsPerDay) && SoundDate(record.Date) &&
+         record.Height <= kMostHeight && record.Seconds < uint32_t(kSecondsPerDay) && SoundDate(record.Date) &&
          (record.Day == 0 || SoundDate(record.Day)) && record.WonAt >= 0;
 }
 
@@ -90,8 +90,8 @@ RecordTable MergeRecords(const RecordTable& a, const RecordTable& b) {
     }
   // Past the bounds, the least recently won size goes, and the oldest days.
   const auto days = std::find_if(records.begin(), records.end(), [](const MazeRecord& r) { return r.Day != 0; });
-  if (size_t(records.end() - days) > MostDayRecords) records.erase(days + MostDayRecords, records.end());
-  for (size_t sizes = size_t(days - records.begin()); sizes > MostSizeRecords; --sizes)
+  if (size_t(records.end() - days) > kMostDayRecords) records.erase(days + kMostDayRecords, records.end());
+  for (size_t sizes = size_t(days - records.begin()); sizes > kMostSizeRecords; --sizes)
     records.erase(std::min_element(records.begin(), records.begin() + std::ptrdiff_t(sizes),
                                    [](const MazeRecord& x, const MazeRecord& y) { return x.WonAt < y.WonAt; }));
   return merged;
@@ -132,7 +132,7 @@ void StartRecordNews(int32_t now) {
 
 int32_t RecordNewsEnd(int32_t now) {
   if (news.At < 0 || !NewsShown(news.Width, news.Height, now)) return -1;
-  return (news.At + kNewsSeconds) % SecondsPerDay;
+  return (news.At + kNewsSeconds) % kSecondsPerDay;
 }
 
 std::string RecordLine(const MazeRecord& record) {

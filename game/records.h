@@ -23,15 +23,15 @@ struct MazeRecord {
 };
 
 // The sizes' records by width and height, then the days' records from the
-// latest date back. At most MostSizeRecords sizes (the least recently won goes
-// first) and MostDayRecords dates (the oldest goes first).
+// latest date back. At most kMostSizeRecords sizes (the least recently won goes
+// first) and kMostDayRecords dates (the oldest goes first).
 struct RecordTable {
   int64_t ErasedAt = 0;  // a record won at or before this moment was erased
   std::vector<MazeRecord> Records;
   bool operator==(const RecordTable&) const = default;
 };
-constexpr size_t MostSizeRecords = 64;
-constexpr size_t MostDayRecords = 31;
+constexpr size_t kMostSizeRecords = 64;
+constexpr size_t kMostDayRecords = 31;
 
 // Whether a record could have been made by the game: a size it plays, a time
 // under a day, real dates.

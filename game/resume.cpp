@@ -60,7 +60,7 @@ void Maze::PutBack(const SavedGame& game) {
   Won = false;
   SetScale();
   Clock.Start(Now() - game.Seconds);
-  if (Clock.StartTime() < 0) Clock.Start(Now() - game.Seconds + SecondsPerDay);
+  if (Clock.StartTime() < 0) Clock.Start(Now() - game.Seconds + kSecondsPerDay);
   if (State & stExposed) Draw();
 }
 

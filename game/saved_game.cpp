@@ -16,7 +16,7 @@ constexpr uint8_t kSignature[2] = {'Q', 'S'};
 constexpr uint8_t kVersion = 1;
 constexpr uint8_t kSolutionShown = 0x01;
 constexpr const char* kWrongSize = "sa taille n'est pas celle d'une partie";
-static_assert(SavedGameSize <= 0xFFFF, "a record file holds at most 65535 bytes");
+static_assert(kSavedGameSize <= 0xFFFF, "a record file holds at most 65535 bytes");
 
 void PutLong(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
@@ -90,7 +90,7 @@ bool PerfectMaze(const MazeGrid& maze) {
 }  // namespace
 
 std::vector<uint8_t> PackSavedGame(const SavedGame& game) {
-  std::vector<uint8_t> bytes(SavedGameSize, 0);
+  std::vector<uint8_t> bytes(kSavedGameSize, 0);
   bytes[0] = kSignature[0];
   bytes[1] = kSignature[1];
   bytes[2] = kVersion;
@@ -104,17 +104,17 @@ std::vector<uint8_t> PackSavedGame(const SavedGame& game) {
   PutLong(&bytes[16], game.Day);
   // The squares of the maze's size, as far as the grid goes.
   SquareSet walls;
-  const int columns = std::clamp(2 * game.Maze.MazeWidth + 1, 0, GridColumns);
-  const int rows = std::clamp(2 * game.Maze.MazeHeight + 1, 0, GridRows);
+  const int columns = std::clamp(2 * game.Maze.MazeWidth + 1, 0, kGridColumns);
+  const int rows = std::clamp(2 * game.Maze.MazeHeight + 1, 0, kGridRows);
   for (int x = 1; x <= columns; ++x)
     for (int y = 1; y <= rows; ++y) walls[SquareIndex(x, y)] = game.Maze.Square(x, y) != 0;
-  PutBits(&bytes[SavedGameHeader], walls);
-  PutBits(&bytes[SavedGameHeader + SavedGameBits], game.Left);
+  PutBits(&bytes[kSavedGameHeader], walls);
+  PutBits(&bytes[kSavedGameHeader + kSavedGameBits], game.Left);
   return bytes;
 }
 
 bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, const char*& why) {
-  if (bytes.size() != SavedGameSize) {
+  if (bytes.size() != kSavedGameSize) {
     why = kWrongSize;
     return false;
   }
@@ -123,7 +123,7 @@ bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, const c
     return false;
   }
   const int w = bytes[3], h = bytes[4];
-  if (w < 10 || w > MaxMazeWidth || h < 8 || h > MaxMazeHeight) {
+  if (w < 10 || w > kMaxMazeWidth || h < 8 || h > kMaxMazeHeight) {
     why = "la taille du labyrinthe est hors limites";
     return false;
   }
@@ -132,7 +132,7 @@ bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, const c
     return false;
   }
   const uint32_t seconds = GetLong(&bytes[8]);
-  if (seconds >= uint32_t(SecondsPerDay)) {
+  if (seconds >= uint32_t(kSecondsPerDay)) {
     why = "le temps de jeu est hors limites";
     return false;
   }
@@ -141,20 +141,20 @@ bool UnpackSavedGame(const std::vector<uint8_t>& bytes, SavedGame& game, const c
     why = "la date du labyrinthe du jour n'existe pas";
     return false;
   }
-  const SquareSet walls = GetBits(&bytes[SavedGameHeader]);
-  const SquareSet left = GetBits(&bytes[SavedGameHeader + SavedGameBits]);
+  const SquareSet walls = GetBits(&bytes[kSavedGameHeader]);
+  const SquareSet left = GetBits(&bytes[kSavedGameHeader + kSavedGameBits]);
   // The bits after the last square are zero too.
-  const size_t last = SavedGameHeader + 2 * SavedGameBits - 1;
-  const unsigned spare = unsigned(SavedGameBits * 8 - walls.size());
+  const size_t last = kSavedGameHeader + 2 * kSavedGameBits - 1;
+  const unsigned spare = unsigned(kSavedGameBits * 8 - walls.size());
   const uint8_t spare_mask = uint8_t(0xFF << (8 - spare));
   SavedGame read;
   read.Maze.MazeWidth = int16_t(w);
   read.Maze.MazeHeight = int16_t(h);
   std::memset(read.Maze.Grid, 0, sizeof read.Maze.Grid);
-  bool outside = (bytes[last] & spare_mask) != 0 || (bytes[SavedGameHeader + SavedGameBits - 1] & spare_mask) != 0;
+  bool outside = (bytes[last] & spare_mask) != 0 || (bytes[kSavedGameHeader + kSavedGameBits - 1] & spare_mask) != 0;
   bool left_on_wall = false;
-  for (int x = 1; x <= GridColumns; ++x) {
-    for (int y = 1; y <= GridRows; ++y) {
+  for (int x = 1; x <= kGridColumns; ++x) {
+    for (int y = 1; y <= kGridRows; ++y) {
       const size_t i = SquareIndex(x, y);
       if (x > 2 * w + 1 || y > 2 * h + 1) {
         outside = outside || walls[i] || left[i];
@@ -215,13 +215,13 @@ SavedGameRead ReadSavedGame(SavedGame& game, const char*& why) {
   // No more is read than the size allows.
   std::vector<uint8_t> bytes;
   bool read = false;
-  if (sized && size == int32_t(SavedGameSize)) {
-    bytes.resize(SavedGameSize);
+  if (sized && size == int32_t(kSavedGameSize)) {
+    bytes.resize(kSavedGameSize);
     uint16_t done = 0;
     read = DosRead(handle, bytes.data(), uint16_t(bytes.size()), done) == dosOk && done == bytes.size();
   }
   DosClose(handle);
-  if (sized && size != int32_t(SavedGameSize)) {
+  if (sized && size != int32_t(kSavedGameSize)) {
     why = kWrongSize;
     return SavedGameRead::kUnreadable;
   }

@@ -11,8 +11,8 @@
 #include "game/maze_grid.h"
 
 // One bit for each square of the grid, square [x, y] at SquareIndex(x, y).
-using SquareSet = std::bitset<size_t(GridColumns) * GridRows>;
-constexpr size_t SquareIndex(int x, int y) { return size_t(x - 1) * GridRows + size_t(y - 1); }
+using SquareSet = std::bitset<size_t(kGridColumns) * kGridRows>;
+constexpr size_t SquareIndex(int x, int y) { return size_t(x - 1) * kGridRows + size_t(y - 1); }
 
 struct SavedGame {
   MazeGrid Maze{10, 8};  // the grid and its size in cells
@@ -27,9 +27,9 @@ struct SavedGame {
 
 // The file's bytes: "QS", a version byte, the fields, then the grid's bits and
 // the left squares' bits, each over every square of the largest grid.
-constexpr size_t SavedGameBits = (size_t(GridColumns) * GridRows + 7) / 8;
-constexpr size_t SavedGameHeader = 20;
-constexpr size_t SavedGameSize = SavedGameHeader + 2 * SavedGameBits;
+constexpr size_t kSavedGameBits = (size_t(kGridColumns) * kGridRows + 7) / 8;
+constexpr size_t kSavedGameHeader = 20;
+constexpr size_t kSavedGameSize = kSavedGameHeader + 2 * kSavedGameBits;
 
 std::vector<uint8_t> PackSavedGame(const SavedGame& game);
 // The game the bytes hold, or false with the reason in French when they hold

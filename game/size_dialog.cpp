@@ -24,11 +24,11 @@ SizeDialog::SizeDialog()
   // No range: Valid checks both values on OK; a number past the record's
   // 65535 still brings the field's box, which names the size's own bounds.
   auto* width_line = new WordLine(90, 5, 0);
-  width_line->NameLimits(MinMazeWidth, MaxMazeWidth);
+  width_line->NameLimits(kMinMazeWidth, kMaxMazeWidth);
   Insert(new Label(5, 7, "~Largeur :"_cp, width_line));
   Insert(width_line);
   auto* height_line = new WordLine(90, 45, 0);
-  height_line->NameLimits(MinMazeHeight, MaxMazeHeight);
+  height_line->NameLimits(kMinMazeHeight, kMaxMazeHeight);
   Insert(new Label(5, 47, "~Hauteur :"_cp, height_line));
   Insert(height_line);
   Insert(new IconButton(5, h - 75, 100, 24, cmdHelp, kbF1, "A~ide"_cp, 33, false, 0));

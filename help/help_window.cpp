@@ -17,8 +17,8 @@
 namespace {
 
 // Inside the pane text sits in cells of 8 by 10 pixels.
-constexpr int CellWidth = 8;
-constexpr int CellHeight = 10;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 10;
 
 uint16_t PaneColumns() {
   return uint16_t(Div((GetMaxX() - Settings.ScrollBarSize - 18) * 3, (Settings.CharWidth - 1) * 4));
@@ -119,7 +119,7 @@ void HelpWindow::PaneViewport() {
 void HelpWindow::DrawPane() {
   // A vertical swipe over the text carries it with the finger, line by line.
   SetSwipeArea(this, SwipeArea{OriginX + 10, OriginY + 24, Width - Settings.ScrollBarSize - 20, Height - 76, 0,
-                               CellHeight, true});
+                               kCellHeight, true});
   HideMouse();
   PaneViewport();
   SetFillStyle(SolidFill, Settings.HelpBackColor);
@@ -129,7 +129,7 @@ void HelpWindow::DrawPane() {
   for (int j = 1; j <= Rows; ++j) {
     const int32_t number = Top + j;
     const std::string line = GetLine(*Topic, number);
-    const int y = 4 + CellHeight * (j - 1);
+    const int y = 4 + kCellHeight * (j - 1);
     const bool heading = !line.empty() && line[0] == '%';
     SetColor(heading ? Settings.HelpHeadingColor : Settings.HelpTextColor);
     OutTextXY(4, y, heading ? std::string_view(line).substr(1) : std::string_view(line));
@@ -143,7 +143,7 @@ void HelpWindow::DrawPane() {
       const size_t from = size_t(std::clamp<int32_t>(place.Column, 0, int32_t(line.size())));
       const std::string_view span = std::string_view(line).substr(from, place.Length);
       SetColor(place.Target == -1 ? Settings.HelpMarkColor : Settings.HelpLinkColor);
-      OutTextXY(place.Column <= 0 ? 4 : CellWidth * place.Column + 5, y + 1, span);
+      OutTextXY(place.Column <= 0 ? 4 : kCellWidth * place.Column + 5, y + 1, span);
       if (i == Selected && place.Target != -1) DrawSelection(Settings.HelpSelectColor);
     }
   }
@@ -157,8 +157,8 @@ void HelpWindow::DrawSelection(uint8_t color) {
   PaneViewport();
   SetColor(color);
   const int row = place.Line - Top;
-  Rectangle(CellWidth * place.Column + 2, CellHeight * row - 8, CellWidth * (place.Column + place.Length) + 5,
-            CellHeight * row + 3);
+  Rectangle(kCellWidth * place.Column + 2, kCellHeight * row - 8, kCellWidth * (place.Column + place.Length) + 5,
+            kCellHeight * row + 3);
   ShowMouse();
 }
 
@@ -222,8 +222,8 @@ void HelpWindow::HandleEvent(Event& event) {
     } else if (event.Kind == evMouse && (event.Condition & mcLeftPressed) && ContainsPoint(event.X, event.Y)) {
       const int x = event.X - OriginX - 16, y = event.Y - OriginY - 30;
       if (0 <= x && x < Width - Settings.ScrollBarSize - 32 && 0 < y && y < Height - 88) {
-        const int32_t line = Top + y / CellHeight + 1;
-        const int32_t column = x / CellWidth;
+        const int32_t line = Top + y / kCellHeight + 1;
+        const int32_t column = x / kCellWidth;
         for (uint16_t i = 1; i <= places_.size(); ++i) {
           const RefPlace& place = places_[i - 1];
           if (place.Target < 0 || place.Line != line || column < place.Column ||

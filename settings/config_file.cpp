@@ -207,7 +207,7 @@ bool RecordFileTurn::Save(const std::vector<uint8_t>& record) {
 
 void LoadConfig() {
   ConfigFileRecord read{};
-  const bool loaded = LoadRecordFile(ConfigLoadNames(), &read, ConfigFileSize);
+  const bool loaded = LoadRecordFile(ConfigLoadNames(), &read, kConfigFileSize);
   if (loaded) {
     ConfigRecord = read;
     ApplyConfig();
@@ -217,7 +217,7 @@ void LoadConfig() {
 }
 
 void SaveConfig() {
-  if (!SaveRecordFile(ConfigSaveName(), &ConfigRecord, ConfigFileSize)) ShowSaveError();
+  if (!SaveRecordFile(ConfigSaveName(), &ConfigRecord, kConfigFileSize)) ShowSaveError();
   ApplyConfig();
 }
 
@@ -240,7 +240,7 @@ void ApplyConfig() {
   Settings.ReliefInside = r.ReliefInside;
   Settings.ReliefOutside = r.ReliefOutside;
   Settings.BorderWidth = r.BorderWidth;
-  if (r.PrinterType < PrinterTypeCount) PrinterSettings.Description = &PrinterDescriptions[r.PrinterType];
+  if (r.PrinterType < kPrinterTypeCount) PrinterSettings.Description = &kPrinterDescriptions[r.PrinterType];
   const uint16_t length = r.Port[0] < kMaxPortLength ? r.Port[0] : kMaxPortLength;
   std::memset(PrinterSettings.Port, 0, sizeof PrinterSettings.Port);
   std::memcpy(PrinterSettings.Port, r.Port + 1, length);

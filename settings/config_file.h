@@ -64,8 +64,8 @@ struct ConfigFileRecord {
   ConfigColors Colors;
 };
 
-constexpr uint16_t ConfigFileSize = 40;
-static_assert(sizeof(ConfigFileRecord) == ConfigFileSize);
+constexpr uint16_t kConfigFileSize = 40;
+static_assert(sizeof(ConfigFileRecord) == kConfigFileSize);
 
 extern ConfigFileRecord ConfigRecord;
 

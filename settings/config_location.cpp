@@ -22,7 +22,7 @@ std::string ConfigFileName() {
   if (dot != std::string::npos && dot > base) name.resize(dot);
   name += ".CFG";
   // A name cut to fit would be another file's name.
-  if (name.size() > MaxPathLength) return "";
+  if (name.size() > kMaxPathLength) return "";
   return name;
 }
 
@@ -37,7 +37,7 @@ std::string UserConfigFileName() {
   if (directory.empty()) return "";
   const std::string name = directory + file;
   // A name cut to fit would be another file's name.
-  if (name.size() > MaxPathLength) return "";
+  if (name.size() > kMaxPathLength) return "";
   return name;
 }
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 // The program's path with its extension replaced by ".CFG" (appended when the
-// file name has none); empty when the result would pass MaxPathLength.
+// file name has none); empty when the result would pass kMaxPathLength.
 std::string ConfigFileName();
 // The user's file: $XDG_CONFIG_HOME/NAME/ or ~/.config/NAME/, NAME being the base
 // name of the file beside the program, and in it that file's name; empty when
-// there is no such directory or the path would pass MaxPathLength.
+// there is no such directory or the path would pass kMaxPathLength.
 std::string UserConfigFileName();
 // Where a save goes: beside the program when its directory can be written, else
 // the user's file (the file beside the program when there is none).

@@ -37,8 +37,8 @@ ByteLine* NumberLine(Window* dialog, int16_t label_y, int16_t y, const char* cap
 PrinterDialog::PrinterDialog(uint16_t help_context)
     : Window(CenteredLeft(kWidth), CenteredTop(kHeight), CenteredRight(kWidth), CenteredBottom(kHeight),
              "Définition des paramètres de l'imprimante"_cp, 11, help_context) {
-  StringList* types = Names(PrinterTypeNames, PrinterTypeCount);
-  StringList* ports = Names(PortNames, PortCount);
+  StringList* types = Names(kPrinterTypeNames, kPrinterTypeCount);
+  StringList* ports = Names(kPortNames, kPortCount);
   Type = new ComboBox(58, 5, 10, 10, types, false, 0);
   Insert(new Label(2, 10, "~Type :", Type));
   Insert(Type);
@@ -81,7 +81,7 @@ void PrinterDialog::HandleEvent(Event& event) {
   if (event.Kind != evCommand || event.Command != cmdOk || !Valid(cmdOk)) return;
   const int16_t type = Type->GetIndex();
   ConfigRecord.PrinterType = static_cast<uint16_t>(type);
-  if (type >= 0 && type < PrinterTypeCount) PrinterSettings.Description = &PrinterDescriptions[type];
+  if (type >= 0 && type < kPrinterTypeCount) PrinterSettings.Description = &kPrinterDescriptions[type];
   Port->GetData(ConfigRecord.Port);
   uint8_t* const fields[5] = {&ConfigRecord.LinesPerPage, &ConfigRecord.CharsPerLine, &ConfigRecord.LeftMargin,
                               &ConfigRecord.TopMargin, &ConfigRecord.TabWidth};

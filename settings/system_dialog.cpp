@@ -93,8 +93,8 @@ SystemDialog::SystemDialog(uint16_t flags, uint16_t help_context, uint16_t memor
   Repeat = AddSpin(this, NewSpin(350, 149, Settings.MouseRepeat, 0, 500, 100, 10), 250, 156, "Ré~pétition :");
   AddText(this, 426, 157, 2, "ms", 0);
   SwapButtons = AddCheckBox(this, 250, 177, 271, 180, "In~version des boutons");
-  auto* shapes = new StringList(CursorShapeCount, 1);
-  for (const char* name : CursorShapeNames) shapes->Insert(NewStr(ToCp437(name)));
+  auto* shapes = new StringList(kCursorShapeNameCount, 1);
+  for (const char* name : kCursorShapeNames) shapes->Insert(NewStr(ToCp437(name)));
   Cursor = new ComboBox(328, 194, 6, 6, shapes, false, 0);
   Insert(new Label(250, 202, "Cur~seur :", Cursor));
   Insert(Cursor);

@@ -38,7 +38,7 @@ uint8_t MapPage(int16_t handle, int32_t page) {
   return 0;
 }
 
-int64_t PagesFor(int64_t bytes) { return bytes <= 0 ? 0 : (bytes + EmsPageSize - 1) / EmsPageSize; }
+int64_t PagesFor(int64_t bytes) { return bytes <= 0 ? 0 : (bytes + kEmsPageSize - 1) / kEmsPageSize; }
 
 // Walks count bytes from position on in pieces that stay within one page, mapping
 // each page first and handing the piece to copy(frame bytes, bytes done, piece);
@@ -47,9 +47,9 @@ template <typename Copy>
 uint8_t ForEachPiece(int16_t handle, int32_t& position, uint16_t count, Copy copy) {
   uint32_t done = 0;
   while (done < count) {
-    const int32_t page = position / static_cast<int32_t>(EmsPageSize);
-    const uint32_t offset = static_cast<uint32_t>(position) % EmsPageSize;
-    const uint32_t piece = std::min(EmsPageSize - offset, count - done);
+    const int32_t page = position / static_cast<int32_t>(kEmsPageSize);
+    const uint32_t offset = static_cast<uint32_t>(position) % kEmsPageSize;
+    const uint32_t piece = std::min(kEmsPageSize - offset, count - done);
     const uint8_t status = MapPage(handle, page);
     if (status != 0) return status;
     copy(EmsPageFrame() + offset, done, piece);

@@ -5,13 +5,13 @@
 #include "platform/pc/heap.h"
 
 namespace {
-constexpr int16_t notEnoughMemory = 8;
+constexpr int16_t kNotEnoughMemory = 8;
 }
 
 HeapStorage::HeapStorage(int32_t size) {
   const int64_t available = int64_t{MaxAvail()} - HeapReserve;
-  if (size < 0 || size >= available || size > HeapStorageLimit) {
-    Error(errInit, notEnoughMemory);
+  if (size < 0 || size >= available || size > kHeapStorageLimit) {
+    Error(errInit, kNotEnoughMemory);
     return;
   }
   Block = static_cast<uint8_t*>(GetMem(static_cast<uint32_t>(size)));
@@ -47,7 +47,7 @@ void HeapStorage::Read(void* buffer, uint16_t count) {
 
 void HeapStorage::Seek(int32_t position) {
   if (Status != errNone) return;
-  if (position < 0 || position > HeapStorageLimit || position > Size) {
+  if (position < 0 || position > kHeapStorageLimit || position > Size) {
     Error(errAccess, 0);
     return;
   }

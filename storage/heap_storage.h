@@ -5,12 +5,12 @@
 #include "storage/storage.h"
 
 constexpr int32_t HeapReserve = 131072;
-constexpr int32_t HeapStorageLimit = 65519;
+constexpr int32_t kHeapStorageLimit = 65519;
 
 class HeapStorage : public Storage {
  public:
   // Fails with errInit, 8 when size is not below MaxAvail() - HeapReserve, is
-  // negative or exceeds HeapStorageLimit.
+  // negative or exceeds kHeapStorageLimit.
   explicit HeapStorage(int32_t size);
   ~HeapStorage() override;
   void Done(bool release) override;

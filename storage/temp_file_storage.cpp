@@ -44,7 +44,7 @@ TempFileStorage::TempFileStorage() {
     return;
   }
   // A name the system cannot take makes no file.
-  if (TempDirectory().size() + kNameLength > MaxPathLength) {
+  if (TempDirectory().size() + kNameLength > kMaxPathLength) {
     Error(errInit, dosPathNotFound);
     return;
   }
@@ -52,7 +52,7 @@ TempFileStorage::TempFileStorage() {
   const uint32_t ticks = BiosTickCount();
   int code = dosFileExists;
   std::string name;
-  for (int attempt = 0; attempt < TempFileAttempts && code == dosFileExists; ++attempt) {
+  for (int attempt = 0; attempt < kTempFileAttempts && code == dosFileExists; ++attempt) {
     name = TempFileName(ticks + static_cast<uint32_t>(attempt));
     code = DosOpen(name, dosCreateNew, 0, Handle);
   }

@@ -8,7 +8,7 @@
 class TempFileStorage : public FileStorage {
  public:
   // Fails with errInit, 0 unless StorageUse.UseVirtualMemory is set, and with
-  // errInit, dosPathNotFound when the whole name would pass MaxPathLength.
+  // errInit, dosPathNotFound when the whole name would pass kMaxPathLength.
   TempFileStorage();
   ~TempFileStorage() override;
   void Done(bool release) override;
@@ -24,7 +24,7 @@ class TempFileStorage : public FileStorage {
 std::string TempDirectory();
 
 // Name attempts before a creation that keeps clashing gives up.
-constexpr int TempFileAttempts = 16;
+constexpr int kTempFileAttempts = 16;
 
 // TEMP (else TMPDIR, else /tmp), "/", the eight letters "A".."P" of the tick
 // count's hexadecimal digits, ".$$$".

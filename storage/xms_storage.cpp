@@ -30,7 +30,7 @@ XmsStorage::XmsStorage(uint16_t initial_kb, uint16_t growth_kb) {
   }
   uint16_t total_free = 0;
   const uint16_t largest = XmsQueryFree(total_free);
-  if (largest < XmsLeastFreeKB) {
+  if (largest < kXmsLeastFreeKB) {
     Error(errInit, static_cast<int16_t>(largest));
     return;
   }

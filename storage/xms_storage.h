@@ -31,4 +31,4 @@ class XmsStorage : public Storage {
 };
 
 // The smallest largest-free-block that XMS storage is made in.
-constexpr uint16_t XmsLeastFreeKB = 17;
+constexpr uint16_t kXmsLeastFreeKB = 17;

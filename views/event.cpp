@@ -15,7 +15,7 @@ const uint8_t AltLetterTable[35] = {
     'Z', 'X', 'C', 'V', 'B', 'N', 'M',                 // 2Ch..32h
 };
 
-const uint8_t AltDigitTable[12] = {'1', '2', '3', '4', '5', '6',
+const uint8_t kAltDigitTable[12] = {'1', '2', '3', '4', '5', '6',
                                    '7', '8', '9', '0', '-', '='};  // 78h..83h
 
 namespace {
@@ -125,8 +125,8 @@ uint16_t AltKeyCode(uint8_t character) {
   if (character >= 'a' && character <= 'z') character = static_cast<uint8_t>(character - 'a' + 'A');
   for (uint16_t i = 0; i < sizeof AltLetterTable; ++i)
     if (AltLetterTable[i] == character) return static_cast<uint16_t>((kFirstLetterScan + i) << 8);
-  for (uint16_t i = 0; i < sizeof AltDigitTable; ++i)
-    if (AltDigitTable[i] == character) return static_cast<uint16_t>((kFirstDigitScan + i) << 8);
+  for (uint16_t i = 0; i < sizeof kAltDigitTable; ++i)
+    if (kAltDigitTable[i] == character) return static_cast<uint16_t>((kFirstDigitScan + i) << 8);
   return 0;
 }
 

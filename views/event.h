@@ -85,7 +85,7 @@ bool GetMouseEvent(Event& event);
 // The key code that Alt plus this character produces, or 0.
 uint16_t AltKeyCode(uint8_t character);
 extern const uint8_t AltLetterTable[35];  // scan codes 10h..32h
-extern const uint8_t AltDigitTable[12];   // scan codes 78h..83h
+extern const uint8_t kAltDigitTable[12];   // scan codes 78h..83h
 
 // x1 <= x < x2 and y1 <= y < y2.
 bool PointInRect(int x, int y, int x1, int y1, int x2, int y2);

@@ -116,7 +116,7 @@ void TakeMouseEvent(MouseRawEvent& raw) {
 }
 
 void MouseEventHandler(uint16_t mask, uint16_t buttons, int16_t column, int16_t row) {
-  if ((mask & kButtonChanges) != 0 && MouseEventStack.Count < MouseEventStackSize) {
+  if ((mask & kButtonChanges) != 0 && MouseEventStack.Count < kMouseEventStackSize) {
     MouseEventStack.Entries[MouseEventStack.WritePosition] = MouseRawEvent{mask, buttons, column, row};
     ++MouseEventStack.WritePosition;
     ++MouseEventStack.Count;

@@ -2,7 +2,7 @@
 // The mouse driver interface: detection, pointer, event handler and its buffer.
 #include <cstdint>
 
-constexpr int MouseEventStackSize = 16;
+constexpr int kMouseEventStackSize = 16;
 
 struct MouseRawEvent {
   uint16_t Condition;
@@ -12,7 +12,7 @@ struct MouseRawEvent {
 };
 
 struct MouseEventStackRecord {
-  MouseRawEvent Entries[MouseEventStackSize];
+  MouseRawEvent Entries[kMouseEventStackSize];
   int Count = 0;
   int WritePosition = 0;
 };

@@ -2,11 +2,11 @@
 // The press-and-hold loop that every control following a held mouse button shares
 // (buttons, check boxes, spin boxes, scroll bars, the maze's arrow buttons).
 //
-//   HoldMouse(press, HoldUntil::LeftUp, [&](const MouseHold& hold) {
-//     if (!hold.Left() || !ContainsPoint(hold.X, hold.Y)) return HoldTurn::Wait;
+//   HoldMouse(press, HoldUntil::kLeftUp, [&](const MouseHold& hold) {
+//     if (!hold.Left() || !ContainsPoint(hold.X, hold.Y)) return HoldTurn::kWait;
 //     Step();
 //     StepDelay(Settings.MouseRepeat);
-//     return HoldTurn::Again;
+//     return HoldTurn::kAgain;
 //   });
 //
 // The first turn is the press itself, with its button counted as held even when its
@@ -29,13 +29,13 @@ struct MouseHold {
 
 // What a turn asks of the loop.
 enum class HoldTurn {
-  Wait,   // poll; with no new mouse event, wait for input first
-  Again,  // the turn has waited its repeat: poll and come straight back
-  Stop,   // the loop ends now
+  kWait,   // poll; with no new mouse event, wait for input first
+  kAgain,  // the turn has waited its repeat: poll and come straight back
+  kStop,   // the loop ends now
 };
 
 // Which buttons going up ends the loop.
-enum class HoldUntil { LeftUp, AllUp };
+enum class HoldUntil { kLeftUp, kAllUp };
 
 // The state of the first turn: the press, its left button held.
 MouseHold HoldStart(const Event& press);
@@ -43,13 +43,13 @@ MouseHold HoldStart(const Event& press);
 // nothing changed.
 bool HoldPoll(MouseHold& hold);
 
-// Turns until one answers Stop or the buttons are up; returns the last state.
+// Turns until one answers kStop or the buttons are up; returns the last state.
 template <typename Turn>
 MouseHold HoldMouse(const Event& press, HoldUntil until, Turn turn) {
   MouseHold hold = HoldStart(press);
   for (;;) {
     const HoldTurn next = turn(static_cast<const MouseHold&>(hold));
-    if (next == HoldTurn::Stop || !(until == HoldUntil::LeftUp ? hold.Left() : hold.Any())) return hold;
-    if (!HoldPoll(hold) && next == HoldTurn::Wait) IdleWait();
+    if (next == HoldTurn::kStop || !(until == HoldUntil::kLeftUp ? hold.Left() : hold.Any())) return hold;
+    if (!HoldPoll(hold) && next == HoldTurn::kWait) IdleWait();
   }
 }

@@ -91,13 +91,13 @@ void Button::HandleEvent(Event& event) {
   if (event.Kind == evMouse) {
     // Track the pointer until every button is up; nothing else is handled meanwhile.
     bool pressed = false;
-    const MouseHold last = HoldMouse(event, HoldUntil::AllUp, [&](const MouseHold& hold) {
+    const MouseHold last = HoldMouse(event, HoldUntil::kAllUp, [&](const MouseHold& hold) {
       const bool inside = ContainsPoint(hold.X, hold.Y) && hold.Left();
       if (inside != pressed) {
         DrawFace(!inside);
         pressed = inside;
       }
-      return HoldTurn::Wait;
+      return HoldTurn::kWait;
     });
     event.X = last.X;
     event.Y = last.Y;

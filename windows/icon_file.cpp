@@ -10,7 +10,7 @@ std::string IconFileName;
 uint16_t IconRecordSize = 518;
 
 void SetIconFile(uint16_t record_size, std::string_view name) {
-  IconFileName = LocateFile(name.substr(0, MaxPathLength));
+  IconFileName = LocateFile(name.substr(0, kMaxPathLength));
   IconRecordSize = record_size;
 }
 

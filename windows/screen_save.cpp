@@ -17,12 +17,12 @@ ScreenSave::ScreenSave(const View* view, bool widen) : TakenAt(ScreenRepaints) {
   const int bottom = view->OriginY + view->Height + grow;
   Left = static_cast<int16_t>(left);
   uint32_t total = 0;
-  int ends[MaxBands + 1] = {};
+  int ends[kMaxBands + 1] = {};
   const unsigned row_bytes = top <= bottom ? ImageSize(left, top, right, top) : 0;
   if (row_bytes != 0) {
     const uint32_t rows_per_band = MaxBandBytes / row_bytes;
     int start = top;
-    for (uint32_t k = 1; BandCount < MaxBands; ++k) {
+    for (uint32_t k = 1; BandCount < kMaxBands; ++k) {
       const int64_t band_end = static_cast<int64_t>(top) + k * rows_per_band;
       const int end = band_end < bottom ? static_cast<int>(band_end) : bottom;
       auto* band = new BandRecord{static_cast<uint16_t>(ImageSize(left, start, right, end)),

@@ -8,7 +8,7 @@
 #include "views/view.h"
 
 constexpr uint32_t MaxBandBytes = 65528;
-constexpr int MaxBands = 32;
+constexpr int kMaxBands = 32;
 
 struct BandRecord {
   uint16_t Size;  // ImageSize of the band
@@ -45,7 +45,7 @@ class ScreenSave {
 
   Storage* Medium = nullptr;  // owned; nullptr when the copy holds nothing
   int16_t Left = 0;
-  BandRecord* Bands[MaxBands + 1] = {};  // owned, used from index 1
+  BandRecord* Bands[kMaxBands + 1] = {};  // owned, used from index 1
   uint8_t BandCount = 0;
   uint32_t TakenAt = 0;  // ScreenRepaints when the copy was taken
 

@@ -27,11 +27,11 @@ bool Readable(const std::string& path) {
 }  // namespace
 
 std::string LocateFile(std::string_view name) {
-  const std::string_view bare = BareName(name.substr(0, MaxPathLength));
+  const std::string_view bare = BareName(name.substr(0, kMaxPathLength));
   if (bare.empty()) return {};
   std::string path = ProgramDirectory() + std::string(bare);
-  if (path.size() > MaxPathLength || !Readable(path)) path = FSearch(bare, GetEnv("PATH"));
+  if (path.size() > kMaxPathLength || !Readable(path)) path = FSearch(bare, GetEnv("PATH"));
   // A path too long for the file services designates nothing they can open.
-  if (path.size() > MaxPathLength) return {};
+  if (path.size() > kMaxPathLength) return {};
   return path;
 }

@@ -50,7 +50,7 @@ HelpFile::HelpFile(Storage* storage) : Medium(storage), Index(new HelpIndex) {
   Size = std::max<int32_t>(Medium->GetSize(), 0);
   uint8_t signature[4] = {};
   if (Size > 4) Medium->Read(signature, 4);
-  if (Medium->Status == errNone && Size > 4 && std::memcmp(signature, HelpSignature, 4) == 0) {
+  if (Medium->Status == errNone && Size > 4 && std::memcmp(signature, kHelpSignature, 4) == 0) {
     // A header cut short, or an index the file cannot hold, is a failed read: the
     // status tells the viewer that the file cannot be opened.
     if (Size < 12) {
@@ -88,7 +88,7 @@ HelpFile::~HelpFile() {
     for (uint16_t i = 0; i < Index->Count; ++i) WriteInt32(*Medium, Index->Offsets[i]);
     const int32_t size = Medium->GetSize();
     Medium->Seek(0);
-    Medium->Write(HelpSignature, 4);
+    Medium->Write(kHelpSignature, 4);
     WriteInt32(*Medium, size - 8);
     WriteInt32(*Medium, IndexOffset);
   }
@@ -124,10 +124,10 @@ HelpTopic* LoadTopic(HelpFile& file, int32_t context) {
   }
   if (BytesFrom(file, at) < 2) return topic.release();
   const auto count = static_cast<uint16_t>(
-      std::min<int64_t>(static_cast<uint16_t>(ReadInt16(medium)), BytesFrom(file, at + 2) / CrossRefSize));
+      std::min<int64_t>(static_cast<uint16_t>(ReadInt16(medium)), BytesFrom(file, at + 2) / kCrossRefSize));
   if (count == 0) return topic.release();
-  auto* refs = static_cast<uint8_t*>(GetMem(uint32_t(count) * CrossRefSize));
-  ReadBytes(medium, refs, uint32_t(count) * CrossRefSize);
+  auto* refs = static_cast<uint8_t*>(GetMem(uint32_t(count) * kCrossRefSize));
+  ReadBytes(medium, refs, uint32_t(count) * kCrossRefSize);
   topic->RefCount = count;
   topic->Refs = refs;
   return topic.release();

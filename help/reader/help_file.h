@@ -8,7 +8,7 @@
 class HelpTopic;
 
 // The signature "OGHC" at offset 0.
-constexpr uint8_t HelpSignature[4] = {0x4F, 0x47, 0x48, 0x43};
+constexpr uint8_t kHelpSignature[4] = {0x4F, 0x47, 0x48, 0x43};
 
 struct HelpIndex {
   uint16_t Count = 0;

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr uint32_t LookAhead = 256;
-constexpr size_t MaxLine = 255;
+constexpr uint32_t kLookAhead = 256;
+constexpr size_t kMaxLine = 255;
 
 bool IsSeparator(uint8_t byte) { return byte == ' ' || byte == 10 || byte == 13; }
 
@@ -38,7 +38,7 @@ HelpTopic::~HelpTopic() {
     delete First;
     First = next;
   }
-  FreeMem(Refs, static_cast<uint32_t>(RefCount) * CrossRefSize);
+  FreeMem(Refs, static_cast<uint32_t>(RefCount) * kCrossRefSize);
 }
 
 HelpParagraph* HelpTopic::AddParagraph(bool wrap, uint16_t length) {
@@ -52,7 +52,7 @@ HelpParagraph* HelpTopic::AddParagraph(bool wrap, uint16_t length) {
 
 CrossRef HelpTopic::Ref(uint16_t i) const {
   if (i < 1 || i > RefCount) return {-1, 0, 0};
-  const uint8_t* record = Refs + (i - 1) * CrossRefSize;
+  const uint8_t* record = Refs + (i - 1) * kCrossRefSize;
   return {static_cast<int16_t>(record[0] | record[1] << 8),
           static_cast<uint16_t>(record[2] | record[3] << 8), record[4]};
 }
@@ -70,8 +70,8 @@ std::string_view NextLine(const HelpParagraph& paragraph, uint32_t& offset, uint
   if (offset >= length) return {};
   const uint32_t left = length - offset;
   uint32_t n = 0;
-  while (n < LookAhead && n < left && text[offset + n] != 13) ++n;
-  if (n < LookAhead && n < left) ++n;  // the carriage return belongs to the line
+  while (n < kLookAhead && n < left && text[offset + n] != 13) ++n;
+  if (n < kLookAhead && n < left) ++n;  // the carriage return belongs to the line
   n = std::min(n, left);
   // A line that ends at its return within the width needs no break: the bytes after
   // the return, separators too, begin the next line.
@@ -120,7 +120,7 @@ std::string GetLine(HelpTopic& topic, int32_t n) {
       topic.CachedParagraph = paragraph;
       topic.CachedOffset = offset;
       topic.CachedLine = n;
-      return std::string(text.substr(0, MaxLine));
+      return std::string(text.substr(0, kMaxLine));
     }
   }
   return {};

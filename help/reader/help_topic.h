@@ -8,8 +8,8 @@
 
 // What the heap counts for a paragraph: a block of its link, flag and length
 // (7 bytes) followed by its text.
-constexpr uint32_t ParagraphHeaderSize = 7;
-constexpr uint32_t ParagraphBlockSize(uint32_t length) { return ParagraphHeaderSize + length; }
+constexpr uint32_t kParagraphHeaderSize = 7;
+constexpr uint32_t ParagraphBlockSize(uint32_t length) { return kParagraphHeaderSize + length; }
 
 // A paragraph of a topic. The link and fields stand here, in a host object like
 // a view; the counted heap block of ParagraphBlockSize(Length) bytes holds the
@@ -25,7 +25,7 @@ struct HelpParagraph {
 
 // A cross-reference as stored: target (signed 16), 1-based position over the
 // whole text (16), length (8): 5 bytes.
-constexpr uint16_t CrossRefSize = 5;
+constexpr uint16_t kCrossRefSize = 5;
 
 struct CrossRef {
   int16_t Target;  // -1 marks a span; other negative targets lead nowhere either
@@ -54,7 +54,7 @@ class HelpTopic {
   HelpParagraph* First = nullptr;
   HelpParagraph* Last = nullptr;  // where the next paragraph is linked
   uint16_t RefCount = 0;
-  uint8_t* Refs = nullptr;  // RefCount records of CrossRefSize bytes
+  uint8_t* Refs = nullptr;  // RefCount records of kCrossRefSize bytes
   uint16_t Width = 0;       // wrap width; 0 until the viewer sets it
   // The line cache: where the line after CachedLine starts.
   const HelpParagraph* CachedParagraph = nullptr;

@@ -27,8 +27,8 @@ const PadButton kPadButtons[kPadButtonCount] = {
     {"Bas", 12, 13, 0x5000, true},     // ↓
     {"Gauche", 13, 14, 0x4B00, true},  // ←
     {"Droite", 14, 15, 0x4D00, true},  // →
-    {"LB", 9, 4, 0, false, ShiftLeft},   // Shift for the d-pad
-    {"RB", 10, 5, 0, false, ShiftRight},
+    {"LB", 9, 4, 0, false, kShiftLeft},   // Shift for the d-pad
+    {"RB", 10, 5, 0, false, kShiftRight},
 };
 
 const PadButton* PadButtonForSdl(int sdl_button) {

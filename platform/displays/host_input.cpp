@@ -16,7 +16,7 @@ void Type(uint16_t code) {
 
 // The shift flags a key comes with; Shift counts as the left one.
 uint8_t FlagsOf(const HostKey& key) {
-  return static_cast<uint8_t>((key.shift ? ShiftLeft : 0) | (key.ctrl ? ShiftCtrl : 0) | (key.alt ? ShiftAlt : 0));
+  return static_cast<uint8_t>((key.shift ? kShiftLeft : 0) | (key.ctrl ? kShiftCtrl : 0) | (key.alt ? kShiftAlt : 0));
 }
 
 }  // namespace

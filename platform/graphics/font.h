@@ -3,4 +3,4 @@
 // leftmost, indexed by code page 437 character. Generated from data/font8x8.txt.
 #include <cstdint>
 
-extern const uint8_t Font8x8[256][8];
+extern const uint8_t kFont8x8[256][8];

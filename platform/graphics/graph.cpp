@@ -13,9 +13,9 @@ namespace {
 constexpr int kFirstUserDriver = 10;
 constexpr int kMaxThickness = 5;
 // PutImage operations beyond copy and XOR.
-constexpr int kOrPut = 2;
-constexpr int kAndPut = 3;
-constexpr int kNotPut = 4;
+constexpr int OrPut = 2;
+constexpr int AndPut = 3;
+constexpr int NotPut = 4;
 
 const char kBuiltInDriver[] = "EGAVGA";
 
@@ -390,7 +390,7 @@ void OutTextXY(int x, int y, std::string_view text) {
     const int cx = left + static_cast<int>(i) * cell;
     if (cx > c.x2) break;
     if (cx + cell - 1 < c.x1) continue;
-    const uint8_t* glyph = Font8x8[static_cast<uint8_t>(text[i])];
+    const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
     drawn_x1 = std::min(drawn_x1, cx);
     drawn_x2 = std::max(drawn_x2, cx + cell - 1);
     for (int row = 0; row < cell; ++row) {
@@ -486,9 +486,9 @@ void PutImage(int x, int y, const void* bitmap, int op) {
       uint8_t& d = dst[ax + col];
       switch (op) {
         case XORPut: d ^= pixel; break;
-        case kOrPut: d |= pixel; break;
-        case kAndPut: d &= pixel; break;
-        case kNotPut: d = static_cast<uint8_t>(~pixel & 0x0F); break;
+        case OrPut: d |= pixel; break;
+        case AndPut: d &= pixel; break;
+        case NotPut: d = static_cast<uint8_t>(~pixel & 0x0F); break;
         default: d = pixel; break;
       }
     }

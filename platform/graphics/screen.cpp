@@ -71,7 +71,7 @@ Screen& TheScreen() {
   return screen;
 }
 
-const uint32_t Palette[16] = {
+const uint32_t kPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
@@ -79,7 +79,7 @@ const uint32_t Palette[16] = {
 void ScreenToRgb(const Screen& screen, uint32_t* rgb) {
   const uint8_t* pixels = screen.Data();
   const size_t count = static_cast<size_t>(screen.Width()) * screen.Height();
-  for (size_t i = 0; i < count; ++i) rgb[i] = Palette[pixels[i] & 0x0F];
+  for (size_t i = 0; i < count; ++i) rgb[i] = kPalette[pixels[i] & 0x0F];
 }
 
 void ScreenRectToRgb(const Screen& screen, const ScreenRect& r, uint32_t* rgb) {
@@ -88,6 +88,6 @@ void ScreenRectToRgb(const Screen& screen, const ScreenRect& r, uint32_t* rgb) {
     const size_t row = static_cast<size_t>(y) * width;
     const uint8_t* in = screen.Data() + row;
     uint32_t* out = rgb + row;
-    for (int x = r.x1; x <= r.x2; ++x) out[x] = Palette[in[x] & 0x0F];
+    for (int x = r.x1; x <= r.x2; ++x) out[x] = kPalette[in[x] & 0x0F];
   }
 }

@@ -50,7 +50,7 @@ class Screen {
 Screen& TheScreen();
 
 // The standard 16-colour EGA/VGA palette as 0xRRGGBB.
-extern const uint32_t Palette[16];
+extern const uint32_t kPalette[16];
 
 // The screen as 0xRRGGBB pixels (the window's pixel format), row after row.
 void ScreenToRgb(const Screen& screen, uint32_t* rgb);

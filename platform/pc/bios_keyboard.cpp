@@ -9,12 +9,12 @@
 namespace {
 
 // The BIOS ring holds 16 words of which one always stays free.
-uint16_t ring[KeyBufferSize + 1];
+uint16_t ring[kKeyBufferSize + 1];
 int head = 0;  // next key to read
 int tail = 0;  // next free slot
 uint8_t shift_flags = 0;
 
-int Next(int index) { return (index + 1) % (KeyBufferSize + 1); }
+int Next(int index) { return (index + 1) % (kKeyBufferSize + 1); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ uint8_t BiosShiftFlags() { return shift_flags; }
 
 void BiosSetShiftFlags(uint8_t flags) { shift_flags = flags; }
 
-int BiosKeyCount() { return (tail - head + KeyBufferSize + 1) % (KeyBufferSize + 1); }
+int BiosKeyCount() { return (tail - head + kKeyBufferSize + 1) % (kKeyBufferSize + 1); }
 
 bool BiosKeyWaiting() {
   PumpDisplay();

@@ -2,7 +2,7 @@
 // The BIOS keyboard buffer: 15 key codes (scan code high, code page 437 char low).
 #include <cstdint>
 
-constexpr int KeyBufferSize = 15;
+constexpr int kKeyBufferSize = 15;
 
 // Interrupt 16h function 1: is a key waiting (pumps the display first).
 bool BiosKeyWaiting();
@@ -15,10 +15,10 @@ void BiosClearKeys();
 int BiosKeyCount();
 // The shift flags (the BIOS data area's byte at 40h:17h): bits for the right
 // and left Shift, Ctrl and Alt.
-constexpr uint8_t ShiftRight = 0x01;
-constexpr uint8_t ShiftLeft = 0x02;
-constexpr uint8_t ShiftCtrl = 0x04;
-constexpr uint8_t ShiftAlt = 0x08;
+constexpr uint8_t kShiftRight = 0x01;
+constexpr uint8_t kShiftLeft = 0x02;
+constexpr uint8_t kShiftCtrl = 0x04;
+constexpr uint8_t kShiftAlt = 0x08;
 // Interrupt 16h function 2: the shift flags as the last key typed left them
 // (a host reports its modifiers with its keys, not on their own).
 uint8_t BiosShiftFlags();

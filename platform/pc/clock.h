@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The time of day wraps to 0 after this many seconds.
-constexpr int32_t SecondsPerDay = 24 * 3600;
+constexpr int32_t kSecondsPerDay = 24 * 3600;
 
 // Milliseconds since an arbitrary start; never goes back.
 uint64_t ClockMilliseconds();

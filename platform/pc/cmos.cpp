@@ -8,14 +8,14 @@ namespace {
 
 constexpr std::array<uint8_t, 128> Boot() {
   std::array<uint8_t, 128> r{};
-  constexpr uint16_t base_kb = 640;
-  constexpr uint16_t extended_kb = XmsConfig{}.total_kb;
+  constexpr uint16_t kBaseKb = 640;
+  constexpr uint16_t kExtendedKb = XmsConfig{}.total_kb;
   r[0x0B] = 0x02;  // status B: 24-hour clock
   r[0x0D] = 0x80;  // status D: the battery is good
-  r[0x15] = base_kb & 0xFF;
-  r[0x16] = base_kb >> 8;
-  r[0x17] = r[0x30] = extended_kb & 0xFF;
-  r[0x18] = r[0x31] = extended_kb >> 8;
+  r[0x15] = kBaseKb & 0xFF;
+  r[0x16] = kBaseKb >> 8;
+  r[0x17] = r[0x30] = kExtendedKb & 0xFF;
+  r[0x18] = r[0x31] = kExtendedKb >> 8;
   return r;
 }
 

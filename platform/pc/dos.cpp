@@ -35,7 +35,7 @@ std::vector<int> handle_fds = [] {
 std::string program_path;
 
 // The name as the system gets it: an embedded NUL ends it as it would end an
-// ASCIIZ name. Longer than MaxPathLength, the system refuses it (path not found).
+// ASCIIZ name. Longer than kMaxPathLength, the system refuses it (path not found).
 std::string DosName(std::string_view name) {
   const size_t nul = name.find('\0');
   if (nul != std::string_view::npos) name = name.substr(0, nul);

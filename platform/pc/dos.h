@@ -43,7 +43,7 @@ constexpr int dosSeekEnd = 2;
 
 // The longest path the system takes (DOS took 79 characters). A longer name is
 // never cut, which would make it another file's: the services refuse it.
-constexpr size_t MaxPathLength = PATH_MAX - 1;
+constexpr size_t kMaxPathLength = PATH_MAX - 1;
 
 // Each returns dosOk or a DOS error code.
 int DosOpen(std::string_view name, uint16_t mode, uint16_t attribute, int16_t& handle);

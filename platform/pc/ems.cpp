@@ -51,21 +51,21 @@ Driver driver = [] {
   d.free_pages = d.config.total_pages;
   return d;
 }();
-alignas(16) uint8_t frame[kPhysicalPages * EmsPageSize];
+alignas(16) uint8_t frame[kPhysicalPages * kEmsPageSize];
 
 Handle* Find(int16_t handle) {
   if (handle <= 0 || handle >= kHandleLimit || !driver.handles[handle].allocated) return nullptr;
   return &driver.handles[handle];
 }
 
-uint8_t* FramePage(int physical) { return frame + physical * EmsPageSize; }
+uint8_t* FramePage(int physical) { return frame + physical * kEmsPageSize; }
 
 // Puts what the physical page shows back into its logical page.
 void SaveBack(int physical) {
   Mapping& m = driver.mapped[physical];
   if (m.handle >= 0) {
     Page& page = driver.handles[m.handle].pages[m.page];
-    if (page) std::memcpy(page.get(), FramePage(physical), EmsPageSize);
+    if (page) std::memcpy(page.get(), FramePage(physical), kEmsPageSize);
   }
   m = Mapping{};
 }
@@ -134,7 +134,7 @@ uint8_t EmsMapPage(int16_t handle, uint16_t logical_page, uint8_t physical_page)
   if (logical_page >= entry->pages.size()) return kLogicalPageOutOfRange;
   Page& page = entry->pages[logical_page];
   if (!page) {
-    page.reset(new (std::nothrow) uint8_t[EmsPageSize]());
+    page.reset(new (std::nothrow) uint8_t[kEmsPageSize]());
     if (!page) return kInternalError;
   }
   SaveBack(physical_page);
@@ -143,7 +143,7 @@ uint8_t EmsMapPage(int16_t handle, uint16_t logical_page, uint8_t physical_page)
     const Mapping& m = driver.mapped[other];
     if (m.handle == handle && m.page == logical_page) SaveBack(other);
   }
-  std::memcpy(FramePage(physical_page), page.get(), EmsPageSize);
+  std::memcpy(FramePage(physical_page), page.get(), kEmsPageSize);
   driver.mapped[physical_page] = {handle, logical_page};
   ++driver.map_count;
   return kOk;

@@ -3,7 +3,7 @@
 // Functions return the EMS status in AH: 0 on success.
 #include <cstdint>
 
-constexpr uint32_t EmsPageSize = 16384;
+constexpr uint32_t kEmsPageSize = 16384;
 
 struct EmsConfig {
   bool present = true;

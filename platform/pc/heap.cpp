@@ -6,7 +6,7 @@
 
 namespace {
 
-uint32_t heap_size = DefaultHeapSize;
+uint32_t heap_size = kDefaultHeapSize;
 uint32_t heap_used = 0;
 
 }  // namespace

@@ -3,7 +3,7 @@
 // storage blocks, icon records) are counted against a configurable size.
 #include <cstdint>
 
-constexpr uint32_t DefaultHeapSize = 480 * 1024;
+constexpr uint32_t kDefaultHeapSize = 480 * 1024;
 
 // A block of size bytes; run-time error 203 when it does not fit.
 void* GetMem(uint32_t size);

@@ -1,15 +1,15 @@
 #include "settings/record/settings_record.h"
 
-const PrinterDescription PrinterDescriptions[PrinterTypeCount] = {{0}, {1}, {2}, {3}, {4}, {5}};
-const char* const PrinterTypeNames[PrinterTypeCount] = {"Ascii", "Epson", "HP",
+const PrinterDescription kPrinterDescriptions[kPrinterTypeCount] = {{0}, {1}, {2}, {3}, {4}, {5}};
+const char* const kPrinterTypeNames[kPrinterTypeCount] = {"Ascii", "Epson", "HP",
                                                         "IBM",   "Laser Ibm", "PostScript"};
-const char* const PortNames[PortCount] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4",
+const char* const kPortNames[kPortCount] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4",
                                           "COM1", "COM2", "COM3", "COM4"};
 
-const char* const CursorShapeNames[CursorShapeCount] = {"Flèche", "Stylo", "Main"};
+const char* const kCursorShapeNames[kCursorShapeNameCount] = {"Flèche", "Stylo", "Main"};
 
 uint8_t CursorShape(int index) {
-  return index >= 0 && index < CursorShapeCount ? static_cast<uint8_t>(index) : 0;
+  return index >= 0 && index < kCursorShapeNameCount ? static_cast<uint8_t>(index) : 0;
 }
 
 void SettingsRecord::SetColors(const ColorSet& colors) {
@@ -22,10 +22,10 @@ void SettingsRecord::SetColors(const ColorSet& colors) {
 
 SettingsRecord Settings;
 StorageChoices StorageUse;
-PrinterSettingsRecord PrinterSettings = {&PrinterDescriptions[0], "PRN"};
+PrinterSettingsRecord PrinterSettings = {&kPrinterDescriptions[0], "PRN"};
 
 void ResetSettings() {
   Settings = SettingsRecord{};
   StorageUse = StorageChoices{};
-  PrinterSettings = PrinterSettingsRecord{&PrinterDescriptions[0], "PRN"};
+  PrinterSettings = PrinterSettingsRecord{&kPrinterDescriptions[0], "PRN"};
 }

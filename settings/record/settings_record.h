@@ -11,8 +11,8 @@ struct ColorSet {
 };
 
 // The mouse pointer shapes a setting names: 0 "Flèche", 1 "Stylo", 2 "Main".
-constexpr int CursorShapeCount = 3;
-extern const char* const CursorShapeNames[CursorShapeCount];  // UTF-8
+constexpr int kCursorShapeNameCount = 3;
+extern const char* const kCursorShapeNames[kCursorShapeNameCount];  // UTF-8
 // An index as a shape: 0, 1 or 2 as it is, anything else the arrow (0).
 uint8_t CursorShape(int index);
 
@@ -76,8 +76,8 @@ struct PrinterDescription {
   uint8_t TypeNumber;
 };
 
-constexpr int PrinterTypeCount = 6;
-constexpr int PortCount = 9;
+constexpr int kPrinterTypeCount = 6;
+constexpr int kPortCount = 9;
 
 struct PrinterSettingsRecord {
   const PrinterDescription* Description;
@@ -92,9 +92,9 @@ struct PrinterSettingsRecord {
 extern SettingsRecord Settings;
 extern StorageChoices StorageUse;
 extern PrinterSettingsRecord PrinterSettings;
-extern const PrinterDescription PrinterDescriptions[PrinterTypeCount];
-extern const char* const PrinterTypeNames[PrinterTypeCount];
-extern const char* const PortNames[PortCount];
+extern const PrinterDescription kPrinterDescriptions[kPrinterTypeCount];
+extern const char* const kPrinterTypeNames[kPrinterTypeCount];
+extern const char* const kPortNames[kPortCount];
 
 // Puts every record back to its defaults (tests, and before loading a configuration).
 void ResetSettings();

@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr uint32_t Hour = 3600 * 1000;
+constexpr uint32_t kHour = 3600 * 1000;
 
 using SaverTest = ApplicationTest;
 
 TEST_F(SaverTest, NowCountsSecondsOfTheDayAndWrapsAtMidnight) {
-  SetVirtualTimeOfDay(13 * Hour + 25 * 60 * 1000 + 7 * 1000 + 990);
+  SetVirtualTimeOfDay(13 * kHour + 25 * 60 * 1000 + 7 * 1000 + 990);
   EXPECT_EQ(Now(), 13 * 3600 + 25 * 60 + 7);
-  SetVirtualTimeOfDay(24 * Hour - 1);
+  SetVirtualTimeOfDay(24 * kHour - 1);
   EXPECT_EQ(Now(), 86399);
   AdvanceVirtualClock(1);
   EXPECT_EQ(Now(), 0);
@@ -37,10 +37,10 @@ TEST_F(SaverTest, NotDueBeforeTheDelayNorWhenDisabledNorAcrossMidnight) {
     uint8_t enabled;
   };
   const Case cases[] = {
-      {12 * Hour, 12 * Hour + 179 * 1000, 180, 1},     // one second short
-      {12 * Hour, 20 * Hour, 180, 0},                  // disabled
-      {24 * Hour - 10 * 1000, 10 * 60 * 1000, 60, 1},  // past midnight: negative idle time
-      {12 * Hour, 12 * Hour + 3 * Hour, 65535, 1},     // the delay is unsigned
+      {12 * kHour, 12 * kHour + 179 * 1000, 180, 1},     // one second short
+      {12 * kHour, 20 * kHour, 180, 0},                  // disabled
+      {24 * kHour - 10 * 1000, 10 * 60 * 1000, 60, 1},  // past midnight: negative idle time
+      {12 * kHour, 12 * kHour + 3 * kHour, 65535, 1},     // the delay is unsigned
   };
   for (const Case& c : cases) {
     SetVirtualTimeOfDay(c.last_activity_at);
@@ -208,7 +208,7 @@ TEST_F(SaverTest, DisabledNeverStarts) {
 }
 
 TEST_F(SaverTest, AcrossMidnightWaitsForTheNextInput) {
-  SetVirtualTimeOfDay(24 * Hour - 20 * 1000);
+  SetVirtualTimeOfDay(24 * kHour - 20 * 1000);
   auto* app = new TestApplication;
   auto* view = new RecordingView(10, 10, 0);
   view->Commands[Plain('q')] = cmdQuit;

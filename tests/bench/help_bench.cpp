@@ -50,12 +50,12 @@ void BM_PlaceTenThousandLinks(benchmark::State& state) {
     std::copy(text.begin(), text.end(), paragraph->Text());
     SetWidth(*topic, 64);
     topic->RefCount = 10000;
-    topic->Refs = static_cast<uint8_t*>(GetMem(10000 * CrossRefSize));
+    topic->Refs = static_cast<uint8_t*>(GetMem(10000 * kCrossRefSize));
     for (uint32_t i = 0; i < 10000; ++i) {
-      uint8_t* record = topic->Refs + i * CrossRefSize;
+      uint8_t* record = topic->Refs + i * kCrossRefSize;
       const uint32_t position = 1 + (i * 7919) % 60000;  // out of text order
-      const uint8_t bytes[CrossRefSize] = {1, 0, uint8_t(position), uint8_t(position >> 8), 1};
-      std::copy(bytes, bytes + CrossRefSize, record);
+      const uint8_t bytes[kCrossRefSize] = {1, 0, uint8_t(position), uint8_t(position >> 8), 1};
+      std::copy(bytes, bytes + kCrossRefSize, record);
     }
     state.ResumeTiming();
     for (uint16_t i = 1; i <= topic->RefCount; ++i) benchmark::DoNotOptimize(RefPosition(*topic, i));

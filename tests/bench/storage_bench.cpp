@@ -37,9 +37,9 @@ Storage* Make(int kind, int32_t size) {
 
 void ParkImage(benchmark::State& state, int kind) {
   ResetSettings();
-  SetHeapSize(DefaultHeapSize);
+  SetHeapSize(kDefaultHeapSize);
   // The heap kind holds at most 65519 bytes.
-  const size_t rows = kind == benchHeap ? HeapStorageLimit / kRow : kImageRows;
+  const size_t rows = kind == benchHeap ? kHeapStorageLimit / kRow : kImageRows;
   std::vector<uint8_t> image(rows * kRow);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
   std::vector<uint8_t> back(image.size());

@@ -55,7 +55,7 @@ TEST_F(MessageBoxTest, TitleAndButtonTables) {
   for (int kind = 0; kind < 6; ++kind) {
     SCOPED_TRACE(kind);
     EXPECT_EQ(titles[kind].kind, kind);
-    EXPECT_EQ(MessageBoxTitles[kind], titles[kind].title);
+    EXPECT_EQ(kMessageBoxTitles[kind], titles[kind].title);
   }
   struct Row {
     uint16_t bit;
@@ -70,9 +70,9 @@ TEST_F(MessageBoxTest, TitleAndButtonTables) {
   for (int bit = 0; bit < 10; ++bit) {
     SCOPED_TRACE(bit);
     EXPECT_EQ(rows[bit].bit, 1u << bit);
-    EXPECT_EQ(MessageBoxButtons[bit].Caption, rows[bit].caption);
-    EXPECT_EQ(MessageBoxButtons[bit].Command, rows[bit].command);
-    EXPECT_EQ(MessageBoxButtons[bit].ShortcutKey, rows[bit].shortcut);
+    EXPECT_EQ(kMessageBoxButtons[bit].Caption, rows[bit].caption);
+    EXPECT_EQ(kMessageBoxButtons[bit].Command, rows[bit].command);
+    EXPECT_EQ(kMessageBoxButtons[bit].ShortcutKey, rows[bit].shortcut);
   }
 }
 

@@ -11,7 +11,7 @@ TEST(MazeClockPause, PausedTimeIsLeftOutOfThePlayedTime) {
   };
   const Case cases[] = {
       {"a pause of 100 s", 1000, 1010, 1110, 1125, 25},
-      {"a pause over midnight", SecondsPerDay - 20, SecondsPerDay - 10, 30, 45, 25},
+      {"a pause over midnight", kSecondsPerDay - 20, kSecondsPerDay - 10, 30, 45, 25},
       {"a pause at once", 500, 500, 900, 901, 1},
   };
   for (const Case& c : cases) {
@@ -21,7 +21,7 @@ TEST(MazeClockPause, PausedTimeIsLeftOutOfThePlayedTime) {
     clock.Pause(c.pause);
     EXPECT_TRUE(clock.Paused());
     EXPECT_FALSE(clock.Running());
-    EXPECT_EQ(clock.Seconds(c.unpause), c.pause - c.start < 0 ? c.pause - c.start + SecondsPerDay
+    EXPECT_EQ(clock.Seconds(c.unpause), c.pause - c.start < 0 ? c.pause - c.start + kSecondsPerDay
                                                                 : c.pause - c.start);
     clock.Unpause(c.unpause);
     EXPECT_FALSE(clock.Paused());

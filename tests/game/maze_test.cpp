@@ -49,7 +49,7 @@ TEST_F(MazeTest, GeneratesTheMazeOfItsNumberWithItsTonesOnTheSpeaker) {
   for (auto [w, h] : {std::pair{10, 8}, {37, 11}, {100, 90}}) {
     SCOPED_TRACE(testing::Message() << w << "x" << h);
     SetRandSeed(uint32_t(w * h));
-    const auto number = uint32_t(Random(int(MazeNumbers)));
+    const auto number = uint32_t(Random(int(kMazeNumbers)));
     const int after = Random(1000000);
     SetRandSeed(uint32_t(w * h));
     ClearToneLog();
@@ -215,9 +215,9 @@ TEST_F(MazeTest, ArrowKeysMoveOneSquareAndAreConsumedEvenAgainstAWall) {
 // Started at 23:59:50 and won at 0:00:15: the win box counts 25 seconds, as the
 // maze's clock does; declined, the maze keeps its start and its clock runs on.
 TEST_F(MazeTest, AWinAcrossMidnightCountsOnFromTheStart) {
-  SetVirtualTimeOfDay(uint32_t(SecondsPerDay - 10) * 1000);
+  SetVirtualTimeOfDay(uint32_t(kSecondsPerDay - 10) * 1000);
   Maze* maze = NewMaze(10, 8);
-  EXPECT_EQ(maze->StartTime, SecondsPerDay - 10);
+  EXPECT_EQ(maze->StartTime, kSecondsPerDay - 10);
   maze->Draw();
   const std::vector<uint16_t> keys = WayOut(*maze);
   auto press = [&](uint16_t key) {
@@ -242,7 +242,7 @@ TEST_F(MazeTest, AWinAcrossMidnightCountsOnFromTheStart) {
   EXPECT_EQ(shown, "\r\r\x03" + "Bravo, vous avez résolu le labyringhthe en "_cp + "25\". On continue ?");
   EXPECT_EQ(maze->PlayerX, 2);
   EXPECT_EQ(maze->PlayerY, 2);
-  EXPECT_EQ(maze->StartTime, SecondsPerDay - 10);
+  EXPECT_EQ(maze->StartTime, kSecondsPerDay - 10);
   EXPECT_TRUE(maze->Clock.Running());
   EXPECT_EQ(maze->Clock.Seconds(Now()), 25 + (Now() - 15));
 }

@@ -55,12 +55,12 @@ TEST(Records, TheTableKeepsItsBoundsDroppingTheLeastRecentSizesAndTheOldestDays)
   for (int i = 0; i < 70; ++i) table.Records.push_back(Won(10 + i, 8, 100, 1000 + i));
   for (int i = 0; i < 40; ++i) table.Records.push_back(Won(40, 36, 100, 5000 - i, 20260101 + uint32_t(i)));
   const RecordTable kept = MergeRecords(table, RecordTable{});
-  ASSERT_EQ(kept.Records.size(), MostSizeRecords + MostDayRecords);
+  ASSERT_EQ(kept.Records.size(), kMostSizeRecords + kMostDayRecords);
   // The sizes first, narrowest first: the six first won are gone.
   EXPECT_EQ(kept.Records.front().Width, 16);
-  EXPECT_EQ(kept.Records[MostSizeRecords - 1].Width, 79);
+  EXPECT_EQ(kept.Records[kMostSizeRecords - 1].Width, 79);
   // Then the days from the latest: the nine oldest are gone.
-  EXPECT_EQ(kept.Records[MostSizeRecords].Day, 20260140u);
+  EXPECT_EQ(kept.Records[kMostSizeRecords].Day, 20260140u);
   EXPECT_EQ(kept.Records.back().Day, 20260110u);
   // A new record always finds its place.
   RecordTable full = kept;
@@ -99,7 +99,7 @@ TEST(ExtrasFile, BothVersionsReadBackWhatWasWritten) {
   const RecordTable table{1234, {Won(10, 8, 42, 2000, 0, 48213), Won(100, 90, 86399, 2001),
                                  Won(40, 36, 0, 2002, 20270104, 99)}};
   const std::vector<uint8_t> bytes = ExtrasBytes(exLoupe, table);
-  ASSERT_EQ(bytes.size(), ExtrasHeaderSize + ExtrasRecordsHeaderSize + 3u * ExtrasRecordSize);
+  ASSERT_EQ(bytes.size(), kExtrasHeaderSize + kExtrasRecordsHeaderSize + 3u * kExtrasRecordSize);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{'Q', 'X', 2, 2}));
   // The first record's bytes, little-endian.
   const std::vector<uint8_t> first(bytes.begin() + 14, bytes.begin() + 14 + 28);

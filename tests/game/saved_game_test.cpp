@@ -42,7 +42,7 @@ TEST(SavedGameTest, EveryFieldAndSquareComesBackAtTheSmallestAndLargestSizes) {
     game.SolutionShown = c.width == 10;
     game.Seconds = 86399;
     const std::vector<uint8_t> bytes = PackSavedGame(game);
-    ASSERT_EQ(bytes.size(), SavedGameSize);
+    ASSERT_EQ(bytes.size(), kSavedGameSize);
     SavedGame back;
     const char* why = "";
     ASSERT_TRUE(UnpackSavedGame(bytes, back, why)) << why;
@@ -62,8 +62,8 @@ TEST(SavedGameTest, EveryFieldAndSquareComesBackAtTheSmallestAndLargestSizes) {
 
 // The grid takes one bit a square: the file is the header and two sets of bits.
 TEST(SavedGameTest, TheFileHoldsOneBitASquareTwice) {
-  EXPECT_EQ(SavedGameBits, size_t((201 * 181 + 7) / 8));
-  EXPECT_EQ(SavedGameSize, SavedGameHeader + 2 * SavedGameBits);
+  EXPECT_EQ(kSavedGameBits, size_t((201 * 181 + 7) / 8));
+  EXPECT_EQ(kSavedGameSize, kSavedGameHeader + 2 * kSavedGameBits);
   const std::vector<uint8_t> bytes = PackSavedGame(Generated(10, 8, 3));
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3), (std::vector<uint8_t>{'Q', 'S', 1}));
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::string NoHelp = "Désolé. Aucune aide disponible dans ce contexte."_cp;
+const std::string kNoHelp = "Désolé. Aucune aide disponible dans ce contexte."_cp;
 
 // Contexts 0 (none), 1 and 2.
 std::vector<TopicData> SmallTopics() {
@@ -41,7 +41,7 @@ std::vector<std::string> LinesOf(HelpFile& file, int32_t context, uint16_t width
 }
 
 bool IsNoHelp(HelpFile& file, int32_t context) {
-  return LinesOf(file, context) == std::vector<std::string>{"", NoHelp};
+  return LinesOf(file, context) == std::vector<std::string>{"", kNoHelp};
 }
 
 TEST_F(HelpTest, ASignedFileGivesItsIndexAndTopics) {
@@ -124,7 +124,7 @@ TEST_F(HelpTest, AParagraphLongerThanOneReadIsReadWhole) {
 // hold is run-time error 203, and what was loaded of it goes back to the heap.
 TEST_F(HelpTest, ATopicLoadsWhenTheHeapHoldsItAndIsRunTimeError203Otherwise) {
   HelpFile file(new MemoryStorage(BuildHelpFile({{}, {{{false, "deux"}, {true, "trois"}}, {{1, 1, 4}}}}), false));
-  const uint32_t whole = 11 + 12 + CrossRefSize;
+  const uint32_t whole = 11 + 12 + kCrossRefSize;
   struct Case {
     uint32_t room;
     bool loads;
@@ -146,7 +146,7 @@ TEST_F(HelpTest, ATopicLoadsWhenTheHeapHoldsItAndIsRunTimeError203Otherwise) {
     EXPECT_EQ(paragraphs, c.loads ? 2 : -1);
     EXPECT_EQ(HeapUsed(), used) << "the topic, or what was loaded of it, is given back";
   }
-  SetHeapSize(DefaultHeapSize);
+  SetHeapSize(kDefaultHeapSize);
 }
 
 // Files that do not start with the signature, or are too short to.
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Offsets in topic 1 of SmallTopics: paragraph count, then "%Un\r" (length at 2),
 // then "premier sujet" (length at 9), the reference count at 25, references at 27.
-constexpr size_t SecondLength = 9, RefCountAt = 25, FirstRef = 27;
+constexpr size_t kSecondLength = 9, kRefCountAt = 25, kFirstRef = 27;
 
 using Check = std::function<void(HelpTopic&)>;
 
@@ -297,7 +297,7 @@ Check ShowsLines(std::vector<std::string> lines, uint16_t refs) {
   };
 }
 
-const Check ShowsNoHelp = ShowsLines({"", NoHelp}, 0);
+const Check kShowsNoHelp = ShowsLines({"", kNoHelp}, 0);
 
 struct HostileCase {
   const char* name;
@@ -334,16 +334,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Bytes& b, size_t, size_t index) { PokeInt16(b, index, 0xFFFF); },
                     ShowsLines({"%Un", "premier sujet"}, 2)},
         HostileCase{"TopicOffsetPastTheEnd",
-                    [](Bytes& b, size_t, size_t index) { PokeInt32(b, index + 6, 1 << 30); }, ShowsNoHelp},
+                    [](Bytes& b, size_t, size_t index) { PokeInt32(b, index + 6, 1 << 30); }, kShowsNoHelp},
         HostileCase{"TopicAtTheLastByte",
                     [](Bytes& b, size_t, size_t index) { PokeInt32(b, index + 6, int32_t(b.size()) - 1); },
-                    ShowsNoHelp},
+                    kShowsNoHelp},
         HostileCase{"ParagraphCountNegative",
                     [](Bytes& b, size_t topic, size_t) { PokeInt16(b, topic, -3); },
                     // The first paragraph's length, 4, is then read as the reference count.
                     ShowsLines({}, 4)},
         HostileCase{"ParagraphLongerThanTheFile",
-                    [](Bytes& b, size_t topic, size_t) { PokeInt16(b, topic + SecondLength, 0xFFFF); },
+                    [](Bytes& b, size_t topic, size_t) { PokeInt16(b, topic + kSecondLength, 0xFFFF); },
                     [](HelpTopic& topic) {
                       ASSERT_NE(topic.First->Next, nullptr);
                       EXPECT_EQ(GetLine(topic, 1), "%Un");
@@ -352,13 +352,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(topic.RefCount, 0);
                     }},
         HostileCase{"RefCountLargerThanTheFile",
-                    [](Bytes& b, size_t topic, size_t) { PokeInt16(b, topic + RefCountAt, 0xFFFF); },
+                    [](Bytes& b, size_t topic, size_t) { PokeInt16(b, topic + kRefCountAt, 0xFFFF); },
                     // Two references, topic 2 and the index hold 7 records.
                     ShowsLines({"%Un", "premier sujet"}, 7)},
         HostileCase{"SpansOutsideTheirLine",
                     [](Bytes& b, size_t topic, size_t) {
-                      PokeInt16(b, topic + FirstRef + 2, 60000);
-                      b[topic + FirstRef + 4] = 255;
+                      PokeInt16(b, topic + kFirstRef + 2, 60000);
+                      b[topic + kFirstRef + 4] = 255;
                     },
                     [](HelpTopic& topic) {
                       const RefPlace place = RefPosition(topic, 1);
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Bytes& b, size_t topic, size_t) {
                       // Paragraph 2 unwrapped and made of 13 bytes without a return: one
                       // line; a longer one is covered by the layout tests.
-                      b[topic + SecondLength + 2] = 0;
+                      b[topic + kSecondLength + 2] = 0;
                     },
                     ShowsLines({"%Un", "premier sujet"}, 2)}),
     [](const auto& info) { return std::string(info.param.name); });

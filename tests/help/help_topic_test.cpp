@@ -55,7 +55,7 @@ TEST_P(LineLayout, BreaksAsTheWrapFlagAndWidthSay) {
   EXPECT_EQ(LineCount(*topic), int32_t(c.lines.size()));
 }
 
-const std::string Eighty(80, 'x');
+const std::string kEighty(80, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineLayout,
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ThreeWordsAtSeven", true, "ab cdef ghijk", 7, {"ab cdef ", "ghijk"}},
         LayoutCase{"ThreeWordsAtFive", true, "ab cdef ghijk", 5, {"ab ", "cdef ", "ghijk"}},
         LayoutCase{"LongWordCut", true, "abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        LayoutCase{"UnwrappedStaysWhole", false, Eighty, 10, {Eighty}},
+        LayoutCase{"UnwrappedStaysWhole", false, kEighty, 10, {kEighty}},
         LayoutCase{"CarriageReturnsEndLines", false, "ab\rcd\r\ref", 64, {"ab", "cd", "", "ef"}},
         LayoutCase{"ReturnAtTheWidthStaysOnItsLine", true, "abcdefg\rhi", 7, {"abcdefg", "hi"}},
         // A line one short of the width already ends at its return: what follows
@@ -168,7 +168,7 @@ TEST_F(HelpTest, RefPositionsInAnyOrderFollowTheWidthTextAndReferences) {
   EXPECT_EQ(RefPosition(*topic, 3).Line, 2);
   std::memcpy(topic->AddParagraph(false, 3)->Text(), "\rzz", 3);
   check("with a paragraph more");
-  FreeMem(topic->Refs, topic->RefCount * CrossRefSize);
+  FreeMem(topic->Refs, topic->RefCount * kCrossRefSize);
   SetRefs(*topic, {{1, 33, 2}, {2, 31, 2}});
   check("with other references");
   EXPECT_EQ(RefPosition(*topic, 1).Line, 6);  // "zz", after the paragraph's return

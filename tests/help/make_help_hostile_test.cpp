@@ -113,7 +113,7 @@ TEST_F(MakeHelpHostile, OddSourcesCompileOrNameTheirLine) {
     // not leaves nothing behind.
     const std::string file = ReadAll(Output());
     EXPECT_EQ(fs::exists(Output()), compiles);
-    EXPECT_EQ(file.compare(0, sizeof HelpSignature, reinterpret_cast<const char*>(HelpSignature), sizeof HelpSignature) == 0,
+    EXPECT_EQ(file.compare(0, sizeof kHelpSignature, reinterpret_cast<const char*>(kHelpSignature), sizeof kHelpSignature) == 0,
               compiles);
     EXPECT_EQ(ExerciseHelpFile(reinterpret_cast<const uint8_t*>(file.data()), file.size(), 64), "");
   }

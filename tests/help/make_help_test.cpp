@@ -156,12 +156,12 @@ class GameHelpFile : public HelpTest {
   std::unique_ptr<HelpFile> file_;
 };
 
-const std::vector<int> GameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+const std::vector<int> kGameContexts = {1, 2, 3, 4, 7, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
 
 TEST_F(GameHelpFile, EveryContextOfTheGameHasItsPage) {
   ASSERT_EQ(File().Medium->Status, errNone);
   EXPECT_FALSE(File().NewFile);
-  for (int context : GameContexts) {
+  for (int context : kGameContexts) {
     std::unique_ptr<HelpTopic> topic(LoadTopic(File(), context));
     SetWidth(*topic, 64);
     const std::vector<std::string> lines = Lines(*topic);
@@ -178,8 +178,8 @@ TEST_F(GameHelpFile, EveryContextOfTheGameHasItsPage) {
 }
 
 TEST_F(GameHelpFile, EveryLinkLiesOnOneLineAndLeadsToAPage) {
-  const std::set<int> contexts(GameContexts.begin(), GameContexts.end());
-  for (int context : GameContexts) {
+  const std::set<int> contexts(kGameContexts.begin(), kGameContexts.end());
+  for (int context : kGameContexts) {
     std::unique_ptr<HelpTopic> topic(LoadTopic(File(), context));
     SetWidth(*topic, 64);
     for (int32_t n = 1; n <= LineCount(*topic); ++n) {
@@ -217,7 +217,7 @@ TEST_F(GameHelpFile, TheIndexNamesEachPageByItsHeading) {
     EXPECT_EQ(FromCp437("%" + entry), FromCp437(GetLine(*page, 1))) << place.Target;
     ++entries;
   }
-  EXPECT_EQ(entries, int(GameContexts.size()) - 1);
+  EXPECT_EQ(entries, int(kGameContexts.size()) - 1);
 }
 
 // The general page names every key of the game and every gamepad button, each
@@ -246,7 +246,7 @@ TEST_F(GameHelpFile, TheIndexLinksEveryOtherPage) {
   std::set<int> linked;
   for (uint16_t i = 1; i <= topic->RefCount; ++i)
     if (topic->Ref(i).Target >= 0) linked.insert(topic->Ref(i).Target);
-  std::set<int> others(GameContexts.begin(), GameContexts.end());
+  std::set<int> others(kGameContexts.begin(), kGameContexts.end());
   others.erase(3);
   EXPECT_EQ(linked, others);
 }

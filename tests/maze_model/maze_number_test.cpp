@@ -132,15 +132,15 @@ TEST(MazeNumber, TheSameTripleGivesTheSameGridEverywhere) {
 // The maze of the day: 40 x 36, its number a fixed function of the date, the
 // same all day for everyone and another the next day.
 TEST(MazeNumber, TheMazeOfTheDayComesFromTheDate) {
-  EXPECT_EQ(DailyMazeWidth, 40);
-  EXPECT_EQ(DailyMazeHeight, 36);
+  EXPECT_EQ(kDailyMazeWidth, 40);
+  EXPECT_EQ(kDailyMazeHeight, 36);
   const struct {
     uint32_t date, number;
   } days[] = {{20270104, 56160}, {20270105, 41081}, {20000101, 14333}, {20991231, 60909}};
   std::set<uint32_t> numbers;
   for (const auto& day : days) {
     EXPECT_EQ(DailyMazeNumber(day.date), day.number) << day.date;
-    EXPECT_LT(DailyMazeNumber(day.date), MazeNumbers);
+    EXPECT_LT(DailyMazeNumber(day.date), kMazeNumbers);
     numbers.insert(DailyMazeNumber(day.date));
   }
   EXPECT_EQ(numbers.size(), std::size(days));

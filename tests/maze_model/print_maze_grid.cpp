@@ -24,9 +24,9 @@ bool Number(const char* text, long& value) {
 int main(int argc, char** argv) {
   long w = 0, h = 0, n = 0;
   if (argc != 4 || !Number(argv[1], w) || !Number(argv[2], h) || !Number(argv[3], n) ||
-      !MazeSizeInRange(int(w), int(h)) || n >= long(MazeNumbers)) {
-    std::fprintf(stderr, "usage: print_maze_grid W H N  (W %d..%d, H %d..%d, N 0..%u)\n", MinMazeWidth,
-                 MaxMazeWidth, MinMazeHeight, MaxMazeHeight, MazeNumbers - 1);
+      !MazeSizeInRange(int(w), int(h)) || n >= long(kMazeNumbers)) {
+    std::fprintf(stderr, "usage: print_maze_grid W H N  (W %d..%d, H %d..%d, N 0..%u)\n", kMinMazeWidth,
+                 kMaxMazeWidth, kMinMazeHeight, kMaxMazeHeight, kMazeNumbers - 1);
     return 2;
   }
   MazeGrid grid{int16_t(w), int16_t(h)};

@@ -11,10 +11,10 @@ class BiosKeyboardTest : public ::testing::Test {
 };
 
 TEST_F(BiosKeyboardTest, HoldsFifteenKeysAndDropsTheSixteenth) {
-  for (uint16_t i = 1; i <= KeyBufferSize; ++i) EXPECT_TRUE(BiosStoreKey(0x1E00 + i));
+  for (uint16_t i = 1; i <= kKeyBufferSize; ++i) EXPECT_TRUE(BiosStoreKey(0x1E00 + i));
   EXPECT_FALSE(BiosStoreKey(0x011B));
   EXPECT_EQ(BiosKeyCount(), 15);
-  for (uint16_t i = 1; i <= KeyBufferSize; ++i) EXPECT_EQ(BiosReadKey(), 0x1E00 + i);
+  for (uint16_t i = 1; i <= kKeyBufferSize; ++i) EXPECT_EQ(BiosReadKey(), 0x1E00 + i);
   EXPECT_EQ(BiosKeyCount(), 0);
   EXPECT_FALSE(BiosKeyWaiting());
 }

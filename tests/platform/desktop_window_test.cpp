@@ -79,7 +79,7 @@ TEST_F(ScreenshotTest, SavesTheScreenUnderTheFirstFreeNumber) {
   ASSERT_EQ(height, 480);
   int wrong = 0;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) wrong += rgb[size_t(y) * width + x] != Palette[TheScreen().Pixel(x, y)];
+    for (int x = 0; x < width; ++x) wrong += rgb[size_t(y) * width + x] != kPalette[TheScreen().Pixel(x, y)];
   EXPECT_EQ(wrong, 0);
 }
 
@@ -137,12 +137,12 @@ TEST(PngWithAlpha, KeepsColoursAndOpacity) {
 }
 
 TEST(AppIcon, IsTheMazePictureWithTransparentCorners) {
-  uint32_t argb[AppIconSide * AppIconSide];
+  uint32_t argb[kAppIconSide * kAppIconSide];
   AppIconArgb(argb);
   EXPECT_EQ(argb[0], 0u);                                     // transparent corner
-  EXPECT_EQ(argb[1 * AppIconSide + 1], 0xFF000000u | Palette[1]);   // the blue outer wall
-  EXPECT_EQ(argb[3 * AppIconSide + 3], 0xFF000000u | Palette[14]);  // the player, yellow
-  EXPECT_EQ(argb[6 * AppIconSide + 7], 0xFF000000u | Palette[15]);  // floor
+  EXPECT_EQ(argb[1 * kAppIconSide + 1], 0xFF000000u | kPalette[1]);   // the blue outer wall
+  EXPECT_EQ(argb[3 * kAppIconSide + 3], 0xFF000000u | kPalette[14]);  // the player, yellow
+  EXPECT_EQ(argb[6 * kAppIconSide + 7], 0xFF000000u | kPalette[15]);  // floor
   int opaque = 0;
   for (uint32_t p : argb) opaque += (p >> 24) == 0xFF;
   EXPECT_GT(opaque, 800);

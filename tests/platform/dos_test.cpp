@@ -255,7 +255,7 @@ TEST_F(DosTest, RunningOutOfHandlesIsTooManyOpenFiles) {
 // DOS cut names at 79 characters; Linux takes a path up to its own limit whole and
 // refuses a longer one, never cutting it into another file's name.
 TEST_F(DosTest, NamesAreTakenWholeUpToTheSystemsLimit) {
-  for (const size_t length : {size_t{80}, size_t{200}, MaxPathLength}) {
+  for (const size_t length : {size_t{80}, size_t{200}, kMaxPathLength}) {
     SCOPED_TRACE(length);
     const std::string directory = LongPath(dir_, length - 2);
     const std::string name = directory + "/n";
@@ -268,12 +268,12 @@ TEST_F(DosTest, NamesAreTakenWholeUpToTheSystemsLimit) {
     EXPECT_EQ(DosDelete(name), dosOk);
     EXPECT_FALSE(fs::exists(name));
   }
-  const std::string beyond = LongPath(dir_, MaxPathLength - 2) + "/nn";
+  const std::string beyond = LongPath(dir_, kMaxPathLength - 2) + "/nn";
   int16_t h;
   EXPECT_EQ(DosOpen(beyond, dosCreate, 0, h), dosPathNotFound);
   EXPECT_EQ(h, -1);
   EXPECT_FALSE(DosFileExists(beyond));
-  EXPECT_FALSE(fs::exists(beyond.substr(0, MaxPathLength))) << "no file under the cut name";
+  EXPECT_FALSE(fs::exists(beyond.substr(0, kMaxPathLength))) << "no file under the cut name";
   EXPECT_FALSE(fs::exists(beyond.substr(0, 79)));
 }
 

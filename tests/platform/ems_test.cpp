@@ -35,7 +35,7 @@ TEST_F(EmsTest, MappedPagesKeepTheirContents) {
   uint8_t* frame = EmsPageFrame();
   const auto fill = [&](int16_t handle, uint16_t page, char c) {
     ASSERT_EQ(EmsMapPage(handle, page, 0), 0);
-    std::memset(frame, c, EmsPageSize);
+    std::memset(frame, c, kEmsPageSize);
   };
   fill(a, 0, 'x');
   fill(a, 1, 'y');
@@ -43,7 +43,7 @@ TEST_F(EmsTest, MappedPagesKeepTheirContents) {
   const auto check = [&](int16_t handle, uint16_t page, char c) {
     ASSERT_EQ(EmsMapPage(handle, page, 0), 0);
     EXPECT_EQ(frame[0], c);
-    EXPECT_EQ(frame[EmsPageSize - 1], c);
+    EXPECT_EQ(frame[kEmsPageSize - 1], c);
   };
   check(a, 0, 'x');
   check(b, 0, 'z');
@@ -51,8 +51,8 @@ TEST_F(EmsTest, MappedPagesKeepTheirContents) {
   EXPECT_EQ(EmsMapCount(), 6u);
   // The other physical pages map independently.
   ASSERT_EQ(EmsMapPage(a, 0, 3), 0);
-  EXPECT_EQ(frame[3 * EmsPageSize], 'x');
-  frame[3 * EmsPageSize] = 'w';
+  EXPECT_EQ(frame[3 * kEmsPageSize], 'x');
+  frame[3 * kEmsPageSize] = 'w';
   check(a, 1, 'y');
   ASSERT_EQ(EmsMapPage(a, 0, 0), 0);
   EXPECT_EQ(frame[0], 'w');

@@ -35,12 +35,12 @@ TEST_F(TextTest, EveryCharacterTheSystemShowsHasAGlyph) {
   needed += "éèêëàâäçîïôöùûüÉÇáíóúñÑåÅæÆìòÿÖÜ"_cp;
   needed += "\x10\x11\x1E\x1F\x7F\xDC";
   for (char c : needed) {
-    const uint8_t* glyph = Font8x8[static_cast<uint8_t>(c)];
+    const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(c)];
     int bits = 0;
     for (int row = 0; row < 8; ++row) bits |= glyph[row];
     EXPECT_NE(bits, 0) << "character " << static_cast<int>(static_cast<uint8_t>(c));
   }
-  for (int row = 0; row < 8; ++row) EXPECT_EQ(Font8x8[static_cast<uint8_t>(' ')][row], 0);
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(kFont8x8[static_cast<uint8_t>(' ')][row], 0);
 }
 
 TEST_F(TextTest, GlyphsAreDrawnInTheCurrentColourOnlyWhereTheirBitsAreSet) {

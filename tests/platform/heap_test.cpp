@@ -14,7 +14,7 @@ class HeapTest : public ::testing::Test {
     base_ = HeapUsed();
     SetHeapSize(base_ + 1000);
   }
-  void TearDown() override { SetHeapSize(DefaultHeapSize); }
+  void TearDown() override { SetHeapSize(kDefaultHeapSize); }
   uint32_t base_ = 0;
 };
 

@@ -107,14 +107,14 @@ TEST_F(HostInputTest, AShoulderHeldMakesEachDpadPressARun) {
   input_.PadButtonChange(0, lb, true, 0);
   EXPECT_EQ(Turn(0), Typed{});
   Press(0, kRight, true, 10);
-  EXPECT_EQ(BiosShiftFlags(), ShiftLeft);
+  EXPECT_EQ(BiosShiftFlags(), kShiftLeft);
   EXPECT_EQ(Turn(10), Typed{kRight});
   EXPECT_EQ(input_.ToNextStep(10), -1);  // held, but no repeat: the run walks on its own
   EXPECT_EQ(Turn(500), Typed{});
   Press(0, kRight, false, 510);
   Press(0, kDown, true, 520);
   EXPECT_EQ(Turn(520), Typed{kDown});
-  EXPECT_EQ(BiosShiftFlags(), ShiftLeft);
+  EXPECT_EQ(BiosShiftFlags(), kShiftLeft);
   input_.PadButtonChange(0, lb, false, 530);  // d-pad still held: it walks again, a delay on
   EXPECT_EQ(input_.ToNextStep(530), 100);
   EXPECT_EQ(Turn(600), Typed{});
@@ -124,26 +124,26 @@ TEST_F(HostInputTest, AShoulderHeldMakesEachDpadPressARun) {
   Press(0, kDown, false, 640);
   input_.PadButtonChange(1, rb, true, 650);
   input_.PadStick(0, -1.0, 0, 660);
-  EXPECT_EQ(BiosShiftFlags(), ShiftRight);
+  EXPECT_EQ(BiosShiftFlags(), kShiftRight);
   EXPECT_EQ(Turn(660), Typed{kLeft});
   EXPECT_EQ(Turn(900), Typed{});
   // A key from the keyboard keeps its own flags; the pad's next run adds its Shift to them.
   input_.Key(HostKey{4, 'a', false, true, false});  // Ctrl+A
-  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl);
+  EXPECT_EQ(BiosShiftFlags(), kShiftCtrl);
   Keys();
   input_.PadStick(0, 0, 1.0, 910);
-  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl | ShiftRight);
+  EXPECT_EQ(BiosShiftFlags(), kShiftCtrl | kShiftRight);
   EXPECT_EQ(Turn(910), Typed{kDown});
   // The shoulder's gamepad unplugged: the other's walk repeats, without Shift.
   input_.PadGone(1, 920);
   EXPECT_EQ(Turn(1020), Typed{kDown});
-  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl);
+  EXPECT_EQ(BiosShiftFlags(), kShiftCtrl);
   // Focus lost with a shoulder held: nothing of it stays.
   input_.PadButtonChange(0, lb, true, 1030);
   input_.FocusLost(1040);
   input_.PadStick(0, 1.0, 0, 1050);
   EXPECT_EQ(Turn(1050), Typed{kRight});
-  EXPECT_EQ(BiosShiftFlags(), ShiftCtrl);
+  EXPECT_EQ(BiosShiftFlags(), kShiftCtrl);
   EXPECT_EQ(Turn(1150), Typed{kRight});
 }
 
@@ -220,7 +220,7 @@ TEST_F(HostInputTest, TouchStepsAndTheTouchWalk) {
   input_.TouchSteps(HostInput::Direction(1), 3);
   EXPECT_EQ(Keys(), (Typed{kDown, kDown, kDown}));
   input_.TouchSteps(HostInput::Direction(1), 40);
-  EXPECT_EQ(BiosKeyCount(), KeyBufferSize);
+  EXPECT_EQ(BiosKeyCount(), kKeyBufferSize);
   BiosClearKeys();
   input_.TouchSteps(nullptr, 3);
   EXPECT_EQ(Keys(), Typed{});
@@ -333,10 +333,10 @@ TEST_F(HostInputTest, EachKeySetsTheShiftFlags) {
     uint16_t typed;
   };
   const Case cases[] = {
-      {"Shift+Right in the window", Host(kRightArrow, 0, true), true, ShiftLeft, kRight},
+      {"Shift+Right in the window", Host(kRightArrow, 0, true), true, kShiftLeft, kRight},
       {"Right alone", Host(kRightArrow, 0), true, 0, kRight},
-      {"Shift+Right in the page", Host(kRightArrow, 0, true), false, ShiftLeft, kRight},
-      {"Ctrl+Alt+Right (Alt's code)", Host(kRightArrow, 0, false, true, true), false, ShiftCtrl | ShiftAlt, 0x9D00},
+      {"Shift+Right in the page", Host(kRightArrow, 0, true), false, kShiftLeft, kRight},
+      {"Ctrl+Alt+Right (Alt's code)", Host(kRightArrow, 0, false, true, true), false, kShiftCtrl | kShiftAlt, 0x9D00},
       {"a plain letter", Host(4, 'a'), false, 0, 0x1E61},
   };
   for (const Case& c : cases) {
@@ -345,8 +345,8 @@ TEST_F(HostInputTest, EachKeySetsTheShiftFlags) {
     EXPECT_EQ(BiosShiftFlags(), c.flags) << c.what;
     EXPECT_EQ(Turn(0), Typed{c.typed}) << c.what;
   }
-  input_.BiosKey(kRight, ShiftRight);
-  EXPECT_EQ(BiosShiftFlags(), ShiftRight);
+  input_.BiosKey(kRight, kShiftRight);
+  EXPECT_EQ(BiosShiftFlags(), kShiftRight);
   BiosClearKeys();
   EXPECT_EQ(BiosShiftFlags(), 0);
 }

@@ -102,8 +102,8 @@ TEST_F(SdlGamepadTest, TheDpadAndTheStickWalk) {
 // its arrow as Shift+arrow does (a run to the next junction), once.
 TEST_F(SdlGamepadTest, AShoulderWithTheDpadTypesAShiftedArrowOnce) {
   SetInputRepeatDelay(0);  // a plain walk would repeat once a frame
-  for (const auto& [shoulder, flag] : {std::pair{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ShiftLeft},
-                                       std::pair{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ShiftRight}}) {
+  for (const auto& [shoulder, flag] : {std::pair{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kShiftLeft},
+                                       std::pair{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kShiftRight}}) {
     Button(shoulder, true);
     EXPECT_TRUE(Keys().empty()) << shoulder;
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);

@@ -48,8 +48,8 @@ TEST_F(SdlStartTest, TheFirstPumpShowsThePictureDrawnBeforeIt) {
   SetFillStyle(SolidFill, 14);  // yellow
   Bar(100, 50, 199, 149);
   PumpDisplay();
-  EXPECT_EQ(Shown(150, 100), Palette[14]);
-  EXPECT_EQ(Shown(300, 300), Palette[0]);
+  EXPECT_EQ(Shown(150, 100), kPalette[14]);
+  EXPECT_EQ(Shown(300, 300), kPalette[0]);
 }
 
 TEST_F(SdlStartTest, AKeyTypedBeforeTheFirstPumpBringsItsText) {

@@ -243,7 +243,7 @@ TEST_F(GameSession, PlaysTheWholeGame) {
       d.Keys({Alt('I'), Plain('p')});
       Check([] {
         ExpectBox("Information",
-                  "\x03Vardelin Labyrinthe\r\r\x03Version 1.00\r\r\x03" + std::string(MakerNotice),
+                  "\x03Vardelin Labyrinthe\r\r\x03Version 1.00\r\r\x03" + std::string(kMakerNotice),
                   {"OK", "Aide"}, 16);
         Headless()->SaveSnapshot(SnapshotPath("session_about.png"));
       });
@@ -473,7 +473,7 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
     for (int x = 2; x <= 2 * maze->MazeWidth; ++x) maze->Square(x, 2) = sqOpen;
     maze->Draw();
   });
-  const int right_x = 583 + 20, right_y = 340 + 20;
+  const int kRightX = 583 + 20, kRightY = 340 + 20;
   auto expect_player_at = [](int x) {
     Check([x] {
       EXPECT_EQ(TheMaze()->PlayerX, x);
@@ -481,7 +481,7 @@ TEST_F(GameSession, AnArrowButtonRepeatsWhileHeldAndNeverTakesTheKeyboard) {
     });
   };
   // Held for three periods, then released: three moves.
-  d.MouseMove(right_x, right_y);
+  d.MouseMove(kRightX, kRightY);
   d.MouseDown();
   d.Wait(uint32_t(3 * repeat - repeat / 2));
   d.Call([] {
@@ -516,12 +516,12 @@ TEST_F(GameSession, ATapOnAnArrowButtonMovesOnce) {
     for (int x = 2; x <= 2 * maze->MazeWidth; ++x) maze->Square(x, 2) = sqOpen;
     maze->Draw();
   });
-  constexpr int right_x = 583 + 20, right_y = 340 + 20;
+  constexpr int kRightX = 583 + 20, kRightY = 340 + 20;
   auto tap = [&d] {
-    d.MouseMove(right_x, right_y);
+    d.MouseMove(kRightX, kRightY);
     d.Call([] {
-      MouseDriverHostInput(right_x, right_y, 1);
-      MouseDriverHostInput(right_x, right_y, 0);
+      MouseDriverHostInput(kRightX, kRightY, 1);
+      MouseDriverHostInput(kRightX, kRightY, 0);
     });
   };
   for (int taps = 1; taps <= 3; ++taps) {

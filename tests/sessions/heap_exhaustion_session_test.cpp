@@ -126,7 +126,7 @@ class HeapExhaustion : public HeadlessSession {
   // Runs the game in a child process as main does, the help file and the icons
   // beside it and on the PATH, TEMP in a folder of its own, no EMS or XMS; script
   // gives the headless display's steps.
-  Outcome Play(const std::function<void(HeadlessDisplay&)>& script, uint32_t heap = DefaultHeapSize) {
+  Outcome Play(const std::function<void(HeadlessDisplay&)>& script, uint32_t heap = kDefaultHeapSize) {
     const std::string program = program_.path(), temp = temp_.path();
     const std::string notes_path = program + "/notes", output_path = program + "/stdout";
     const int code = InChild([&] {
@@ -225,7 +225,7 @@ TEST_F(HeapExhaustion, ClosingAHelpPageThatLeftNoHeapForTheScreenCopyRepaints) {
       Note(ModalStack == nullptr, "the help window is still open");
       Note(!ScreenRepaintDue, "the repaint did not come");
       Note(DifferencesFromAFreshRepaint() == 0, "a picture of the closed window is left");
-      SetHeapSize(DefaultHeapSize);
+      SetHeapSize(kDefaultHeapSize);
     });
     d.Key(kbAltX);
     d.Key(Plain('o'));

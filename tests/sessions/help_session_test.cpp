@@ -39,7 +39,7 @@ namespace {
 
 // Where the help window stands on a 640 x 480 screen: 545 x 374 pixels centred
 // (the scroll bar then widens it by 10).
-constexpr int HelpLeft = 47, HelpTop = 52;
+constexpr int kHelpLeft = 47, kHelpTop = 52;
 
 struct LinkPoint {
   uint16_t ref;
@@ -55,7 +55,7 @@ LinkPoint IndexLinkTo(int context) {
   for (uint16_t i = 1; i <= topic->RefCount; ++i) {
     const RefPlace place = RefPosition(*topic, i);
     if (place.Target == context)
-      return {i, HelpLeft + 16 + 8 * place.Column + 3, HelpTop + 30 + 10 * (place.Line - 1) + 5};
+      return {i, kHelpLeft + 16 + 8 * place.Column + 3, kHelpTop + 30 + 10 * (place.Line - 1) + 5};
   }
   ADD_FAILURE() << "no link to " << context;
   return {0, 0, 0};
@@ -124,8 +124,8 @@ TEST_F(HelpSession, TheIndexLinksWithTabAndEnterAndWithADoubleClickAndRetourCome
     d.Click(quit.x, quit.y);
     Check([&quit] {
       ExpectPageNow(3);
-      EXPECT_EQ(OpenHelp()->OriginX, HelpLeft);
-      EXPECT_EQ(OpenHelp()->OriginY, HelpTop);
+      EXPECT_EQ(OpenHelp()->OriginX, kHelpLeft);
+      EXPECT_EQ(OpenHelp()->OriginY, kHelpTop);
       EXPECT_EQ(OpenHelp()->Selected, quit.ref);
     });
     d.Click(quit.x, quit.y);

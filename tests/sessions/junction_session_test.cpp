@@ -55,7 +55,7 @@ void TopPassage() {
 TEST_F(JunctionSession, ShiftRightFromTheStartStopsAtTheNextJunction) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
-  d.Key(kbRight, ShiftLeft);
+  d.Key(kbRight, kShiftLeft);
   AfterTheWalk([] {
     const Maze& maze = *TheMaze();
     const int stop = maze.PlayerX;
@@ -75,7 +75,7 @@ TEST_F(JunctionSession, ShiftStopsAtABranchAndAnEndABareArrowTakesOneStep) {
   Check(TopPassage);
   int presents = 0;
   Check([&] { presents = d.Presents(); });
-  d.Key(kbRight, ShiftLeft);
+  d.Key(kbRight, kShiftLeft);
   AfterTheWalk([&] {
     EXPECT_EQ(TheMaze()->PlayerX, 6);  // the way down branches off
     EXPECT_EQ(TheMaze()->PlayerY, 2);
@@ -85,13 +85,13 @@ TEST_F(JunctionSession, ShiftStopsAtABranchAndAnEndABareArrowTakesOneStep) {
   });
   d.Key(kbRight);
   Check([] { EXPECT_EQ(TheMaze()->PlayerX, 7); });
-  d.Key(kbRight, ShiftRight);
+  d.Key(kbRight, kShiftRight);
   AfterTheWalk([] { EXPECT_EQ(TheMaze()->PlayerX, 9); });  // the passage ends
-  d.Key(kbRight, ShiftLeft);
+  d.Key(kbRight, kShiftLeft);
   AfterTheWalk([] { EXPECT_EQ(TheMaze()->PlayerX, 9); });  // a wall ahead: no step
-  d.Key(kbLeft, ShiftLeft);
+  d.Key(kbLeft, kShiftLeft);
   AfterTheWalk([] { EXPECT_EQ(TheMaze()->PlayerX, 6); });
-  d.Key(kbDown, ShiftLeft);
+  d.Key(kbDown, kShiftLeft);
   AfterTheWalk([] {
     EXPECT_EQ(TheMaze()->PlayerX, 6);
     EXPECT_GE(TheMaze()->PlayerY, 3);
@@ -140,7 +140,7 @@ TEST_F(JunctionSession, AnyKeyStopsTheWalk) {
     }
     maze->Draw();
   });
-  d.Key(kbRight, ShiftLeft);
+  d.Key(kbRight, kShiftLeft);
   // Two and a half steps' time later, a key: the walk stops, and the key does nothing else.
   d.Wait(InputRepeatDelay() * 5 / 2);
   d.Key(Plain('x'));
@@ -170,7 +170,7 @@ TEST_F(JunctionSession, TheWalkEndsAtTheExitAndWins) {
     maze->PlayerY = int16_t(y);
     maze->Draw();
   });
-  d.Key(kbRight, ShiftLeft);
+  d.Key(kbRight, kShiftLeft);
   AfterTheWalk([] {
     const Maze& maze = *TheMaze();
     EXPECT_EQ(maze.PlayerX, 2 * maze.MazeWidth + 1);

@@ -97,9 +97,9 @@ class MazeNumberSession : public ProgramDirSession {
     ConfigFileRecord record = ConfigRecord;
     record.MouseRepeat = 200;
     const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-    config_.assign(raw, raw + ConfigFileSize);
+    config_.assign(raw, raw + kConfigFileSize);
     std::ofstream(dir_ / "qzlaby.CFG", std::ios::binary)
-        .write(reinterpret_cast<const char*>(config_.data()), ConfigFileSize);
+        .write(reinterpret_cast<const char*>(config_.data()), kConfigFileSize);
     written_ = fs::last_write_time(dir_ / "qzlaby.CFG");
     // The help file beside the program, wherever the test runs.
     fs::copy_file(BUILD_DIR "/qzlaby.HLP", dir_ / "qzlaby.HLP");

@@ -316,8 +316,8 @@ TEST_F(OptionsSession, TheTrailSurvivesARestartAndTheConfigurationFileIsUntouche
   ConfigFileRecord record = ConfigRecord;
   record.MouseRepeat = 200;
   const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-  const std::vector<uint8_t> config(raw, raw + ConfigFileSize);
-  std::ofstream(ConfigFile(), std::ios::binary).write(reinterpret_cast<const char*>(config.data()), ConfigFileSize);
+  const std::vector<uint8_t> config(raw, raw + kConfigFileSize);
+  std::ofstream(ConfigFile(), std::ios::binary).write(reinterpret_cast<const char*>(config.data()), kConfigFileSize);
   const auto written = fs::last_write_time(ConfigFile());
   const auto run = [&](bool trail_at_start, bool toggle) {
     ResetPlatform();

@@ -120,7 +120,7 @@ class RecordsSession : public ProgramDirSession {
     ConfigFileRecord record = ConfigRecord;
     record.MouseRepeat = 200;
     const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-    config_.assign(raw, raw + ConfigFileSize);
+    config_.assign(raw, raw + kConfigFileSize);
     WriteBytes(ConfigFile(), config_);
     config_written_ = fs::last_write_time(ConfigFile());
   }

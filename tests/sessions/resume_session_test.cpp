@@ -62,9 +62,9 @@ struct Left {
     left.height = maze.MazeHeight;
     left.x = maze.PlayerX;
     left.y = maze.PlayerY;
-    left.trail.resize(size_t(GridColumns) * GridRows);
-    for (int gx = 1; gx <= GridColumns; ++gx)
-      for (int gy = 1; gy <= GridRows; ++gy) left.trail[SquareIndex(gx, gy)] = maze.LeftByPlayer(gx, gy);
+    left.trail.resize(size_t(kGridColumns) * kGridRows);
+    for (int gx = 1; gx <= kGridColumns; ++gx)
+      for (int gy = 1; gy <= kGridRows; ++gy) left.trail[SquareIndex(gx, gy)] = maze.LeftByPlayer(gx, gy);
     left.seconds = maze.Clock.Seconds(::Now());
     left.number = int(maze.Number);
     for (int py = maze.OriginY; py <= maze.OriginY + maze.Height; ++py)
@@ -141,8 +141,8 @@ class ResumeSession : public ProgramDirSession {
     ConfigFileRecord record = ConfigRecord;
     record.MouseRepeat = 170;
     const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-    config_.assign(raw, raw + ConfigFileSize);
-    std::ofstream(ConfigFile(), std::ios::binary).write(reinterpret_cast<const char*>(config_.data()), ConfigFileSize);
+    config_.assign(raw, raw + kConfigFileSize);
+    std::ofstream(ConfigFile(), std::ios::binary).write(reinterpret_cast<const char*>(config_.data()), kConfigFileSize);
     written_ = fs::last_write_time(ConfigFile());
   }
   void TearDown() override {
@@ -355,7 +355,7 @@ TEST_F(ResumeSession, TheCloseButtonKeepsTheMazeAndOverTheOfferLeavesItAlone) {
   });
   EXPECT_EQ(Run(), 0);
   const std::vector<uint8_t> kept = ReadBytes(Kept());
-  ASSERT_EQ(kept.size(), SavedGameSize);
+  ASSERT_EQ(kept.size(), kSavedGameSize);
   ResetPlatform();
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
@@ -459,7 +459,7 @@ TEST_F(ResumeSession, AKeptGameThatCannotBeReadIsForgottenWithALineAndTheGamePla
       {"random",
        [](const fs::path& kept, const fs::path&) {
          std::mt19937 random(11);
-         std::vector<uint8_t> bytes(SavedGameSize);
+         std::vector<uint8_t> bytes(kSavedGameSize);
          for (uint8_t& byte : bytes) byte = uint8_t(random());
          Plant(kept, bytes);
        },
@@ -468,7 +468,7 @@ TEST_F(ResumeSession, AKeptGameThatCannotBeReadIsForgottenWithALineAndTheGamePla
        [](const fs::path& kept, const fs::path&) {
          std::mt19937 random(12);
          std::vector<uint8_t> bytes = Bytes(AGoodGame());
-         for (size_t i = SavedGameHeader; i < bytes.size(); ++i) bytes[i] = uint8_t(random());
+         for (size_t i = kSavedGameHeader; i < bytes.size(); ++i) bytes[i] = uint8_t(random());
          Plant(kept, bytes);
        },
        grid_why.c_str(), false},
@@ -515,7 +515,7 @@ TEST_F(ResumeSession, AKeptGameThatCannotBeReadIsForgottenWithALineAndTheGamePla
        "les traces du joueur passent dans un mur", false},
       {"a trail outside the maze", Spoilt([](SavedGame& g) { g.Left[SquareIndex(100, 100)] = true; }),
        grid_why.c_str(), false},
-      {"a day past", Spoilt([](SavedGame& g) { g.Seconds = SecondsPerDay; }), "le temps de jeu est hors limites",
+      {"a day past", Spoilt([](SavedGame& g) { g.Seconds = kSecondsPerDay; }), "le temps de jeu est hors limites",
        false},
       {"a date that is none", Spoilt([](SavedGame& g) { g.Day = 20271301; }),
        "la date du labyrinthe du jour n'existe pas", false},

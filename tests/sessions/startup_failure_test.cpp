@@ -63,15 +63,15 @@ Outcome RunGame(const std::vector<std::string>& extra) {
   return outcome;
 }
 
-const std::string CannotInstall =
+const std::string kCannotInstall =
     "Impossible d'installer le gestionnaire graphique contenu dans BGIDRIV.\a\r\n";
-const std::string CannotInitialise = "Erreur d'initialisation du gestionnaire graphique.\a\r\n";
+const std::string kCannotInitialise = "Erreur d'initialisation du gestionnaire graphique.\a\r\n";
 
 TEST(StartupFailure, UnknownDriverNameInBgidriv) {
   for (const char* value : {"BGIDRIV=EGAVGA", "BGIDRIV=/usr/lib/bgi/EGAVGA.BGI;1", "BGIDRIV=/tmp/"}) {
     const Outcome outcome = RunGame({value});
     EXPECT_EQ(outcome.exit_code, 1) << value;
-    EXPECT_EQ(outcome.output, CannotInstall) << value;
+    EXPECT_EQ(outcome.output, kCannotInstall) << value;
   }
 }
 
@@ -81,7 +81,7 @@ TEST(StartupFailure, NoDisplayToOpen) {
        {std::vector<std::string>{}, std::vector<std::string>{"BGIDRIV=WINDOW;2"}}) {
     const Outcome outcome = RunGame(extra);
     EXPECT_EQ(outcome.exit_code, 1) << (extra.empty() ? "no BGIDRIV" : extra[0]);
-    EXPECT_EQ(outcome.output, CannotInitialise) << (extra.empty() ? "no BGIDRIV" : extra[0]);
+    EXPECT_EQ(outcome.output, kCannotInitialise) << (extra.empty() ? "no BGIDRIV" : extra[0]);
   }
 }
 
@@ -100,7 +100,7 @@ TEST(StartupFailure, TheHeadlessDisplayWithoutAScript) {
 TEST(StartupFailure, ModeTheDriverDoesNotHave) {
   const Outcome outcome = RunGame({"BGIDRIV=HEADLESS;9"});
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.output, CannotInitialise);
+  EXPECT_EQ(outcome.output, kCannotInitialise);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ std::vector<Field> Fields() {
       {"ReliefOutside", 15, 1, [&](uint16_t v) { s.ReliefOutside = uint8_t(v); }, [&] { return s.ReliefOutside; }, 0,
        0},
       {"BorderWidth", 16, 2, [&](uint16_t v) { s.BorderWidth = v; }, [&] { return s.BorderWidth; }, 0x0305, 0x0305},
-      {"PrinterType", 18, 2, [](uint16_t v) { PrinterSettings.Description = &PrinterDescriptions[v]; },
+      {"PrinterType", 18, 2, [](uint16_t v) { PrinterSettings.Description = &kPrinterDescriptions[v]; },
        [] { return PrinterSettings.Description->TypeNumber; }, 5, 5},
       {"LinesPerPage", 25, 1, [](uint16_t v) { PrinterSettings.LinesPerPage = v; },
        [] { return PrinterSettings.LinesPerPage; }, 200, 200},
@@ -205,9 +205,9 @@ TEST_F(SettingsTest, OddValuesInAFortyByteFile) {
       {"cursor 0xFF02 is the hand", [](ConfigFileRecord& r) { r.MouseCursor = 0xFF02; },
        [] { EXPECT_EQ(Settings.MouseCursor, 2); }},
       {"printer type 7 keeps the description", [](ConfigFileRecord& r) { r.PrinterType = 7; },
-       [] { EXPECT_EQ(PrinterSettings.Description, &PrinterDescriptions[3]); }},
+       [] { EXPECT_EQ(PrinterSettings.Description, &kPrinterDescriptions[3]); }},
       {"printer type 5", [](ConfigFileRecord& r) { r.PrinterType = 5; },
-       [] { EXPECT_EQ(PrinterSettings.Description, &PrinterDescriptions[5]); }},
+       [] { EXPECT_EQ(PrinterSettings.Description, &kPrinterDescriptions[5]); }},
       {"delay 99 minutes", [](ConfigFileRecord& r) { r.SaverDelay = 99; },
        [] { EXPECT_EQ(Settings.SaverDelay, 5940); }},
       {"delay 1092 minutes still fits", [](ConfigFileRecord& r) { r.SaverDelay = 1092; },
@@ -242,7 +242,7 @@ TEST_F(SettingsTest, OddValuesInAFortyByteFile) {
     WriteBytes(program.ConfigFile(), Bytes(reinterpret_cast<uint8_t*>(&record),
                                            reinterpret_cast<uint8_t*>(&record) + sizeof record));
     ResetSettings();
-    PrinterSettings.Description = &PrinterDescriptions[3];
+    PrinterSettings.Description = &kPrinterDescriptions[3];
     LoadConfig();
     c.Expect();
     EXPECT_EQ(std::memcmp(&ConfigRecord, &record, sizeof record), 0) << "the record holds the file";
@@ -335,7 +335,7 @@ TEST_F(SettingsTest, RandomFortyByteFilesLoadAndDraw) {
     EXPECT_LE(Settings.MouseCursor, 2);
     EXPECT_EQ(Settings.SaverDelay, std::min(uint32_t{r.SaverDelay} * 60, 65535u));
     EXPECT_LE(std::strlen(PrinterSettings.Port), 4u);
-    EXPECT_LT(PrinterSettings.Description->TypeNumber, PrinterTypeCount);
+    EXPECT_LT(PrinterSettings.Description->TypeNumber, kPrinterTypeCount);
     auto* window = new Window(100, 100, 300, 200, "Essai", 11, 0);
     window->Insert(new StaticText(10, 10, 10, 1, "Texte", 0));
     window->Draw();
@@ -529,7 +529,7 @@ TEST_F(FailedSaveTest, AWriteProtectedDirectory) {
 }
 
 TEST_F(FailedSaveTest, AProgramPathTooLongForANameShowsTheBox) {
-  SaveOverOldFile([] { SetProgramPath(LongPath("", MaxPathLength - 3, false) + "/qzlaby"); });
+  SaveOverOldFile([] { SetProgramPath(LongPath("", kMaxPathLength - 3, false) + "/qzlaby"); });
   EXPECT_EQ(title_, "Erreur");
   EXPECT_EQ(Settings.WindowColor, 5);
   EXPECT_EQ(ReadBytes(program.ConfigFile()), old_);
@@ -541,7 +541,7 @@ struct NameCase {
 };
 
 TEST(ConfigFileName, ExtensionReplacedOrAppended) {
-  const std::string long_dir = LongPath("", MaxPathLength - 7, false);
+  const std::string long_dir = LongPath("", kMaxPathLength - 7, false);
   const NameCase cases[] = {
       {"/opt/jeux/qzlaby", "/opt/jeux/qzlaby.CFG"},
       {"/opt/jeux/QZLABY.EXE", "/opt/jeux/QZLABY.CFG"},

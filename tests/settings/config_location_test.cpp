@@ -71,7 +71,7 @@ struct EnvCase {
 TEST_F(ConfigLocationTest, TheUsersDirectoryFollowsXdgConfigHomeThenHome) {
   ReadOnlyProgramDirectory();
   // With "/.config/qzlaby/qzlaby.CFG" it passes the system's limit by one.
-  const std::string long_home = LongPath("", MaxPathLength - 25, false);
+  const std::string long_home = LongPath("", kMaxPathLength - 25, false);
   const EnvCase cases[] = {
       {"XDG set", "/srv/conf", "/home/anne", "/srv/conf/qzlaby/qzlaby.CFG"},
       {"XDG with a final slash", "/srv/conf/", "/home/anne", "/srv/conf/qzlaby/qzlaby.CFG"},

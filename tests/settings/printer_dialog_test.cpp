@@ -92,7 +92,7 @@ TEST_F(PrinterDialogTest, OpensOnTheRecordAndOkWritesTheSameBytesBack) {
   Display().Key(kbEnter);
   EXPECT_EQ(ExecView(new PrinterDialog(0), nullptr), cmdOk);
   EXPECT_EQ(PrinterBytes(), before);
-  EXPECT_EQ(PrinterSettings.Description, &PrinterDescriptions[5]) << "the type is live at once";
+  EXPECT_EQ(PrinterSettings.Description, &kPrinterDescriptions[5]) << "the type is live at once";
   EXPECT_STREQ(PrinterSettings.Port, "PRN") << "the port waits for the next save";
 }
 
@@ -118,7 +118,7 @@ TEST_F(PrinterDialogTest, ChoicesGoIntoTheRecord) {
   EXPECT_EQ(ConfigRecord.PrinterType, 2);
   EXPECT_EQ(Bytes(ConfigRecord.Port, ConfigRecord.Port + 5), (Bytes{4, 'C', 'O', 'M', '1'}));
   EXPECT_EQ(ConfigRecord.TabWidth, 4);
-  EXPECT_EQ(PrinterSettings.Description, &PrinterDescriptions[2]);
+  EXPECT_EQ(PrinterSettings.Description, &kPrinterDescriptions[2]);
 }
 
 TEST_F(PrinterDialogTest, CancelLeavesTheRecord) {

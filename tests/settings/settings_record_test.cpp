@@ -91,29 +91,29 @@ TEST_F(SettingsRecordTest, EveryFieldStartsAtItsDefault) {
   std::memset(static_cast<void*>(&Settings), 0x5A, sizeof Settings);
   std::memset(static_cast<void*>(&StorageUse), 0x5A, sizeof StorageUse);
   PrinterSettings.LinesPerPage = PrinterSettings.TabWidth = 999;
-  PrinterSettings.Description = &PrinterDescriptions[4];
+  PrinterSettings.Description = &kPrinterDescriptions[4];
   ResetSettings();
   for (const Default& d : defaults) EXPECT_EQ(d.Live(), d.Expected) << d.Name;
   for (uint8_t byte : Settings.SolidPattern) EXPECT_EQ(byte, 0xFF);
 }
 
 TEST_F(SettingsRecordTest, ThePrinterStartsAsAsciiOnPrn) {
-  EXPECT_EQ(PrinterSettings.Description, &PrinterDescriptions[0]);
-  EXPECT_STREQ(PrinterTypeNames[PrinterSettings.Description->TypeNumber], "Ascii");
+  EXPECT_EQ(PrinterSettings.Description, &kPrinterDescriptions[0]);
+  EXPECT_STREQ(kPrinterTypeNames[PrinterSettings.Description->TypeNumber], "Ascii");
   EXPECT_STREQ(PrinterSettings.Port, "PRN");
 }
 
 TEST_F(SettingsRecordTest, PrinterTypesAndPortsInTheirOrder) {
   const char* const types[] = {"Ascii", "Epson", "HP", "IBM", "Laser Ibm", "PostScript"};
-  for (int i = 0; i < PrinterTypeCount; ++i) {
-    EXPECT_STREQ(PrinterTypeNames[i], types[i]);
-    EXPECT_LE(std::strlen(PrinterTypeNames[i]), 10u);
-    EXPECT_EQ(PrinterDescriptions[i].TypeNumber, i);
+  for (int i = 0; i < kPrinterTypeCount; ++i) {
+    EXPECT_STREQ(kPrinterTypeNames[i], types[i]);
+    EXPECT_LE(std::strlen(kPrinterTypeNames[i]), 10u);
+    EXPECT_EQ(kPrinterDescriptions[i].TypeNumber, i);
   }
   const char* const ports[] = {"PRN", "LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2", "COM3", "COM4"};
-  for (int i = 0; i < PortCount; ++i) {
-    EXPECT_STREQ(PortNames[i], ports[i]);
-    EXPECT_LE(std::strlen(PortNames[i]), 4u);
+  for (int i = 0; i < kPortCount; ++i) {
+    EXPECT_STREQ(kPortNames[i], ports[i]);
+    EXPECT_LE(std::strlen(kPortNames[i]), 4u);
   }
 }
 
@@ -130,8 +130,8 @@ TEST_F(SettingsRecordTest, TheFiveColoursAsOneValue) {
 
 TEST_F(SettingsRecordTest, CursorShapesByIndex) {
   const char* const names[] = {"Flèche", "Stylo", "Main"};
-  for (int i = 0; i < CursorShapeCount; ++i) {
-    EXPECT_STREQ(CursorShapeNames[i], names[i]);
+  for (int i = 0; i < kCursorShapeNameCount; ++i) {
+    EXPECT_STREQ(kCursorShapeNames[i], names[i]);
     EXPECT_EQ(CursorShape(i), i);
   }
   for (const int index : {-1, 3, 5, 255, 0x0101}) EXPECT_EQ(CursorShape(index), 0) << index;
@@ -156,7 +156,7 @@ TEST_F(SettingsTest, EachPersistentValueComesBackWholeAfterARestart) {
       {"inner relief", 14, {0xFF}, [&] { s.ReliefInside = 0xFF; }, [&] { return s.ReliefInside; }, 0xFF},
       {"outer relief", 15, {0x80}, [&] { s.ReliefOutside = 0x80; }, [&] { return s.ReliefOutside; }, 0x80},
       {"border width", 16, {0xFF, 0xFF}, [&] { s.BorderWidth = 0xFFFF; }, [&] { return s.BorderWidth; }, 0xFFFF},
-      {"PostScript", 18, {5, 0}, [] { PrinterSettings.Description = &PrinterDescriptions[5]; },
+      {"PostScript", 18, {5, 0}, [] { PrinterSettings.Description = &kPrinterDescriptions[5]; },
        [] { return PrinterSettings.Description->TypeNumber; }, 5},
       {"port COM4", 20, {4, 'C', 'O', 'M', '4'}, [] { std::strcpy(PrinterSettings.Port, "COM4"); },
        [] { return std::strcmp(PrinterSettings.Port, "COM4"); }, 0},

@@ -83,7 +83,7 @@ TEST_F(EmsStorageTest, AReusedHandleIsMappedAgain) {
 }
 
 TEST_F(EmsStorageTest, CreationFailures) {
-  constexpr int16_t anyStatus = 0x100;
+  constexpr int16_t kAnyStatus = 0x100;
   struct Case {
     const char* what;
     uint8_t use_ems;
@@ -95,7 +95,7 @@ TEST_F(EmsStorageTest, CreationFailures) {
       {"not allowed", 0, {}, 100, 0},
       {"allowed only as 1", 2, {}, 100, 0},
       {"no driver", 1, {.present = false}, 100, -1},
-      {"too few pages", 1, {.total_pages = 4}, 5 * 16384, anyStatus},
+      {"too few pages", 1, {.total_pages = 4}, 5 * 16384, kAnyStatus},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,7 +103,7 @@ TEST_F(EmsStorageTest, CreationFailures) {
     StorageUse.UseEms = c.use_ems;
     EmsStorage storage(c.least, c.least);
     EXPECT_EQ(storage.Status, errInit);
-    if (c.info == anyStatus) {
+    if (c.info == kAnyStatus) {
       EXPECT_NE(storage.ErrorInfo, 0);
     } else if (c.info != 0) {
       EXPECT_EQ(storage.ErrorInfo, c.info);

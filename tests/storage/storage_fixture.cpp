@@ -17,7 +17,7 @@ void StorageTest::SetUp() {
   UseVirtualClock();
   ConfigureEms(EmsConfig{});
   ConfigureXms(XmsConfig{});
-  SetHeapSize(DefaultHeapSize);
+  SetHeapSize(kDefaultHeapSize);
   ResetSettings();
   scratch_.emplace("storage-test");
   ASSERT_FALSE(scratch_->path().empty());
@@ -43,15 +43,15 @@ std::vector<std::string> StorageTest::Files() const {
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::File:
+    case Kind::kFile:
       return "File";
-    case Kind::TempFile:
+    case Kind::kTempFile:
       return "TempFile";
-    case Kind::Heap:
+    case Kind::kHeap:
       return "Heap";
-    case Kind::Ems:
+    case Kind::kEms:
       return "Ems";
-    case Kind::Xms:
+    case Kind::kXms:
       return "Xms";
   }
   return "?";
@@ -59,15 +59,15 @@ const char* KindName(Kind kind) {
 
 Storage* MakeStorage(Kind kind, int32_t size, const std::string& dir) {
   switch (kind) {
-    case Kind::File:
+    case Kind::kFile:
       return new FileStorage(dir + "/stream.bin", dosCreate, 0);
-    case Kind::TempFile:
+    case Kind::kTempFile:
       return new TempFileStorage();
-    case Kind::Heap:
+    case Kind::kHeap:
       return new HeapStorage(size);
-    case Kind::Ems:
+    case Kind::kEms:
       return new EmsStorage(size, size);
-    case Kind::Xms:
+    case Kind::kXms:
       return new XmsStorage(static_cast<uint16_t>(size / 1024 + 1), 1);
   }
   return nullptr;

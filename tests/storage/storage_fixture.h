@@ -34,7 +34,7 @@ class StorageTest : public ::testing::Test {
 };
 
 // The kinds a caller can make directly.
-enum class Kind { File, TempFile, Heap, Ems, Xms };
+enum class Kind { kFile, kTempFile, kHeap, kEms, kXms };
 const char* KindName(Kind kind);
 // A storage of the kind able to hold size bytes (a file kind in dir).
 Storage* MakeStorage(Kind kind, int32_t size, const std::string& dir);

@@ -25,12 +25,12 @@ class StorageKindTest : public StorageTest, public testing::WithParamInterface<K
 
 std::string Name(const testing::TestParamInfo<Kind>& info) { return KindName(info.param); }
 
-const Kind allKinds[] = {Kind::File, Kind::TempFile, Kind::Heap, Kind::Ems, Kind::Xms};
+const Kind kAllKinds[] = {Kind::kFile, Kind::kTempFile, Kind::kHeap, Kind::kEms, Kind::kXms};
 
 TEST_P(StorageKindTest, AnImageRoundTripsInRows) {
   constexpr size_t kRow = 326;
   // The heap kind holds at most 65519 bytes; the others take 150 KB.
-  const size_t rows = GetParam() == Kind::Heap ? HeapStorageLimit / kRow : 150 * 1024 / kRow + 1;
+  const size_t rows = GetParam() == Kind::kHeap ? kHeapStorageLimit / kRow : 150 * 1024 / kRow + 1;
   const auto image = PseudoRandomBytes(rows * kRow, 1234);
   Storage& storage = Make(static_cast<int32_t>(image.size()));
   for (size_t r = 0; r < rows; ++r) storage.Write(image.data() + r * kRow, kRow);
@@ -88,7 +88,7 @@ TEST_P(StorageKindTest, AnErrorIsStickyUntilCountLines) {
   storage.Read(out, 8);  // passes the end
   EXPECT_EQ(storage.Status, errRead);
   EXPECT_EQ(storage.ErrorInfo, 0);
-  const bool zeroes = GetParam() != Kind::Heap;  // the heap kind leaves the buffer alone
+  const bool zeroes = GetParam() != Kind::kHeap;  // the heap kind leaves the buffer alone
   for (uint8_t byte : out) EXPECT_EQ(byte, zeroes ? 0 : 0xEE);
 
   storage.Seek(0);
@@ -107,6 +107,6 @@ TEST_P(StorageKindTest, AnErrorIsStickyUntilCountLines) {
   EXPECT_EQ(std::string(text, 10), "0123456789");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, StorageKindTest, testing::ValuesIn(allKinds), Name);
+INSTANTIATE_TEST_SUITE_P(AllKinds, StorageKindTest, testing::ValuesIn(kAllKinds), Name);
 
 }  // namespace

@@ -104,19 +104,19 @@ TEST_F(TempFileStorageTest, TwoFilesInTheSameTickGetTwoNames) {
 
 TEST_F(TempFileStorageTest, EndlessClashesFailAndDeleteNothing) {
   const uint32_t ticks = BiosTickCount();
-  for (int i = 0; i < TempFileAttempts; ++i) std::ofstream(TempFileName(ticks + i)) << i;
+  for (int i = 0; i < kTempFileAttempts; ++i) std::ofstream(TempFileName(ticks + i)) << i;
   auto* storage = new TempFileStorage();
   EXPECT_EQ(storage->Status, errInit);
   EXPECT_EQ(storage->ErrorInfo, dosFileExists);
   EXPECT_EQ(storage->Handle, -1);
   EXPECT_TRUE(storage->Name.empty());
   storage->Done(true);
-  EXPECT_EQ(Files().size(), static_cast<size_t>(TempFileAttempts));
+  EXPECT_EQ(Files().size(), static_cast<size_t>(kTempFileAttempts));
 }
 
 TEST_F(TempFileStorageTest, LongNamesServeAndImpossibleOnesFailCleanly) {
   // A 200-character directory, and one that the name fills to the system's limit.
-  for (const size_t length : {size_t{200}, MaxPathLength - 13}) {
+  for (const size_t length : {size_t{200}, kMaxPathLength - 13}) {
     SCOPED_TRACE(length);
     const std::string dir = LongPath(PathOf("long"), length);
     SetEnv("TEMP", dir);
@@ -140,7 +140,7 @@ TEST_F(TempFileStorageTest, LongNamesServeAndImpossibleOnesFailCleanly) {
   }
 
   for (const std::string& hostile :
-       {std::string(MaxPathLength, '/'), PathOf("missing/") + std::string(200, 'x'), PathOf("no/such/dir"),
+       {std::string(kMaxPathLength, '/'), PathOf("missing/") + std::string(200, 'x'), PathOf("no/such/dir"),
         std::string("/proc/self/status")}) {
     SCOPED_TRACE(hostile.substr(0, 40));
     SetEnv("TEMP", hostile);
@@ -154,9 +154,9 @@ TEST_F(TempFileStorageTest, LongNamesServeAndImpossibleOnesFailCleanly) {
 TEST_F(TempFileStorageTest, ATempTooLongForTheWholeNameMakesNoFileAnywhere) {
   // No cut: one would end inside TEMP (a file beside it) or inside the letters.
   const std::string base = PathOf("e");
-  for (const size_t length : {MaxPathLength - 12, MaxPathLength - 4, MaxPathLength + 6}) {
+  for (const size_t length : {kMaxPathLength - 12, kMaxPathLength - 4, kMaxPathLength + 6}) {
     SCOPED_TRACE(length);
-    const std::string dir = LongPath(base, length, length < MaxPathLength);
+    const std::string dir = LongPath(base, length, length < kMaxPathLength);
     SetEnv("TEMP", dir);
     {
       TempFileStorage storage;
@@ -168,7 +168,7 @@ TEST_F(TempFileStorageTest, ATempTooLongForTheWholeNameMakesNoFileAnywhere) {
     for (const auto& entry : fs::recursive_directory_iterator(Dir())) {
       EXPECT_TRUE(entry.is_directory()) << entry.path();
     }
-    if (length < MaxPathLength) {
+    if (length < kMaxPathLength) {
       EXPECT_TRUE(fs::is_empty(dir));
     }
     fs::remove_all(base);

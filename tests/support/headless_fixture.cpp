@@ -76,7 +76,7 @@ void ResetPlatform() {
   ResetMouseDriver();
   SetRandomHook(nullptr);
   SetRandSeed(1);
-  SetHeapSize(DefaultHeapSize);
+  SetHeapSize(kDefaultHeapSize);
   ConfigureEms(EmsConfig{});
   ConfigureXms(XmsConfig{});
   EnableSpeakerAudio(false);

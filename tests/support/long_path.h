@@ -5,7 +5,7 @@
 #include <string>
 
 // base followed by "/" and names of 'd' up to length characters in all; made on
-// disk when make is set (the system makes none longer than MaxPathLength). base
+// disk when make is set (the system makes none longer than kMaxPathLength). base
 // must be shorter than length by two at least.
 inline std::string LongPath(const std::string& base, size_t length, bool make = true) {
   std::string path = base;

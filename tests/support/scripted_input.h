@@ -47,7 +47,7 @@ class HeadlessDisplay : public HeadlessInputSource {
   // has taken the previous input (the keyboard buffer and the mouse are idle)
   // and its due time on the virtual clock has come.
   void Key(uint16_t bios_code);
-  // A key with modifiers held: the BIOS shift flags it comes with (ShiftLeft...).
+  // A key with modifiers held: the BIOS shift flags it comes with (kShiftLeft...).
   void Key(uint16_t bios_code, uint8_t shift_flags);
   void Keys(std::initializer_list<uint16_t> codes);
   // Types plain text (code page 437 bytes) as the keys a PC would report.

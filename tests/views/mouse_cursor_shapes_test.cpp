@@ -98,7 +98,7 @@ TEST_F(CursorShapes, EachShapeShowsItsMasksAtItsHotSpot) {
          EXPECT_EQ(d.bottom, 8);
        }},
   };
-  const uint32_t background = Palette[kBackground];
+  const uint32_t background = kPalette[kBackground];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const MouseCursorShape& shape = MouseCursorShapes[c.index];

@@ -37,7 +37,7 @@ std::vector<uint8_t> ReadPicture(const std::string& path, int& width, int& heigh
   std::vector<uint8_t> picture(rgb.size(), kNotAColour);
   for (size_t i = 0; i < picture.size(); ++i)
     for (uint8_t c = 0; c < 16; ++c)
-      if (Palette[c] == rgb[i]) picture[i] = c;
+      if (kPalette[c] == rgb[i]) picture[i] = c;
   return picture;
 }
 
@@ -67,8 +67,8 @@ std::string WriteDifference(const std::vector<uint8_t>& shown, const std::vector
   const std::string difference = SnapshotPath("dialog-difference.png");
   std::vector<uint32_t> rgb(shown.size()), diff(shown.size());
   for (size_t i = 0; i < shown.size(); ++i) {
-    rgb[i] = Palette[shown[i] & 15];
-    diff[i] = shown[i] != stored[i] ? 0xFF00FF : (Palette[stored[i] & 15] >> 2) & 0x3F3F3F;
+    rgb[i] = kPalette[shown[i] & 15];
+    diff[i] = shown[i] != stored[i] ? 0xFF00FF : (kPalette[stored[i] & 15] >> 2) & 0x3F3F3F;
   }
   WritePng(actual, rgb.data(), width, height);
   WritePng(difference, diff.data(), width, height);

@@ -208,7 +208,7 @@ TEST_F(ScreenCopyTest, AnExhaustedHeapOnTheWayBackIsARepaint) {
   drawn->Done(true);
   drawn = nullptr;
   // With the heap back the same window puts back what it covered.
-  SetHeapSize(DefaultHeapSize);
+  SetHeapSize(kDefaultHeapSize);
   PaintPattern();
   drawn = NewScreenWideWindow();
   drawn->Draw();

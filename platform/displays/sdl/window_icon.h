@@ -4,10 +4,10 @@
 
 struct SDL_Window;
 
-constexpr int AppIconSide = 32;
-// Palette indices row after row; AppIconTransparent where the desktop shows through.
-constexpr uint8_t AppIconTransparent = 255;
-extern const uint8_t AppIconPixels[AppIconSide * AppIconSide];
+constexpr int kAppIconSide = 32;
+// kPalette indices row after row; kAppIconTransparent where the desktop shows through.
+constexpr uint8_t kAppIconTransparent = 255;
+extern const uint8_t kAppIconPixels[kAppIconSide * kAppIconSide];
 
 // The picture as 0xAARRGGBB pixels, row after row.
 void AppIconArgb(uint32_t* argb);

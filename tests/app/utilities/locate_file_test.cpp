@@ -93,6 +93,6 @@ TEST_F(LocateFileTest, ALongProgramDirectoryIsSearchedAndOneBeyondTheLimitIsNot)
   const std::string in_cwd = Put("cwd", "icons.qzi");
   EXPECT_EQ(LocateFile("icons.qzi"), beside) << "the program's directory comes first";
   // A directory whose file's path the system would refuse: the search goes on.
-  SetProgramPath(LongPath(root_.string(), MaxPathLength - 5, false) + "/qzlaby");
+  SetProgramPath(LongPath(root_.string(), kMaxPathLength - 5, false) + "/qzlaby");
   EXPECT_EQ(LocateFile("icons.qzi"), in_cwd);
 }

@@ -16,7 +16,7 @@
 
 // The game's 16 colours as 0xRRGGBB (the platform's screen header, whose Screen
 // is not Xlib's, stays out of this file).
-extern const uint32_t Palette[16];
+extern const uint32_t kPalette[16];
 
 namespace {
 
@@ -230,7 +230,7 @@ TEST(RealWindowDepth, A30BitScreenShowsTheGame) {
   ASSERT_EQ(deep.height, 480);
   ASSERT_EQ(usual.width, 640);
   ASSERT_EQ(usual.height, 480);
-  const std::set<uint32_t> palette(std::begin(Palette), std::end(Palette));
+  const std::set<uint32_t> palette(std::begin(kPalette), std::end(kPalette));
   std::set<uint32_t> seen;
   int outside = 0, different = 0;
   for (int y = 0; y < deep.height; ++y) {
