@@ -11,17 +11,9 @@ set -u
 game="$1"
 pixel_tool="$2"
 print_tool="$3"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=tests/support/x_server.sh
 . "$(dirname "$0")/../support/x_server.sh"
+start_work
 
 start_server
 export DISPLAY=":$number"

@@ -30,3 +30,18 @@ start_server() {
   read -r -t 30 number <"$work/display" || number=""
   [ -n "$number" ] || fail "Xvfb did not start"
 }
+
+# For a script that runs the game on one server of its own: sets work (a new
+# scratch folder), xvfb_pid and game_pid; when the script ends the game and
+# the server are stopped and the folder goes.
+start_work() {
+  work="$(mktemp -d)"
+  xvfb_pid=""
+  game_pid=""
+  trap stop_work EXIT
+}
+stop_work() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
