@@ -93,28 +93,19 @@ class MazeNumberSession : public ProgramDirSession {
   void SetUp() override {
     ProgramDirSession::SetUp();
     // A configuration file of the player's own, which no run may change.
-    CaptureConfig();
-    ConfigFileRecord record = ConfigRecord;
-    record.MouseRepeat = 200;
-    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-    config_.assign(raw, raw + kConfigFileSize);
-    std::ofstream(dir_ / "qzlaby.CFG", std::ios::binary)
-        .write(reinterpret_cast<const char*>(config_.data()), kConfigFileSize);
-    written_ = fs::last_write_time(dir_ / "qzlaby.CFG");
+    config_.emplace(dir_ / "qzlaby.CFG", 200);
     // The help file beside the program, wherever the test runs.
     fs::copy_file(BUILD_DIR "/qzlaby.HLP", dir_ / "qzlaby.HLP");
   }
   void TearDown() override {
     SetStartMaze(StartMaze{});
-    EXPECT_EQ(ReadBytes(dir_ / "qzlaby.CFG"), config_);
-    EXPECT_EQ(fs::last_write_time(dir_ / "qzlaby.CFG"), written_);
+    config_->ExpectUntouched();
     ProgramDirSession::TearDown();
   }
   void OpenNumberDialog() { Display().Keys({Alt('O'), Plain('n')}); }
   void Quit() { Display().Keys({kbAltX, Plain('o')}); }
 
-  std::vector<uint8_t> config_;
-  fs::file_time_type written_;
+  std::optional<PlayerConfig> config_;
 };
 
 // The dialog shows the maze's size and number; OK plays the maze typed, from

@@ -312,13 +312,7 @@ TEST_F(OptionsSession, TheSolutionStaysWhereThePlayerWalksItWithTheTrailOn) {
 // The trail's setting survives a restart in its own file, and the 40-byte
 // configuration file stays byte for byte what it was.
 TEST_F(OptionsSession, TheTrailSurvivesARestartAndTheConfigurationFileIsUntouched) {
-  CaptureConfig();
-  ConfigFileRecord record = ConfigRecord;
-  record.MouseRepeat = 200;
-  const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-  const std::vector<uint8_t> config(raw, raw + kConfigFileSize);
-  std::ofstream(ConfigFile(), std::ios::binary).write(reinterpret_cast<const char*>(config.data()), kConfigFileSize);
-  const auto written = fs::last_write_time(ConfigFile());
+  const PlayerConfig config(ConfigFile(), 200);
   const auto run = [&](bool trail_at_start, bool toggle) {
     ResetPlatform();
     HeadlessDisplay& d = Display();
@@ -338,8 +332,7 @@ TEST_F(OptionsSession, TheTrailSurvivesARestartAndTheConfigurationFileIsUntouche
   run(true, true);
   EXPECT_EQ(ReadBytes(OptionsFile()), (std::vector<uint8_t>{'Q', 'X', 1, 0}));
   run(false, false);
-  EXPECT_EQ(ReadBytes(ConfigFile()), config);
-  EXPECT_EQ(fs::last_write_time(ConfigFile()), written);
+  config.ExpectUntouched();
   // Only the two files: no new file of a save left behind.
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());

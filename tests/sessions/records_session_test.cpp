@@ -116,17 +116,10 @@ class RecordsSession : public ProgramDirSession {
     ProgramDirSession::SetUp();
     moment_seconds = 1'800'000'000;
     RecordClock = TestMoment;
-    CaptureConfig();
-    ConfigFileRecord record = ConfigRecord;
-    record.MouseRepeat = 200;
-    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-    config_.assign(raw, raw + kConfigFileSize);
-    WriteBytes(ConfigFile(), config_);
-    config_written_ = fs::last_write_time(ConfigFile());
+    config_.emplace(ConfigFile(), 200);
   }
   void TearDown() override {
-    EXPECT_EQ(ReadBytes(ConfigFile()), config_);
-    EXPECT_EQ(fs::last_write_time(ConfigFile()), config_written_);
+    config_->ExpectUntouched();
     RecordClock = kept_clock_;
     ProgramDirSession::TearDown();
   }
@@ -145,10 +138,9 @@ class RecordsSession : public ProgramDirSession {
     return record != nullptr ? record->Seconds : 0;
   }
   void Quit() { Display().Keys({kbAltX, Plain('o')}); }
-  std::vector<uint8_t> config_;
+  std::optional<PlayerConfig> config_;
 
  private:
-  fs::file_time_type config_written_;
   RecordMoment (*kept_clock_)() = RecordClock;
 };
 

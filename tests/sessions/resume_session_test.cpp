@@ -137,17 +137,10 @@ class ResumeSession : public ProgramDirSession {
     ProgramDirSession::SetUp();
     keep_game_ = true;
     // A configuration of the player's own, which nothing here may touch.
-    CaptureConfig();
-    ConfigFileRecord record = ConfigRecord;
-    record.MouseRepeat = 170;
-    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
-    config_.assign(raw, raw + kConfigFileSize);
-    std::ofstream(ConfigFile(), std::ios::binary).write(reinterpret_cast<const char*>(config_.data()), kConfigFileSize);
-    written_ = fs::last_write_time(ConfigFile());
+    config_.emplace(ConfigFile(), 170);
   }
   void TearDown() override {
-    EXPECT_EQ(ReadBytes(ConfigFile()), config_);
-    EXPECT_EQ(fs::last_write_time(ConfigFile()), written_);
+    config_->ExpectUntouched();
     ProgramDirSession::TearDown();
   }
   fs::path ConfigFile() const { return dir_ / "qzlaby.CFG"; }
@@ -232,8 +225,7 @@ class ResumeSession : public ProgramDirSession {
     d.Call([&left] { EXPECT_GE(TheMaze()->Clock.Seconds(Now()), left.seconds + 10); });
   }
 
-  std::vector<uint8_t> config_;
-  fs::file_time_type written_;
+  std::optional<PlayerConfig> config_;
 };
 
 TEST_F(ResumeSession, AltXAndOuiKeepTheMazeAndOuiPutsItBackOnTheNextStart) {

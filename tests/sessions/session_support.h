@@ -35,6 +35,7 @@
 #include "platform/pc/runtime.h"
 #include "platform/displays/key_translation.h"
 #include "platform/graphics/screen.h"
+#include "settings/config_file.h"
 #include "storage/file_storage.h"
 #include "support/way_out_keys.h"
 #include "views/event.h"
@@ -203,6 +204,31 @@ class ProgramDirSession : public HeadlessSession {
 
  private:
   std::optional<ScopedEnv> temp_env_;
+};
+
+// A configuration file of the player's own beside the program (the defaults
+// with another mouse repeat), which nothing the test does may touch.
+class PlayerConfig {
+ public:
+  PlayerConfig(const std::filesystem::path& file, uint16_t mouse_repeat) : file_(file) {
+    CaptureConfig();
+    ConfigFileRecord record = ConfigRecord;
+    record.MouseRepeat = mouse_repeat;
+    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
+    bytes_.assign(raw, raw + kConfigFileSize);
+    std::ofstream(file_, std::ios::binary).write(reinterpret_cast<const char*>(bytes_.data()), kConfigFileSize);
+    written_ = std::filesystem::last_write_time(file_);
+  }
+  // Byte for byte and to its modification time what it was.
+  void ExpectUntouched() const {
+    EXPECT_EQ(ReadBytes(file_), bytes_);
+    EXPECT_EQ(std::filesystem::last_write_time(file_), written_);
+  }
+
+ private:
+  std::filesystem::path file_;
+  std::vector<uint8_t> bytes_;
+  std::filesystem::file_time_type written_;
 };
 
 }  // namespace session
