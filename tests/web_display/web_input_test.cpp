@@ -268,6 +268,13 @@ TEST_F(WebInputTest, OfTwoGamepadsTheLatestWalksAlone) {
   EXPECT_EQ(Waited(), Typed{kLeft}) << "back to the first one, still held";
   Send({Stick(0, 0, 0)});
   EXPECT_EQ(Waited(), Typed{});
+  // The same button on both: let go on the second, still held on the first.
+  Send({PadButton(0, 13, true)});
+  Send({PadButton(1, 13, true), PadButton(1, 13, false)});
+  EXPECT_EQ(Keys(), Typed{kDown});
+  EXPECT_EQ(Waited(), Typed{kDown}) << "the first gamepad still holds it";
+  Send({PadButton(0, 13, false)});
+  EXPECT_EQ(Waited(), Typed{});
 }
 
 // A held swipe walks like a d-pad; a swipe's travel types its arrows at once,
