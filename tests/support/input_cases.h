@@ -11,8 +11,8 @@ namespace input_cases {
 
 constexpr uint16_t kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00;
 
-// A key pressed with the modifiers held and the text the layout gives it
-// (UTF-8, empty for none), and what the BIOS then holds.
+// A key pressed with the modifiers held and the text it types (UTF-8, empty
+// for none; none comes with Ctrl or Alt), and what the BIOS then holds.
 struct KeyCase {
   const char* name;
   int usage;
@@ -20,6 +20,9 @@ struct KeyCase {
   bool shift, ctrl, alt;
   uint16_t key;  // 0: nothing typed
   uint8_t flags;
+  // The text is the key's own character on a layout other than the US one
+  // (the page's key events carry it; the window's offscreen keymap is the US one).
+  bool other_layout = false;
 };
 
 inline constexpr KeyCase kKeyCases[] = {
@@ -27,8 +30,8 @@ inline constexpr KeyCase kKeyCases[] = {
     {"Shift+a", 4, "A", true, false, false, 0x1E41, kShiftLeft},
     {"Ctrl+a", 4, "a", false, true, false, 0x1E01, kShiftCtrl},
     {"Alt+X", 27, "x", false, false, true, 0x2D00, kShiftAlt},
-    {"the key of 2 giving \xC3\xA9", 31, "\xC3\xA9", false, false, false, 0x0382, 0},
-    {"Shift+the key of 2", 31, "2", true, false, false, 0x0332, kShiftLeft},
+    {"the key of 2 giving \xC3\xA9", 31, "\xC3\xA9", false, false, false, 0x0382, 0, true},
+    {"Shift+the key of 2 giving 2", 31, "2", true, false, false, 0x0332, kShiftLeft, true},
     {"Entr\xC3\xA9" "e", 40, "", false, false, false, 0x1C0D, 0},
     {"\xC3\x89" "chap", 41, "", false, false, false, 0x011B, 0},
     {"Tab", 43, "", false, false, false, 0x0F09, 0},
