@@ -11,6 +11,8 @@ namespace page_stand_in {
 // Taken one by one by the display's pump, as web_next_event gives them.
 extern std::deque<WebEvent> events;
 extern int screenshots_offered;
+// The rest the last wait was announced as (0: none).
+extern int last_rest;
 // The area the page gives the picture from now on, in device pixels (the
 // display measures it again at its next resize event).
 void SetArea(int width, int height);

@@ -35,6 +35,7 @@ struct PageCanvas {
 
 std::deque<WebEvent> page_stand_in::events;
 int page_stand_in::screenshots_offered = 0;
+int page_stand_in::last_rest = 0;
 void page_stand_in::SetArea(int width, int height) {
   page.area_w = width;
   page.area_h = height;
@@ -73,7 +74,7 @@ void web_present(const uint32_t* rgba, int width, int height, int x, int y, int 
 }
 // The browser's turn lasts the time asked for: no event comes during it.
 void web_wait(int ms) { AdvanceVirtualClock(static_cast<uint32_t>(ms)); }
-void web_rest(int) {}
+void web_rest(int ms) { page_stand_in::last_rest = ms; }
 void web_status(const char*) {}
 void web_text_entry(int, int, int, int, int) {}
 void web_swipe_area(int, int, int, int, double, double, int) {}

@@ -235,6 +235,26 @@ TEST_F(WebInputTest, TheDpadAndTheStickWalk) {
   EXPECT_EQ(Waited(), Typed{});
 }
 
+// The program's wait ends when a held direction's next step is due, and the
+// page is told it is no rest; let go, the wait lasts what was asked.
+TEST_F(WebInputTest, AHeldDirectionKeepsTheWaitShortAndReleaseEndsIt) {
+  for (const WebEvent& press : {PadButton(0, 12, true), Stick(0, 0, -1000), Walk(0)}) {
+    Send({press});
+    EXPECT_EQ(Keys(), Typed{kUp});
+    const uint64_t before = ClockMilliseconds();
+    display_.WaitForInput(5000);
+    EXPECT_EQ(ClockMilliseconds() - before, 100u) << "the repeat delay";
+    EXPECT_EQ(page_stand_in::last_rest, 0);
+    EXPECT_EQ(Keys(), Typed{kUp});
+    Send({PadButton(0, 12, false), Stick(0, 0, 0), Walk(-1)});
+    const uint64_t released = ClockMilliseconds();
+    display_.WaitForInput(5000);
+    EXPECT_EQ(ClockMilliseconds() - released, 5000u);
+    EXPECT_EQ(page_stand_in::last_rest, 5000);
+    EXPECT_EQ(Keys(), Typed{});
+  }
+}
+
 // A shoulder held makes the d-pad's arrow a Shift one (a run to the next
 // junction), typed once however long it is held.
 TEST_F(WebInputTest, AShoulderWithTheDpadTypesAShiftedArrowOnce) {
