@@ -45,20 +45,30 @@ inline constexpr KeyCase kKeyCases[] = {
 };
 
 // A gamepad button and the key it types once at its press (0: none; a
-// shoulder's BIOS shift flag instead, held for the walking keys).
+// shoulder's BIOS shift flag instead, held for the walking keys), and whether
+// it walks (repeats while held).
 struct PadButtonCase {
   const char* name;
   int sdl;
   int web;
   uint16_t key;
+  bool walks;
   uint8_t shift;
 };
 
 inline constexpr PadButtonCase kPadButtonCases[] = {
-    {"A", 0, 0, 0x1C0D, 0},        {"B", 1, 1, 0x011B, 0},           {"X", 2, 2, 0x0F09, 0},
-    {"Y", 3, 3, 0x3B00, 0},        {"Start", 6, 9, 0x4400, 0},       {"Back", 4, 8, 0x2D00, 0},
-    {"Haut", 11, 12, kUp, 0},      {"Bas", 12, 13, kDown, 0},        {"Gauche", 13, 14, kLeft, 0},
-    {"Droite", 14, 15, kRight, 0}, {"LB", 9, 4, 0, kShiftLeft},      {"RB", 10, 5, 0, kShiftRight},
+    {"A", 0, 0, 0x1C0D, false, 0},  // Entrée
+    {"B", 1, 1, 0x011B, false, 0},  // Échap
+    {"X", 2, 2, 0x0F09, false, 0},  // Tab
+    {"Y", 3, 3, 0x3B00, false, 0},  // F1
+    {"Start", 6, 9, 0x4400, false, 0},  // F10
+    {"Back", 4, 8, 0x2D00, false, 0},  // Alt+X
+    {"Haut", 11, 12, kUp, true, 0},  // ↑
+    {"Bas", 12, 13, kDown, true, 0},  // ↓
+    {"Gauche", 13, 14, kLeft, true, 0},  // ←
+    {"Droite", 14, 15, kRight, true, 0},  // →
+    {"LB", 9, 4, 0, false, kShiftLeft},  // Shift for the d-pad
+    {"RB", 10, 5, 0, false, kShiftRight},
 };
 
 // Buttons outside the map: SDL's guide and stick presses, the browser's
