@@ -5,12 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/mouse_driver.h"
 #include "support/headless_fixture.h"
+#include "support/input_cases.h"
 
 namespace {
 
@@ -47,36 +49,20 @@ class HostInputTest : public ::testing::Test {
 
 
 
-// The one table of what a player gets from a gamepad: each button by SDL's
-// name and the browser's standard index, the BIOS key it types once at its
-// press, whether it walks; buttons outside the map type nothing.
+// The one table of what a player gets from a gamepad (the window's and the
+// page's tests take it too): each button by SDL's number and the browser's
+// standard index, the BIOS key it types once at its press, whether it walks;
+// buttons outside the map type nothing.
 TEST_F(HostInputTest, EachGamepadButtonTypesItsKey) {
-  struct Case {
-    const char* name;
-    SDL_GameControllerButton sdl;
-    int web;
-    uint16_t key;
-    bool walks;
-  };
   uint64_t now = 1000;
-  for (const Case& c : {Case{"A", SDL_CONTROLLER_BUTTON_A, 0, 0x1C0D, false},           // Entrée
-                        Case{"B", SDL_CONTROLLER_BUTTON_B, 1, 0x011B, false},           // Échap
-                        Case{"X", SDL_CONTROLLER_BUTTON_X, 2, 0x0F09, false},           // Tab
-                        Case{"Y", SDL_CONTROLLER_BUTTON_Y, 3, 0x3B00, false},           // F1
-                        Case{"Start", SDL_CONTROLLER_BUTTON_START, 9, 0x4400, false},   // F10
-                        Case{"Back", SDL_CONTROLLER_BUTTON_BACK, 8, 0x2D00, false},     // Alt+X
-                        Case{"Haut", SDL_CONTROLLER_BUTTON_DPAD_UP, 12, kUp, true},     // ↑
-                        Case{"Bas", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 13, kDown, true},  // ↓
-                        Case{"Gauche", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 14, kLeft, true},
-                        Case{"Droite", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15, kRight, true},
-                        Case{"LB", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4, 0, false},  // Shift, on its own nothing
-                        Case{"RB", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5, 0, false}}) {
+  for (const input_cases::PadButtonCase& c : input_cases::kPadButtonCases) {
     const PadButton* sdl = PadButtonForSdl(c.sdl);
     const PadButton* web = PadButtonForWeb(c.web);
     ASSERT_NE(sdl, nullptr) << c.name;
     EXPECT_EQ(sdl, web) << c.name;
     EXPECT_STREQ(sdl->name, c.name);
     EXPECT_EQ(sdl->walks, c.walks) << c.name;
+    EXPECT_EQ(sdl->shift, c.shift) << c.name;
     for (const PadButton* row : {sdl, web}) {
       input_.PadButtonChange(0, row, true, now);
       input_.PadButtonChange(0, row, false, now);
@@ -84,6 +70,19 @@ TEST_F(HostInputTest, EachGamepadButtonTypesItsKey) {
       now += 1000;
     }
   }
+  // The table's SDL numbers by SDL's names.
+  const SDL_GameControllerButton names[] = {
+      SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
+      SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_BACK,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+  static_assert(std::size(names) == std::size(input_cases::kPadButtonCases));
+  for (size_t i = 0; i < std::size(names); ++i)
+    EXPECT_EQ(input_cases::kPadButtonCases[i].sdl, names[i]) << input_cases::kPadButtonCases[i].name;
+  for (const int other : input_cases::kSdlButtonsOutside) EXPECT_EQ(PadButtonForSdl(other), nullptr) << other;
+  for (const int other : input_cases::kWebButtonsOutside) EXPECT_EQ(PadButtonForWeb(other), nullptr) << other;
   for (const SDL_GameControllerButton other :
        {SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK,
         SDL_CONTROLLER_BUTTON_INVALID}) {

@@ -10,6 +10,7 @@
 #include "platform/pc/bios_keyboard.h"
 #include "platform/pc/mouse_driver.h"
 #include "sdl_window_fixture.h"
+#include "support/input_cases.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -61,21 +62,31 @@ class SdlGamepadTest : public SdlWindowTest {
 };
 
 // SDL's buttons reach the host input by SDL's numbering: a button types its
-// key once, pressed and released; SDL's buttons outside the map type nothing.
-// (Each row's key is the host input's table test.)
+// key once, pressed and released; a shoulder types nothing on its own; SDL's
+// buttons outside the map type nothing. The cases are the page's too.
 TEST_F(SdlGamepadTest, ButtonsTypeByTheirSdlNumber) {
-  for (const auto& [button, key] : {std::pair{SDL_CONTROLLER_BUTTON_A, 0x1C0D}, std::pair{SDL_CONTROLLER_BUTTON_BACK, 0x2D00},
-                                    std::pair{SDL_CONTROLLER_BUTTON_START, 0x4400},
-                                    std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x4B00}}) {
-    Button(button, true);
-    Button(button, false);
-    EXPECT_EQ(Keys(), std::vector<uint16_t>{static_cast<uint16_t>(key)}) << button;
+  for (const input_cases::PadButtonCase& c : input_cases::kPadButtonCases) {
+    Button(c.sdl, true);
+    Button(c.sdl, false);
+    EXPECT_EQ(Keys(), c.key != 0 ? std::vector<uint16_t>{c.key} : std::vector<uint16_t>{}) << c.name;
   }
-  for (int button = 0; button < kButtons; ++button) {
-    if (PadButtonForSdl(button) != nullptr) continue;
+  for (const int button : input_cases::kSdlButtonsOutside) {
     Button(button, true);
     Button(button, false);
     EXPECT_TRUE(Keys().empty()) << "button " << button;
+  }
+}
+
+// The left stick at the page's stick cases, each axis in SDL's range.
+TEST_F(SdlGamepadTest, TheStickWalksOutsideItsDeadZone) {
+  const auto sdl = [](int thousandths) { return static_cast<int16_t>(thousandths * 32767 / 1000); };
+  for (const input_cases::StickCase& c : input_cases::kStickCases) {
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, sdl(c.x));
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, sdl(c.y));
+    EXPECT_EQ(Keys(), c.key != 0 ? std::vector<uint16_t>{c.key} : std::vector<uint16_t>{}) << c.x << ", " << c.y;
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Keys();
   }
 }
 

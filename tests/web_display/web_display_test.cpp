@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <utility>
 #include <vector>
 
 #include "platform/displays/scaling.h"
 #include "platform/displays/web/web_display.h"
 #include "platform/graphics/screen.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/random.h"
+#include "page_stand_in.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -30,15 +33,23 @@ struct PageCanvas {
 
 }  // namespace
 
-class WebDisplayTestPeer {
- public:
-  static void Present(WebDisplay& display) { display.Present(); }
-};
+std::deque<WebEvent> page_stand_in::events;
+int page_stand_in::screenshots_offered = 0;
+int page_stand_in::last_rest = 0;
+void page_stand_in::SetArea(int width, int height) {
+  page.area_w = width;
+  page.area_h = height;
+}
 
 extern "C" {
 void web_open(int, int) {}
 void web_close() {}
-int web_next_event(WebEvent*) { return 0; }
+int web_next_event(WebEvent* event) {
+  if (page_stand_in::events.empty()) return 0;
+  *event = page_stand_in::events.front();
+  page_stand_in::events.pop_front();
+  return 1;
+}
 void web_area(int* width, int* height, int* step) {
   *width = page.area_w;
   *height = page.area_h;
@@ -61,13 +72,17 @@ void web_present(const uint32_t* rgba, int width, int height, int x, int y, int 
   ++page.puts;
   page.put_pixels += int64_t{w} * h;
 }
-void web_wait(int) {}
-void web_rest(int) {}
+// The browser's turn lasts the time asked for: no event comes during it.
+void web_wait(int ms) { AdvanceVirtualClock(static_cast<uint32_t>(ms)); }
+void web_rest(int ms) { page_stand_in::last_rest = ms; }
 void web_status(const char*) {}
 void web_text_entry(int, int, int, int, int) {}
 void web_swipe_area(int, int, int, int, double, double, int) {}
 }
-bool OfferScreenshot() { return false; }
+bool OfferScreenshot() {
+  ++page_stand_in::screenshots_offered;
+  return true;
+}
 
 namespace {
 

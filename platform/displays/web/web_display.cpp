@@ -87,7 +87,7 @@ bool WebDisplay::Open(int width, int height) {
   Place();
   presented_ = MouseDriverCursor();
   pacer_ = FramePacer{};
-  last_yield_ = MonotonicMilliseconds();
+  last_yield_ = now_();
   Present();
   return true;
 }
@@ -132,7 +132,7 @@ void WebDisplay::Pump() {
   if (!open_) return;
   WebEvent event{};
   while (web_next_event(&event) != 0) Handle(event);
-  input_.EndOfTurn(MonotonicMilliseconds());
+  input_.EndOfTurn(now_());
   const TextEntry& entry = CurrentTextEntry();
   if (entry != entry_) {
     entry_ = entry;
@@ -143,15 +143,15 @@ void WebDisplay::Pump() {
     swipe_ = swipe;
     web_swipe_area(swipe.x, swipe.y, swipe.w, swipe.h, swipe.step_x, swipe.step_y, swipe.drags ? 1 : 0);
   }
-  if (NeedsPresent() && pacer_.ToNextFrame(MonotonicMilliseconds()) == 0) Present();
+  if (NeedsPresent() && pacer_.ToNextFrame(now_()) == 0) Present();
   ShowPresented();
 }
 
 void WebDisplay::WaitForInput(int ms) {
   if (!open_) return;
   ms = std::max(ms, 0);
-  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(MonotonicMilliseconds())));
-  const int64_t step = input_.ToNextStep(MonotonicMilliseconds());
+  if (NeedsPresent()) ms = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(ms), pacer_.ToNextFrame(now_())));
+  const int64_t step = input_.ToNextStep(now_());
   if (step >= 0) ms = static_cast<int>(std::min<int64_t>(ms, step));
   web_rest(!NeedsPresent() && step < 0 && BiosKeyCount() == 0 ? ms : 0);
   Yield(ms);
@@ -159,7 +159,7 @@ void WebDisplay::WaitForInput(int ms) {
 }
 
 void WebDisplay::Refresh() {
-  if (!open_ || !TheScreen().Changed() || !pacer_.DueFromDrawing(MonotonicMilliseconds())) return;
+  if (!open_ || !TheScreen().Changed() || !pacer_.DueFromDrawing(now_())) return;
   Present();
   ShowPresented();
 }
@@ -167,12 +167,12 @@ void WebDisplay::Refresh() {
 void WebDisplay::ShowPresented() {
   // The browser shows nothing until the program returns to it: during long work
   // a new picture gets its turn within a frame.
-  if (unshown_ && MonotonicMilliseconds() - last_yield_ >= pacer_.Frame()) Yield(0);
+  if (unshown_ && now_() - last_yield_ >= pacer_.Frame()) Yield(0);
 }
 
 void WebDisplay::Yield(int ms) {
   web_wait(ms);
-  last_yield_ = MonotonicMilliseconds();
+  last_yield_ = now_();
   unshown_ = false;
 }
 
@@ -193,7 +193,7 @@ void WebDisplay::Handle(const WebEvent& event) {
       break;
     }
     case WebEvent::kBlur:
-      input_.FocusLost(MonotonicMilliseconds());
+      input_.FocusLost(now_());
       break;
     case WebEvent::kExpose:
       exposed_ = true;
@@ -202,16 +202,16 @@ void WebDisplay::Handle(const WebEvent& event) {
       Place();
       break;
     case WebEvent::kWalk:
-      input_.TouchWalk(HostInput::Direction(event.index), MonotonicMilliseconds());
+      input_.TouchWalk(HostInput::Direction(event.index), now_());
       break;
     case WebEvent::kSteps:
       input_.TouchSteps(HostInput::Direction(event.index), event.buttons);
       break;
     case WebEvent::kPadButton:
-      input_.PadButtonChange(event.index, PadButtonForWeb(event.usage), event.buttons != 0, MonotonicMilliseconds());
+      input_.PadButtonChange(event.index, PadButtonForWeb(event.usage), event.buttons != 0, now_());
       break;
     case WebEvent::kPadStick:
-      input_.PadStick(event.index, event.x / 1000.0, event.y / 1000.0, MonotonicMilliseconds());
+      input_.PadStick(event.index, event.x / 1000.0, event.y / 1000.0, now_());
       break;
     default:
       break;
@@ -227,7 +227,7 @@ void WebDisplay::Present() {
   if (screen.Width() != width_ || screen.Height() != height_) {
     // Nothing can be shown now: try again a frame later rather than at once.
     exposed_ = false;
-    pacer_.Presented(MonotonicMilliseconds());
+    pacer_.Presented(now_());
     return;
   }
   const MouseCursorImage pointer = MouseDriverCursor();
@@ -242,5 +242,5 @@ void WebDisplay::Present() {
   presented_ = pointer;
   exposed_ = false;
   unshown_ = true;
-  pacer_.Presented(MonotonicMilliseconds());
+  pacer_.Presented(now_());
 }

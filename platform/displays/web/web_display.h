@@ -15,6 +15,7 @@
 #include "platform/displays/host_input.h"
 #include "platform/displays/present_frame.h"
 #include "platform/displays/scaling.h"
+#include "platform/pc/clock.h"
 #include "platform/pc/mouse_driver.h"
 
 // One browser event as the JavaScript half queues it.
@@ -46,7 +47,7 @@ class WebDisplay : public Display {
   void SetStatus(std::string_view text) override;
 
  private:
-  friend class WebDisplayTestPeer;  // presents at once, whatever the frame's pace
+  friend class WebDisplayTestPeer;  // presents at once, whatever the frame's pace; sets the clock
   void Handle(const WebEvent& event);
   // Measures the area the page gives the picture and places the canvas in it.
   void Place();
@@ -56,6 +57,8 @@ class WebDisplay : public Display {
   void ShowPresented();
   void Yield(int ms);
 
+  // The steady clock that paces frames and walks (the tests' virtual one).
+  uint64_t (*now_)() = MonotonicMilliseconds;
   bool open_ = false;
   int width_ = 0, height_ = 0;
   ScaleMode mode_ = ScaleMode::kFill;
