@@ -27,7 +27,7 @@
 //
 //   node web_test.js URL [--chromium PATH] [--screenshot FILE] [--phone-screenshot FILE]
 //                        [--failure-screenshot FILE] [--maze-grid PRINT_MAZE_GRID]
-//                        [--only phone|scaled|missing|network|pixels|keys|extras|zoom|links]
+//                        [--only phone|scaled|missing|network|pixels|keys|extras|kept|zoom|links]
 'use strict';
 
 const fs = require('fs');
@@ -46,7 +46,7 @@ const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium
 const screenshot = option('--screenshot', '');
 const failureShot = option('--failure-screenshot', path.join(process.cwd(), 'web-test-failure.png'));
 const phoneShot = option('--phone-screenshot', '');
-const only = option('--only', '');  // one part: phone, scaled, missing, network, pixels, keys, extras, zoom, links
+const only = option('--only', '');  // one part: phone, scaled, missing, network, pixels, keys, extras, kept, zoom, links
 if (!url) {
   console.error('usage: node web_test.js URL [--chromium PATH] [--screenshot FILE]');
   process.exit(2);
@@ -1329,6 +1329,175 @@ async function extrasTest(browser, figures) {
   }
 }
 
+// The page's files in IndexedDB: the bytes of /labyrinthe/NAME, or null.
+function storedFile(page, name) {
+  return page.evaluate(file => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/labyrinthe');
+    open.onerror = () => reject(new Error('no IndexedDB database'));
+    open.onsuccess = () => {
+      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/labyrinthe/' + file);
+      get.onsuccess = () => {
+        open.result.close();
+        resolve(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+      };
+      get.onerror = () => reject(new Error('no file store'));
+    };
+  }), name);
+}
+
+// Waits until the page has written its files to IndexedDB once more after the count saved.
+async function savedAfter(page, saved, what) {
+  await page.waitForFunction(n => Number(document.body.dataset.saved || 0) > n, {timeout: STEP_TIMEOUT}, saved)
+    .catch(() => { throw new Error(`${what} never reached IndexedDB`); });
+}
+const savedCount = page => page.evaluate(() => Number(document.body.dataset.saved || 0));
+
+// The Records dialog (Options > Records...) on a 640 x 480 screen.
+const RECORDS_BOX = [120, 138, 519, 341];
+// The screen but for the panel, and the message boxes' icon: the welcome box's
+// "i" is blue there, a question's "?" white.
+const LEFT_OF_PANEL = [0, 0, 499, 479], BOX_ICON = [176, 232], WHITE = 15;
+// The numbered 10 x 8 maze whose record is kept.
+const KEPT_MAZE = '10x8-5';
+
+// What the page keeps across a reload. The trail turned on with Alt+O, T is on
+// again: the Options menu shows it marked, a step leaves the trail's colour,
+// and the 40-byte configuration file in IndexedDB keeps its bytes. A 10 x 8
+// maze won is a record (the status line ending " — record !"); after the
+// reload the same size shows it (" — record m:ss") and Records... lists it.
+async function keptTest(browser) {
+  step = 'the settings kept across a reload';
+  const {context, page} = await freshPage(browser, {width: 1400, height: 1100});
+  const address = url + '?scale=whole&maze=' + KEPT_MAZE;
+  // Past the welcome box (and the maze kept at the last close, not taken up) to the maze of the link.
+  const start = async what => {
+    await waitWelcome(page, what);
+    await key(page, 'Enter');
+    await until(page, `${what}: the welcome box closed`, x => !x.boxShown() || x.at(...BOX_ICON) !== BLUE);
+    let s = await settled(page, `${what}: past the welcome box`);
+    // The maze kept at the close is offered ("Reprendre ... ?"): "~Non".
+    if (s.boxShown() && s.at(...BOX_ICON) === WHITE) await key(page, 'KeyN');
+    await until(page, `${what}: the 10 x 8 maze`, x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
+    });
+    await page.mouse.move(...(await clientMap(page))(630, 470));  // the game's pointer off the maze
+    s = await settled(page, `${what}: the maze drawn`);
+    return s;
+  };
+  const options = async (what, base) => {
+    await key(page, 'KeyO', 'Alt');
+    await until(page, `the Options menu ${what}`, x => x.count(BLACK, ...OPTIONS_BOX) > base.count(BLACK, ...OPTIONS_BOX) + 50);
+    return settled(page, `the Options menu ${what} drawn`);
+  };
+  // Esc takes a menu back to the bar, a second Esc leaves the bar.
+  const closeMenu = async base => {
+    await key(page, 'Escape');
+    await until(page, 'the Options menu closed', x => x.sameIn(base, ...OPTIONS_BOX));
+    await key(page, 'Escape');
+    await until(page, 'the menu bar left', x => x.sameIn(base, ...LEFT_OF_PANEL));
+  };
+  const records = async (what, base) => {
+    await options(what, base);
+    await key(page, 'KeyR');
+    await until(page, `the Records dialog ${what}`, x => x.boxShown());
+    const shown = await settled(page, `the Records dialog ${what} drawn`);
+    await key(page, 'Escape');
+    await until(page, `the Records dialog ${what} closed`, x => x.sameIn(base, ...LEFT_OF_PANEL));
+    return shown;
+  };
+  // The first step of the way out, and the square it leaves.
+  const firstStep = async (s, what) => {
+    const origin = mazeOrigin(s, CELLS_W, CELLS_H);
+    const move = pathToExit(readGrid(s, origin, CELLS_W, CELLS_H), CELLS_W, CELLS_H)[0];
+    const to = squareCentre(origin, 2 + OFFSETS[move][0], 2 + OFFSETS[move][1], CELLS_W, CELLS_H);
+    await key(page, move);
+    await until(page, `${what}: the first step`, x => x.at(to.x, to.y) === YELLOW);
+    const after = await settled(page, `${what}: the first step drawn`);
+    const from = squareCentre(origin, 2, 2, CELLS_W, CELLS_H);
+    return after.at(from.x, from.y);
+  };
+  try {
+    await page.goto(address, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    let s = await start('the first page');
+    // The configuration file saved once ("Enre~gistre"), to compare with.
+    let saved = await savedCount(page);
+    await key(page, 'KeyL', 'Alt');
+    await until(page, 'the "Labyrinthe" menu', x => !x.same(s));
+    await key(page, 'KeyC');
+    await settled(page, 'the settings dialog');
+    await key(page, 'Enter');
+    await savedAfter(page, saved, 'the configuration file');
+    await until(page, 'the settings dialog closed', x => x.sameIn(s, ...VIEW));
+    const configuration = await storedFile(page, 'qzlaby.CFG');
+    check(configuration && configuration.length === 40,
+          `the configuration file in IndexedDB has ${configuration ? configuration.length : 'no'} bytes, expected 40`);
+    const noRecords = await records('with no record', s);
+    const menuOff = await options('with the trail off', s);
+    saved = await savedCount(page);
+    await key(page, 'KeyT');
+    await until(page, 'the Options menu closed', x => x.sameIn(s, ...OPTIONS_BOX));
+    await savedAfter(page, saved, 'the trail turned on');
+    const menuOn = await options('with the trail on', s);
+    check(!menuOn.sameIn(menuOff, ...OPTIONS_BOX), 'turning the trail on left the Options menu as it was');
+    await closeMenu(s);
+    const options1 = await storedFile(page, 'qzlaby.OPT');
+    check(options1 !== null, 'the trail turned on left no options file in IndexedDB');
+    check(JSON.stringify(await storedFile(page, 'qzlaby.CFG')) === JSON.stringify(configuration),
+          'turning the trail on changed the configuration file');
+
+    step = 'a record won in the page';
+    const origin = mazeOrigin(s, CELLS_W, CELLS_H);
+    const way = pathToExit(readGrid(s, origin, CELLS_W, CELLS_H), CELLS_W, CELLS_H);
+    let [px, py] = [2, 2];
+    saved = await savedCount(page);
+    for (let i = 0; i < way.length; i++) {
+      px += OFFSETS[way[i]][0];
+      py += OFFSETS[way[i]][1];
+      await key(page, way[i]);
+      if (i === way.length - 1) break;  // the exit: the win box follows
+      const c = squareCentre(origin, px, py, CELLS_W, CELLS_H);
+      await until(page, `the player on [${px}, ${py}]`, x => x.at(c.x, c.y) === YELLOW);
+    }
+    await until(page, 'the win box', x => x.boxShown());
+    const won = await statusLine(page, 'the record in the status line', t => / — record !$/.test(t));
+    const time = /^Labyrinthe — 10 × 8 n° \d+ — (\d+:\d\d) — record !$/.exec(won);
+    check(time, `at the win the status line reads "${won}"`);
+    await savedAfter(page, saved, 'the record');
+    log(`${KEPT_MAZE} won by its way out (${way.length} moves): "${won}"`);
+
+    step = 'the reload';
+    await page.reload({waitUntil: 'load', timeout: STEP_TIMEOUT});
+    s = await start('the page reloaded');
+    const back = await storedFile(page, 'qzlaby.CFG');
+    check(JSON.stringify(back) === JSON.stringify(configuration),
+          `after the reload the configuration file in IndexedDB is ${JSON.stringify(back)}, not ${JSON.stringify(configuration)}`);
+    const line = await statusLine(page, 'the record after the reload', t => / — record \d+:\d\d$/.test(t));
+    check(line.startsWith('Labyrinthe — 10 × 8 ') && line.endsWith(` — record ${time[1]}`),
+          `after the reload the 10 x 8 maze's status line reads "${line}", not one ending " — record ${time[1]}"`);
+    const menuBack = await options('after the reload', s);
+    check(menuBack.sameIn(menuOn, ...OPTIONS_BOX),
+          `after the reload the Options menu is ${menuBack.sameIn(menuOff, ...OPTIONS_BOX) ? 'the one with the trail off' : 'neither one'}`);
+    await closeMenu(s);
+    const listed = await records('after the reload', s);
+    // The list's first line only: one record.
+    let y0 = 480, y1 = -1, changed = 0;
+    for (let y = RECORDS_BOX[1]; y <= RECORDS_BOX[3]; y++) for (let x = RECORDS_BOX[0]; x <= RECORDS_BOX[2]; x++) {
+      if (listed.at(x, y) === noRecords.at(x, y)) continue;
+      changed++;
+      y0 = Math.min(y0, y);
+      y1 = Math.max(y1, y);
+    }
+    check(changed > 40 && y1 - y0 < 16, `Records... after the reload differs from the empty list in ${changed} pixels, ` +
+          `rows ${y0} to ${y1}, not one line`);
+    check(await firstStep(s, 'after the reload') === BLUE, 'after the reload a step leaves no trail');
+    log(`reloaded: the trail on (its menu mark, its colour), the configuration file's 40 bytes as they were, ` +
+        `"${line}", one line in Records...`);
+  } finally {
+    await context.close();
+  }
+}
+
 // The program that prints a numbered maze's grid as the suite computes it.
 const gridTool = option('--maze-grid', process.env.PRINT_MAZE_GRID || '');
 
@@ -1677,7 +1846,7 @@ async function main() {
                    missing: () => missingTest(browser), network: () => heldNetworkTest(browser),
                    pixels: () => devicePixelTest(browser, figures), keys: () => touchKeysTest(browser, figures),
                    extras: () => extrasTest(browser, figures), zoom: () => zoomTest(browser, figures),
-                   links: () => mazeLinkTest(browser, figures)};
+                   links: () => mazeLinkTest(browser, figures), kept: () => keptTest(browser)};
     if (parts[only]) {
       await parts[only]();
       check(problems.length === 0, problems.join('\n'));
@@ -2228,6 +2397,7 @@ async function main() {
     await scaledTextTest(browser, figures);
     await phoneTest(browser, figures, phoneShot);
     await extrasTest(browser, figures);
+    await keptTest(browser);
     await zoomTest(browser, figures);
     await mazeLinkTest(browser, figures);
     check(problems.length === 0, problems.join('\n'));
