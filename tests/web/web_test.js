@@ -1532,6 +1532,52 @@ async function mazeLinkTest(browser, figures) {
     }
     const line = await statusLine(page, 'the maze\'s number', t => /20 × 18 n° 7\b/.test(t));
     log(`?maze=20x18-7 shows the grid print_maze_grid 20 18 7 prints; the status line reads "${line}"`);
+
+    step = 'a junction run with the gamepad\'s shoulder';
+    // LB held with the d-pad: Shift with the arrow, on to the next junction of the known grid.
+    const wall = (X, Y) => expected[Y - 1][X - 1] === '#';
+    const known = [];
+    for (let X = 1; X <= 41; X++) {
+      known[X] = [];
+      for (let Y = 1; Y <= 37; Y++) known[X][Y] = wall(X, Y);
+    }
+    const [button, dx, dy] = !wall(3, 2) ? [15, 1, 0] : [13, 0, 1];  // d-pad right, or down
+    const [jx, jy] = junctionFrom(known, 20, 18, 2, 2, dx, dy);
+    check(Math.abs(jx - 2) + Math.abs(jy - 2) > 1, `the run from [2, 2] of 20x18-7 is one step, to [${jx}, ${jy}]`);
+    const origin = mazeOrigin(s, 20, 18);
+    const end = squareCentre(origin, jx, jy, 20, 18);
+    await page.evaluate(pressed => {
+      window.__pad = {id: 'test', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                      axes: [0, 0, 0, 0], buttons: [...Array(17)].map(() => ({pressed: false, value: 0}))};
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.dispatchEvent(e);
+      // LB first, for a poll; then the d-pad with it, for a poll; then both let go.
+      const poll = () => new Promise(resolve => {
+        const polls = window.__padPolls;
+        const seen = () => window.__padPolls > polls ? resolve() : requestAnimationFrame(seen);
+        requestAnimationFrame(seen);
+      });
+      window.__pad.buttons[4] = {pressed: true, value: 1};
+      return poll().then(() => {
+        window.__pad.buttons[pressed] = {pressed: true, value: 1};
+        return poll();
+      }).then(() => {
+        window.__pad.buttons = window.__pad.buttons.map(() => ({pressed: false, value: 0}));
+        return poll();
+      });
+    }, button);
+    await until(page, `the run to [${jx}, ${jy}]`, x => x.at(end.x, end.y) === YELLOW);
+    const ran = await settled(page, 'the run drawn');
+    const [rx, ry] = playerSquare(ran, origin, 20, 18);
+    check(rx === jx && ry === jy, `LB with the d-pad took the player to [${rx}, ${ry}], not the junction [${jx}, ${jy}]`);
+    await page.evaluate(() => {
+      const e = new Event('gamepaddisconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.__pad = null;
+      window.dispatchEvent(e);
+    });
+    log(`LB held with the d-pad ${button === 15 ? 'right' : 'down'} ran from [2, 2] to the junction [${jx}, ${jy}]`);
     for (const bad of ['20x18', '5x5-1', '20x18-x', '%3Cb%3E']) {
       step = `a bad maze in the address: ${bad}`;
       await page.goto(url + '?scale=whole&maze=' + bad, {waitUntil: 'load', timeout: STEP_TIMEOUT});
