@@ -17,13 +17,15 @@
 // 10 x 8 maze won with taps and swipes, the custom size typed through the hidden
 // field, a held swipe, a touch key, a two-finger Esc. The options: P's pause,
 // the trail (Alt+O) and the loupe (clicked) walked, "Partager" copying or
-// sharing the maze's link; on the phone a pinch read from a screenshot, a pan,
-// the pointer and a swipe while zoomed, a double tap back, a held swipe's run
-// to the junction, the loupe tapped on and a 100 x 90 maze's first steps
-// swiped; ?maze=20x18-7 compared with print_maze_grid's grid (given with
-// --maze-grid) and bad values. Reports the time to the welcome box, the bytes
-// transferred, the renderer's idle CPU and the time from a key press to the
-// canvas update.
+// sharing the maze's link; the trail and a 10 x 8 record kept across a reload
+// (the configuration file's bytes in IndexedDB as they were); on the phone a
+// pinch read from a screenshot, a pan, the pointer and a swipe while zoomed, a
+// double tap back, a held swipe's run to the junction, the loupe tapped on and
+// a 100 x 90 maze's first steps swiped; ?maze=20x18-7 compared with
+// print_maze_grid's grid (given with --maze-grid), a gamepad's LB with the
+// d-pad run to its junction, and bad values. Reports the time to the welcome
+// box, the bytes transferred, the renderer's idle CPU and the time from a key
+// press to the canvas update.
 //
 //   node web_test.js URL [--chromium PATH] [--screenshot FILE] [--phone-screenshot FILE]
 //                        [--failure-screenshot FILE] [--maze-grid PRINT_MAZE_GRID]
