@@ -1,5 +1,5 @@
 // Plays the web page in headless Chromium. At whole factors (?scale=whole): the
-// welcome box checked in pixels, the gzipped transfer and its encodings, the
+// welcome box checked in pixels, the compressed transfer and its encodings, the
 // loading bar's count, the manifest and the service worker, full screen on and
 // off, a menu opened and closed, a 10 x 8 maze walked to its exit with the arrow
 // keys (the grid read from the canvas), the status line under the picture ticking
@@ -1957,8 +1957,8 @@ async function main() {
     });
     figures.transferBytes = transfer.bytes;
     figures.uncompressedBytes = transfer.decoded;
-    // A ceiling against a sudden growth, not a goal: 207 kB with the Options menu.
-    check(transfer.bytes > 0 && transfer.bytes < 220 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
+    // A ceiling against a sudden growth, not a goal: 188 698 bytes with Brotli.
+    check(transfer.bytes > 0 && transfer.bytes < 200 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
     for (const [file, type] of [['/qzlaby.wasm', 'application/wasm'], ['/qzlaby.js', 'text/javascript'],
                                 ['/qzlaby.data', 'application/octet-stream'], ['/', 'text/html']]) {
       const headers = responses.get(file);
@@ -1974,7 +1974,7 @@ async function main() {
       return n;
     });
     check(transfer.received === sizes && transfer.bar, `the loading bar counted ${transfer.received} of ${sizes} bytes`);
-    log(`the page came in ${transfer.bytes} bytes gzipped (${transfer.decoded} bytes unpacked); the loading bar counted ${transfer.received}`);
+    log(`the page came in ${transfer.bytes} bytes compressed (${transfer.decoded} bytes unpacked); the loading bar counted ${transfer.received}`);
 
     step = 'the manifest and the service worker';
     const cdp = await page.createCDPSession();
