@@ -1354,6 +1354,18 @@ async function savedAfter(page, saved, what) {
 }
 const savedCount = page => page.evaluate(() => Number(document.body.dataset.saved || 0));
 
+// Where screen b differs from screen a within [x0, y0, x1, y1]: the count and the bounds.
+function changes(a, b, [x0, y0, x1, y1]) {
+  const box = {count: 0, x0: 640, y0: 480, x1: -1, y1: -1};
+  for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) {
+    if (a.at(x, y) === b.at(x, y)) continue;
+    box.count++;
+    box.x0 = Math.min(box.x0, x); box.y0 = Math.min(box.y0, y);
+    box.x1 = Math.max(box.x1, x); box.y1 = Math.max(box.y1, y);
+  }
+  return box;
+}
+
 // The Records dialog (Options > Records...) on a 640 x 480 screen.
 const RECORDS_BOX = [120, 138, 519, 341];
 // The screen but for the panel, and the message boxes' icon: the welcome box's
@@ -1378,13 +1390,15 @@ async function keptTest(browser) {
     await until(page, `${what}: the welcome box closed`, x => !x.boxShown() || x.at(...BOX_ICON) !== BLUE);
     let s = await settled(page, `${what}: past the welcome box`);
     // The maze kept at the close is offered ("Reprendre ... ?"): "~Non".
-    if (s.boxShown() && s.at(...BOX_ICON) === WHITE) await key(page, 'KeyN');
+    const asked = s.boxShown() && s.at(...BOX_ICON) === WHITE;
+    if (asked) await key(page, 'KeyN');
     await until(page, `${what}: the 10 x 8 maze`, x => {
       const p = x.player();
       return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
     });
     await page.mouse.move(...(await clientMap(page))(630, 470));  // the game's pointer off the maze
     s = await settled(page, `${what}: the maze drawn`);
+    s.asked = asked;
     return s;
   };
   const options = async (what, base) => {
@@ -1434,15 +1448,20 @@ async function keptTest(browser) {
     const configuration = await storedFile(page, 'qzlaby.CFG');
     check(configuration && configuration.length === 40,
           `the configuration file in IndexedDB has ${configuration ? configuration.length : 'no'} bytes, expected 40`);
-    const noRecords = await records('with no record', s);
+    // Each menu opened with "Traces" its current entry, so that only the mark tells them apart.
     const menuOff = await options('with the trail off', s);
     saved = await savedCount(page);
     await key(page, 'KeyT');
     await until(page, 'the Options menu closed', x => x.sameIn(s, ...OPTIONS_BOX));
     await savedAfter(page, saved, 'the trail turned on');
     const menuOn = await options('with the trail on', s);
-    check(!menuOn.sameIn(menuOff, ...OPTIONS_BOX), 'turning the trail on left the Options menu as it was');
+    // One character more, at the start of the "Traces" line: the mark.
+    const mark = changes(menuOff, menuOn, OPTIONS_BOX);
+    check(mark.count > 0 && mark.y0 > TRAIL_ENTRY[1] - 9 && mark.y1 < TRAIL_ENTRY[1] + 9 && mark.x1 - mark.x0 < 16 &&
+          mark.x1 < TRAIL_ENTRY[0], `turning the trail on changed the Options menu in ${mark.count} pixels, ` +
+          `(${mark.x0}, ${mark.y0})-(${mark.x1}, ${mark.y1}), not in a mark before "Traces"`);
     await closeMenu(s);
+    const noRecords = await records('with no record', s);
     const options1 = await storedFile(page, 'qzlaby.OPT');
     check(options1 !== null, 'the trail turned on left no options file in IndexedDB');
     check(JSON.stringify(await storedFile(page, 'qzlaby.CFG')) === JSON.stringify(configuration),
@@ -1483,18 +1502,12 @@ async function keptTest(browser) {
     await closeMenu(s);
     const listed = await records('after the reload', s);
     // The list's first line only: one record.
-    let y0 = 480, y1 = -1, changed = 0;
-    for (let y = RECORDS_BOX[1]; y <= RECORDS_BOX[3]; y++) for (let x = RECORDS_BOX[0]; x <= RECORDS_BOX[2]; x++) {
-      if (listed.at(x, y) === noRecords.at(x, y)) continue;
-      changed++;
-      y0 = Math.min(y0, y);
-      y1 = Math.max(y1, y);
-    }
-    check(changed > 40 && y1 - y0 < 16, `Records... after the reload differs from the empty list in ${changed} pixels, ` +
-          `rows ${y0} to ${y1}, not one line`);
+    const line1 = changes(noRecords, listed, RECORDS_BOX);
+    check(line1.count > 40 && line1.y1 - line1.y0 < 16, `Records... after the reload differs from the empty list in ` +
+          `${line1.count} pixels, rows ${line1.y0} to ${line1.y1}, not one line`);
     check(await firstStep(s, 'after the reload') === BLUE, 'after the reload a step leaves no trail');
-    log(`reloaded: the trail on (its menu mark, its colour), the configuration file's 40 bytes as they were, ` +
-        `"${line}", one line in Records...`);
+    log(`reloaded (${s.asked ? '"Non" to the maze kept' : 'no maze kept'}): the trail on (its menu mark, its colour), ` +
+        `the configuration file's 40 bytes as they were, "${line}", one line in Records...`);
   } finally {
     await context.close();
   }
