@@ -1,5 +1,5 @@
 // Plays the web page in headless Chromium. At whole factors (?scale=whole): the
-// welcome box checked in pixels, the gzipped transfer and its encodings, the
+// welcome box checked in pixels, the compressed transfer and its encodings, the
 // loading bar's count, the manifest and the service worker, full screen on and
 // off, a menu opened and closed, a 10 x 8 maze walked to its exit with the arrow
 // keys (the grid read from the canvas), the status line under the picture ticking
@@ -17,17 +17,19 @@
 // 10 x 8 maze won with taps and swipes, the custom size typed through the hidden
 // field, a held swipe, a touch key, a two-finger Esc. The options: P's pause,
 // the trail (Alt+O) and the loupe (clicked) walked, "Partager" copying or
-// sharing the maze's link; on the phone a pinch read from a screenshot, a pan,
-// the pointer and a swipe while zoomed, a double tap back, a held swipe's run
-// to the junction, the loupe tapped on and a 100 x 90 maze's first steps
-// swiped; ?maze=20x18-7 compared with print_maze_grid's grid (given with
-// --maze-grid) and bad values. Reports the time to the welcome box, the bytes
-// transferred, the renderer's idle CPU and the time from a key press to the
-// canvas update.
+// sharing the maze's link; the trail and a 10 x 8 record kept across a reload
+// (the configuration file's bytes in IndexedDB as they were); on the phone a
+// pinch read from a screenshot, a pan, the pointer and a swipe while zoomed, a
+// double tap back, a held swipe's run to the junction, the loupe tapped on and
+// a 100 x 90 maze's first steps swiped; ?maze=20x18-7 compared with
+// print_maze_grid's grid (given with --maze-grid), a gamepad's LB with the
+// d-pad run to its junction, and bad values. Reports the time to the welcome
+// box, the bytes transferred, the renderer's idle CPU and the time from a key
+// press to the canvas update.
 //
 //   node web_test.js URL [--chromium PATH] [--screenshot FILE] [--phone-screenshot FILE]
 //                        [--failure-screenshot FILE] [--maze-grid PRINT_MAZE_GRID]
-//                        [--only phone|scaled|missing|network|pixels|keys|extras|zoom|links]
+//                        [--only phone|scaled|missing|network|pixels|keys|extras|kept|zoom|links]
 'use strict';
 
 const fs = require('fs');
@@ -46,7 +48,7 @@ const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium
 const screenshot = option('--screenshot', '');
 const failureShot = option('--failure-screenshot', path.join(process.cwd(), 'web-test-failure.png'));
 const phoneShot = option('--phone-screenshot', '');
-const only = option('--only', '');  // one part: phone, scaled, missing, network, pixels, keys, extras, zoom, links
+const only = option('--only', '');  // one part: phone, scaled, missing, network, pixels, keys, extras, kept, zoom, links
 if (!url) {
   console.error('usage: node web_test.js URL [--chromium PATH] [--screenshot FILE]');
   process.exit(2);
@@ -1329,6 +1331,188 @@ async function extrasTest(browser, figures) {
   }
 }
 
+// The page's files in IndexedDB: the bytes of /labyrinthe/NAME, or null.
+function storedFile(page, name) {
+  return page.evaluate(file => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/labyrinthe');
+    open.onerror = () => reject(new Error('no IndexedDB database'));
+    open.onsuccess = () => {
+      const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/labyrinthe/' + file);
+      get.onsuccess = () => {
+        open.result.close();
+        resolve(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+      };
+      get.onerror = () => reject(new Error('no file store'));
+    };
+  }), name);
+}
+
+// Waits until the page has written its files to IndexedDB once more after the count saved.
+async function savedAfter(page, saved, what) {
+  await page.waitForFunction(n => Number(document.body.dataset.saved || 0) > n, {timeout: STEP_TIMEOUT}, saved)
+    .catch(() => { throw new Error(`${what} never reached IndexedDB`); });
+}
+const savedCount = page => page.evaluate(() => Number(document.body.dataset.saved || 0));
+
+// Where screen b differs from screen a within [x0, y0, x1, y1]: the count and the bounds.
+function changes(a, b, [x0, y0, x1, y1]) {
+  const box = {count: 0, x0: 640, y0: 480, x1: -1, y1: -1};
+  for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) {
+    if (a.at(x, y) === b.at(x, y)) continue;
+    box.count++;
+    box.x0 = Math.min(box.x0, x); box.y0 = Math.min(box.y0, y);
+    box.x1 = Math.max(box.x1, x); box.y1 = Math.max(box.y1, y);
+  }
+  return box;
+}
+
+// The Records dialog (Options > Records...) on a 640 x 480 screen.
+const RECORDS_BOX = [120, 138, 519, 341];
+// The screen but for the panel, and the message boxes' icon: the welcome box's
+// "i" is blue there, a question's "?" white.
+const LEFT_OF_PANEL = [0, 0, 499, 479], BOX_ICON = [176, 232], WHITE = 15;
+// The numbered 10 x 8 maze whose record is kept.
+const KEPT_MAZE = '10x8-5';
+
+// What the page keeps across a reload. The trail turned on with Alt+O, T is on
+// again: the Options menu shows it marked, a step leaves the trail's colour,
+// and the 40-byte configuration file in IndexedDB keeps its bytes. A 10 x 8
+// maze won is a record (the status line ending " — record !"); after the
+// reload the same size shows it (" — record m:ss") and Records... lists it.
+async function keptTest(browser) {
+  step = 'the settings kept across a reload';
+  const {context, page} = await freshPage(browser, {width: 1400, height: 1100});
+  const address = url + '?scale=whole&maze=' + KEPT_MAZE;
+  // Past the welcome box (and the maze kept at the last close, not taken up) to the maze of the link.
+  const start = async what => {
+    await waitWelcome(page, what);
+    await key(page, 'Enter');
+    await until(page, `${what}: the welcome box closed`, x => !x.boxShown() || x.at(...BOX_ICON) !== BLUE);
+    let s = await settled(page, `${what}: past the welcome box`);
+    // The maze kept at the close is offered ("Reprendre ... ?"): "~Non".
+    const asked = s.boxShown() && s.at(...BOX_ICON) === WHITE;
+    if (asked) await key(page, 'KeyN');
+    await until(page, `${what}: the 10 x 8 maze`, x => {
+      const p = x.player();
+      return p && !x.boxShown() && x.at(p.x + 20, p.y + 20) === YELLOW;
+    });
+    await page.mouse.move(...(await clientMap(page))(630, 470));  // the game's pointer off the maze
+    s = await settled(page, `${what}: the maze drawn`);
+    s.asked = asked;
+    return s;
+  };
+  const options = async (what, base) => {
+    await key(page, 'KeyO', 'Alt');
+    await until(page, `the Options menu ${what}`, x => x.count(BLACK, ...OPTIONS_BOX) > base.count(BLACK, ...OPTIONS_BOX) + 50);
+    return settled(page, `the Options menu ${what} drawn`);
+  };
+  // Esc takes a menu back to the bar, a second Esc leaves the bar.
+  const closeMenu = async base => {
+    await key(page, 'Escape');
+    await until(page, 'the Options menu closed', x => x.sameIn(base, ...OPTIONS_BOX));
+    await key(page, 'Escape');
+    await until(page, 'the menu bar left', x => x.sameIn(base, ...LEFT_OF_PANEL));
+  };
+  const records = async (what, base) => {
+    await options(what, base);
+    await key(page, 'KeyR');
+    await until(page, `the Records dialog ${what}`, x => x.boxShown());
+    const shown = await settled(page, `the Records dialog ${what} drawn`);
+    await key(page, 'Escape');
+    await until(page, `the Records dialog ${what} closed`, x => x.sameIn(base, ...LEFT_OF_PANEL));
+    return shown;
+  };
+  // The first step of the way out, and the square it leaves.
+  const firstStep = async (s, what) => {
+    const origin = mazeOrigin(s, CELLS_W, CELLS_H);
+    const move = pathToExit(readGrid(s, origin, CELLS_W, CELLS_H), CELLS_W, CELLS_H)[0];
+    const to = squareCentre(origin, 2 + OFFSETS[move][0], 2 + OFFSETS[move][1], CELLS_W, CELLS_H);
+    await key(page, move);
+    await until(page, `${what}: the first step`, x => x.at(to.x, to.y) === YELLOW);
+    const after = await settled(page, `${what}: the first step drawn`);
+    const from = squareCentre(origin, 2, 2, CELLS_W, CELLS_H);
+    return after.at(from.x, from.y);
+  };
+  try {
+    await page.goto(address, {waitUntil: 'load', timeout: STEP_TIMEOUT});
+    let s = await start('the first page');
+    // The configuration file saved once ("Enre~gistre"), to compare with.
+    let saved = await savedCount(page);
+    await key(page, 'KeyL', 'Alt');
+    await until(page, 'the "Labyrinthe" menu', x => !x.same(s));
+    await key(page, 'KeyC');
+    await settled(page, 'the settings dialog');
+    await key(page, 'Enter');
+    await savedAfter(page, saved, 'the configuration file');
+    await until(page, 'the settings dialog closed', x => x.sameIn(s, ...VIEW));
+    const configuration = await storedFile(page, 'qzlaby.CFG');
+    check(configuration && configuration.length === 40,
+          `the configuration file in IndexedDB has ${configuration ? configuration.length : 'no'} bytes, expected 40`);
+    // Each menu opened with "Traces" its current entry, so that only the mark tells them apart.
+    const menuOff = await options('with the trail off', s);
+    saved = await savedCount(page);
+    await key(page, 'KeyT');
+    await until(page, 'the Options menu closed', x => x.sameIn(s, ...OPTIONS_BOX));
+    await savedAfter(page, saved, 'the trail turned on');
+    const menuOn = await options('with the trail on', s);
+    // One character more, at the start of the "Traces" line: the mark.
+    const mark = changes(menuOff, menuOn, OPTIONS_BOX);
+    check(mark.count > 0 && mark.y0 > TRAIL_ENTRY[1] - 9 && mark.y1 < TRAIL_ENTRY[1] + 9 && mark.x1 - mark.x0 < 16 &&
+          mark.x1 < TRAIL_ENTRY[0], `turning the trail on changed the Options menu in ${mark.count} pixels, ` +
+          `(${mark.x0}, ${mark.y0})-(${mark.x1}, ${mark.y1}), not in a mark before "Traces"`);
+    await closeMenu(s);
+    const noRecords = await records('with no record', s);
+    const options1 = await storedFile(page, 'qzlaby.OPT');
+    check(options1 !== null, 'the trail turned on left no options file in IndexedDB');
+    check(JSON.stringify(await storedFile(page, 'qzlaby.CFG')) === JSON.stringify(configuration),
+          'turning the trail on changed the configuration file');
+
+    step = 'a record won in the page';
+    const origin = mazeOrigin(s, CELLS_W, CELLS_H);
+    const way = pathToExit(readGrid(s, origin, CELLS_W, CELLS_H), CELLS_W, CELLS_H);
+    let [px, py] = [2, 2];
+    saved = await savedCount(page);
+    for (let i = 0; i < way.length; i++) {
+      px += OFFSETS[way[i]][0];
+      py += OFFSETS[way[i]][1];
+      await key(page, way[i]);
+      if (i === way.length - 1) break;  // the exit: the win box follows
+      const c = squareCentre(origin, px, py, CELLS_W, CELLS_H);
+      await until(page, `the player on [${px}, ${py}]`, x => x.at(c.x, c.y) === YELLOW);
+    }
+    await until(page, 'the win box', x => x.boxShown());
+    const won = await statusLine(page, 'the record in the status line', t => / — record !$/.test(t));
+    const time = /^Labyrinthe — 10 × 8 n° \d+ — (\d+:\d\d) — record !$/.exec(won);
+    check(time, `at the win the status line reads "${won}"`);
+    await savedAfter(page, saved, 'the record');
+    log(`${KEPT_MAZE} won by its way out (${way.length} moves): "${won}"`);
+
+    step = 'the reload';
+    await page.reload({waitUntil: 'load', timeout: STEP_TIMEOUT});
+    s = await start('the page reloaded');
+    const back = await storedFile(page, 'qzlaby.CFG');
+    check(JSON.stringify(back) === JSON.stringify(configuration),
+          `after the reload the configuration file in IndexedDB is ${JSON.stringify(back)}, not ${JSON.stringify(configuration)}`);
+    const line = await statusLine(page, 'the record after the reload', t => / — record \d+:\d\d$/.test(t));
+    check(line.startsWith('Labyrinthe — 10 × 8 ') && line.endsWith(` — record ${time[1]}`),
+          `after the reload the 10 x 8 maze's status line reads "${line}", not one ending " — record ${time[1]}"`);
+    const menuBack = await options('after the reload', s);
+    check(menuBack.sameIn(menuOn, ...OPTIONS_BOX),
+          `after the reload the Options menu is ${menuBack.sameIn(menuOff, ...OPTIONS_BOX) ? 'the one with the trail off' : 'neither one'}`);
+    await closeMenu(s);
+    const listed = await records('after the reload', s);
+    // The list's first line only: one record.
+    const line1 = changes(noRecords, listed, RECORDS_BOX);
+    check(line1.count > 40 && line1.y1 - line1.y0 < 16, `Records... after the reload differs from the empty list in ` +
+          `${line1.count} pixels, rows ${line1.y0} to ${line1.y1}, not one line`);
+    check(await firstStep(s, 'after the reload') === BLUE, 'after the reload a step leaves no trail');
+    log(`reloaded (${s.asked ? '"Non" to the maze kept' : 'no maze kept'}): the trail on (its menu mark, its colour), ` +
+        `the configuration file's 40 bytes as they were, "${line}", one line in Records...`);
+  } finally {
+    await context.close();
+  }
+}
+
 // The program that prints a numbered maze's grid as the suite computes it.
 const gridTool = option('--maze-grid', process.env.PRINT_MAZE_GRID || '');
 
@@ -1363,6 +1547,52 @@ async function mazeLinkTest(browser, figures) {
     }
     const line = await statusLine(page, 'the maze\'s number', t => /20 × 18 n° 7\b/.test(t));
     log(`?maze=20x18-7 shows the grid print_maze_grid 20 18 7 prints; the status line reads "${line}"`);
+
+    step = 'a junction run with the gamepad\'s shoulder';
+    // LB held with the d-pad: Shift with the arrow, on to the next junction of the known grid.
+    const wall = (X, Y) => expected[Y - 1][X - 1] === '#';
+    const known = [];
+    for (let X = 1; X <= 41; X++) {
+      known[X] = [];
+      for (let Y = 1; Y <= 37; Y++) known[X][Y] = wall(X, Y);
+    }
+    const [button, dx, dy] = !wall(3, 2) ? [15, 1, 0] : [13, 0, 1];  // d-pad right, or down
+    const [jx, jy] = junctionFrom(known, 20, 18, 2, 2, dx, dy);
+    check(Math.abs(jx - 2) + Math.abs(jy - 2) > 1, `the run from [2, 2] of 20x18-7 is one step, to [${jx}, ${jy}]`);
+    const origin = mazeOrigin(s, 20, 18);
+    const end = squareCentre(origin, jx, jy, 20, 18);
+    await page.evaluate(pressed => {
+      window.__pad = {id: 'test', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                      axes: [0, 0, 0, 0], buttons: [...Array(17)].map(() => ({pressed: false, value: 0}))};
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.dispatchEvent(e);
+      // LB first, for a poll; then the d-pad with it, for a poll; then both let go.
+      const poll = () => new Promise(resolve => {
+        const polls = window.__padPolls;
+        const seen = () => window.__padPolls > polls ? resolve() : requestAnimationFrame(seen);
+        requestAnimationFrame(seen);
+      });
+      window.__pad.buttons[4] = {pressed: true, value: 1};
+      return poll().then(() => {
+        window.__pad.buttons[pressed] = {pressed: true, value: 1};
+        return poll();
+      }).then(() => {
+        window.__pad.buttons = window.__pad.buttons.map(() => ({pressed: false, value: 0}));
+        return poll();
+      });
+    }, button);
+    await until(page, `the run to [${jx}, ${jy}]`, x => x.at(end.x, end.y) === YELLOW);
+    const ran = await settled(page, 'the run drawn');
+    const [rx, ry] = playerSquare(ran, origin, 20, 18);
+    check(rx === jx && ry === jy, `LB with the d-pad took the player to [${rx}, ${ry}], not the junction [${jx}, ${jy}]`);
+    await page.evaluate(() => {
+      const e = new Event('gamepaddisconnected');
+      Object.defineProperty(e, 'gamepad', {value: window.__pad});
+      window.__pad = null;
+      window.dispatchEvent(e);
+    });
+    log(`LB held with the d-pad ${button === 15 ? 'right' : 'down'} ran from [2, 2] to the junction [${jx}, ${jy}]`);
     for (const bad of ['20x18', '5x5-1', '20x18-x', '%3Cb%3E']) {
       step = `a bad maze in the address: ${bad}`;
       await page.goto(url + '?scale=whole&maze=' + bad, {waitUntil: 'load', timeout: STEP_TIMEOUT});
@@ -1677,7 +1907,7 @@ async function main() {
                    missing: () => missingTest(browser), network: () => heldNetworkTest(browser),
                    pixels: () => devicePixelTest(browser, figures), keys: () => touchKeysTest(browser, figures),
                    extras: () => extrasTest(browser, figures), zoom: () => zoomTest(browser, figures),
-                   links: () => mazeLinkTest(browser, figures)};
+                   links: () => mazeLinkTest(browser, figures), kept: () => keptTest(browser)};
     if (parts[only]) {
       await parts[only]();
       check(problems.length === 0, problems.join('\n'));
@@ -1740,8 +1970,8 @@ async function main() {
     });
     figures.transferBytes = transfer.bytes;
     figures.uncompressedBytes = transfer.decoded;
-    // A ceiling against a sudden growth, not a goal: 207 kB with the Options menu.
-    check(transfer.bytes > 0 && transfer.bytes < 220 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
+    // A ceiling against a sudden growth, not a goal: 188 698 bytes with Brotli.
+    check(transfer.bytes > 0 && transfer.bytes < 200 * 1024, `the page took ${transfer.bytes} bytes to load (${transfer.files.join(', ')})`);
     for (const [file, type] of [['/qzlaby.wasm', 'application/wasm'], ['/qzlaby.js', 'text/javascript'],
                                 ['/qzlaby.data', 'application/octet-stream'], ['/', 'text/html']]) {
       const headers = responses.get(file);
@@ -1757,7 +1987,7 @@ async function main() {
       return n;
     });
     check(transfer.received === sizes && transfer.bar, `the loading bar counted ${transfer.received} of ${sizes} bytes`);
-    log(`the page came in ${transfer.bytes} bytes gzipped (${transfer.decoded} bytes unpacked); the loading bar counted ${transfer.received}`);
+    log(`the page came in ${transfer.bytes} bytes compressed (${transfer.decoded} bytes unpacked); the loading bar counted ${transfer.received}`);
 
     step = 'the manifest and the service worker';
     const cdp = await page.createCDPSession();
@@ -2228,6 +2458,7 @@ async function main() {
     await scaledTextTest(browser, figures);
     await phoneTest(browser, figures, phoneShot);
     await extrasTest(browser, figures);
+    await keptTest(browser);
     await zoomTest(browser, figures);
     await mazeLinkTest(browser, figures);
     check(problems.length === 0, problems.join('\n'));
