@@ -309,6 +309,45 @@ TEST_F(OptionsSession, TheSolutionStaysWhereThePlayerWalksItWithTheTrailOn) {
   EXPECT_EQ(Run(), 0);
 }
 
+// The mark before an option turned on is drawn: one character cell of the
+// entry changes, where the caption's first space was, and nothing else.
+TEST_F(OptionsSession, TheMarkOfAnOptionOnIsDrawnBeforeItsCaption) {
+  HeadlessDisplay& d = Display();
+  struct Shown {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+  };
+  const auto entry_pixels = [](Shown& shown) {
+    const MenuItem& entry = *Entries(*Titles()[3])[0];
+    shown = {{}, entry.Width + 1};
+    for (int y = entry.OriginY; y <= entry.OriginY + entry.Height; ++y)
+      for (int x = entry.OriginX; x <= entry.OriginX + entry.Width; ++x) shown.pixels.push_back(TheScreen().Pixel(x, y));
+  };
+  Shown off, on;
+  d.Key(kbEnter);
+  d.Key(Alt('O'));
+  Check([&] { entry_pixels(off); });
+  d.Key(kbEsc);
+  d.Key(kCtrlT);
+  d.Key(Alt('O'));
+  Check([&] { entry_pixels(on); });
+  d.Key(kbEsc);
+  Check([&] {
+    ASSERT_EQ(off.pixels.size(), on.pixels.size());
+    int changed = 0, left = on.width, right = -1;
+    for (size_t i = 0; i < on.pixels.size(); ++i) {
+      if (on.pixels[i] == off.pixels[i]) continue;
+      ++changed;
+      left = std::min(left, int(i % size_t(on.width)));
+      right = std::max(right, int(i % size_t(on.width)));
+    }
+    EXPECT_GT(changed, 8);  // a glyph, not a blank cell
+    EXPECT_LT(right - left, 8) << "from column " << left << " to " << right;
+  });
+  Quit();
+  EXPECT_EQ(Run(), 0);
+}
+
 // The trail's setting survives a restart in its own file, and the 40-byte
 // configuration file stays byte for byte what it was.
 TEST_F(OptionsSession, TheTrailSurvivesARestartAndTheConfigurationFileIsUntouched) {
