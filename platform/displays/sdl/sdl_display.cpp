@@ -415,13 +415,15 @@ OutputRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
   if (o.w <= 0 || o.h <= 0) return o;
   auto* base = static_cast<uint8_t*>(surface->pixels);
   if (DirectFormat(surface->format)) {
-    scaler_.Scale(frame_.Rgb(), a, base, static_cast<size_t>(surface->pitch), PixelOrder::kXrgb);
+    scaler_.Scale(frame_.Picture(), PresentFrame::Colours(), a, base, static_cast<size_t>(surface->pitch),
+                  PixelOrder::kXrgb);
     return o;
   }
   // Another format: scaled as 0xRRGGBB, then converted by SDL.
   const size_t out_w = static_cast<size_t>(surface->w);
   converted_.resize(out_w * static_cast<size_t>(surface->h));
-  scaler_.Scale(frame_.Rgb(), a, reinterpret_cast<uint8_t*>(converted_.data()), out_w * 4, PixelOrder::kXrgb);
+  scaler_.Scale(frame_.Picture(), PresentFrame::Colours(), a, reinterpret_cast<uint8_t*>(converted_.data()),
+                out_w * 4, PixelOrder::kXrgb);
   const size_t at = static_cast<size_t>(o.y) * out_w + static_cast<size_t>(o.x);
   SDL_ConvertPixels(o.w, o.h, SDL_PIXELFORMAT_RGB888, converted_.data() + at, static_cast<int>(out_w * 4),
                     surface->format->format,
