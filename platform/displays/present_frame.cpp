@@ -1,6 +1,7 @@
 #include "platform/displays/present_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -26,6 +27,14 @@ uint64_t Word(const uint8_t* p) {
   return v;
 }
 
+// The screen holds palette indices in its low four bits.
+constexpr uint8_t kIndexBits = 0x0F;
+constexpr uint64_t kIndexWord = 0x0F0F0F0F0F0F0F0Full;
+
+void CopyIndices(uint8_t* to, const uint8_t* from, size_t count) {
+  for (size_t i = 0; i < count; ++i) to[i] = from[i] & kIndexBits;
+}
+
 }  // namespace
 
 // Takes b into a when the union stays at most twice their changed pixels.
@@ -46,30 +55,77 @@ bool PointerChanged(const MouseCursorImage& presented) {
          now.hot_y != presented.hot_y || std::memcmp(now.masks, presented.masks, sizeof now.masks) != 0;
 }
 
+const uint32_t* PresentFrame::Colours() {
+  static const auto colours = [] {
+    std::array<uint32_t, kColourCodes> c{};
+    for (int i = 0; i < 16; ++i) {
+      c[static_cast<size_t>(i)] = kPalette[i];
+      c[static_cast<size_t>(i + kInverted)] = kPalette[i] ^ 0xFFFFFFu;
+    }
+    return c;
+  }();
+  return colours.data();
+}
+
 void PresentFrame::Resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  const size_t count = static_cast<size_t>(width_) * height_;
-  shown_.assign(count, 0);
-  rgb_.assign(count, 0);
+  shown_.assign(static_cast<size_t>(width_) * height_, 0);
+  painted_ = {0, 0, -1, -1};
+}
+
+void PresentFrame::LiftPointer() {
+  const int w = painted_.x2 - painted_.x1 + 1;
+  for (int y = painted_.y1; y <= painted_.y2; ++y) {
+    std::memcpy(shown_.data() + static_cast<size_t>(y) * width_ + painted_.x1,
+                under_ + static_cast<size_t>(y - painted_.y1) * 16, static_cast<size_t>(std::max(w, 0)));
+  }
+  painted_ = {0, 0, -1, -1};
+}
+
+void PresentFrame::PaintPointer(const MouseCursorImage& image) {
+  if (!PointerArea(image, width_, height_, painted_)) {
+    painted_ = {0, 0, -1, -1};
+    return;
+  }
+  const int left = image.x - image.hot_x, top = image.y - image.hot_y;
+  for (int y = painted_.y1; y <= painted_.y2; ++y) {
+    uint8_t* row = shown_.data() + static_cast<size_t>(y) * width_;
+    uint8_t* under = under_ + static_cast<size_t>(y - painted_.y1) * 16;
+    const int line = y - top;
+    for (int x = painted_.x1; x <= painted_.x2; ++x) {
+      const uint16_t bit = static_cast<uint16_t>(0x8000 >> (x - left));
+      uint8_t& code = row[x];
+      under[x - painted_.x1] = code;
+      // As the driver: (screen AND screen mask) XOR cursor mask.
+      if (!(image.masks[line] & bit)) code = 0;
+      if (image.masks[16 + line] & bit) code ^= kInverted;
+    }
+  }
 }
 
 std::span<const ScreenRect> PresentFrame::Prepare(const Screen& screen, bool whole, const MouseCursorImage& before,
                                                   const MouseCursorImage& now) {
   areas_.clear();
+  LiftPointer();
   if (whole) {
-    std::memcpy(shown_.data(), screen.Data(), shown_.size());
+    CopyIndices(shown_.data(), screen.Data(), shown_.size());
     areas_.push_back({0, 0, width_ - 1, height_ - 1});
   } else {
     if (!narrow_ || !Narrow(screen)) {
-      for (const ScreenRect& r : screen.ChangedRects()) areas_.push_back(r);
+      for (const ScreenRect& r : screen.ChangedRects()) {
+        areas_.push_back(r);
+        for (int y = r.y1; y <= r.y2; ++y) {
+          const size_t row = static_cast<size_t>(y) * width_ + static_cast<size_t>(r.x1);
+          CopyIndices(shown_.data() + row, screen.Data() + row, static_cast<size_t>(r.x2 - r.x1 + 1));
+        }
+      }
     }
     ScreenRect r;
     if (PointerArea(before, width_, height_, r)) areas_.push_back(r);
     if (PointerArea(now, width_, height_, r)) areas_.push_back(r);
   }
-  for (const ScreenRect& r : areas_) ScreenRectToRgb(screen, r, rgb_.data());
-  DrawMouseCursor(rgb_.data(), width_, height_);
+  PaintPointer(now);
   return areas_;
 }
 
@@ -83,16 +139,16 @@ bool PresentFrame::Narrow(const Screen& screen) {
       uint8_t* was = shown_.data() + row;
       int x = r.x1;
       while (x <= r.x2) {
-        while (x + 8 <= r.x2 + 1 && Word(now + x) == Word(was + x)) x += 8;
-        while (x <= r.x2 && now[x] == was[x]) ++x;
+        while (x + 8 <= r.x2 + 1 && (Word(now + x) & kIndexWord) == Word(was + x)) x += 8;
+        while (x <= r.x2 && (now[x] & kIndexBits) == was[x]) ++x;
         if (x > r.x2) break;
         const int first = x;
         int last = x;
         for (++x; x <= r.x2 && x - last <= kJoin; ++x) {
-          if (now[x] != was[x]) last = x;
+          if ((now[x] & kIndexBits) != was[x]) last = x;
         }
         // Copied at once: where marked areas overlap, the second finds nothing.
-        std::memcpy(was + first, now + first, static_cast<size_t>(last - first + 1));
+        CopyIndices(was + first, now + first, static_cast<size_t>(last - first + 1));
         runs_.push_back({y, first, last});
         x = last + 1;
       }

@@ -20,16 +20,23 @@ class PresentFrame {
   // More narrowed areas than this cost more than they save: the marked ones go.
   static constexpr size_t kMaxNarrowed = 1024;
 
+  // Colour codes of the picture: the 16 palette colours, then each of them
+  // with the pointer's inverting bits over it (0xRRGGBB XOR 0xFFFFFF).
+  static constexpr int kColourCodes = 32;
+  static constexpr uint8_t kInverted = 16;
+
   explicit PresentFrame(Areas areas) : narrow_(areas == Areas::kNarrowed) {}
   // A black picture of this size, nothing presented yet.
   void Resize(int width, int height);
-  // 0xRRGGBB, row after row, the pointer painted over the screen.
-  const uint32_t* Rgb() const { return rgb_.data(); }
+  // The picture as presented, the pointer painted over the screen: one colour
+  // code a pixel, row after row; Colours()[code] is its 0xRRGGBB.
+  const uint8_t* Picture() const { return shown_.data(); }
+  static const uint32_t* Colours();
 
   // The areas to send: the whole screen, or what the program drew plus the
   // pointer's place before and now (drawn afresh, since the pointer is painted
-  // over the picture). Brings Rgb() up to date with the screen and the pointer.
-  // The screen must have this frame's size.
+  // over the picture). Brings Picture() up to date with the screen and the
+  // pointer. The screen must have this frame's size.
   std::span<const ScreenRect> Prepare(const Screen& screen, bool whole, const MouseCursorImage& before,
                                       const MouseCursorImage& now);
 
@@ -41,11 +48,17 @@ class PresentFrame {
   // those pixels into shown_ and appends the areas that cover them; false (and
   // nothing appended) when they would be too many.
   bool Narrow(const Screen& screen);
+  // Takes the pointer off shown_ (what was under it back), and paints it on.
+  void LiftPointer();
+  void PaintPointer(const MouseCursorImage& image);
 
   bool narrow_;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> shown_;  // palette indices as last presented, without the pointer
-  std::vector<uint32_t> rgb_;
+  std::vector<uint8_t> shown_;  // colour codes as last presented
+  // Where the pointer is painted on shown_ (empty when it is not), and the
+  // codes under it.
+  ScreenRect painted_{0, 0, -1, -1};
+  uint8_t under_[16 * 16] = {};
   std::vector<ScreenRect> areas_;
   // Scratch for Narrow: the differing runs, and the areas still growing down.
   struct Growing {

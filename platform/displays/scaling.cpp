@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -156,6 +157,17 @@ OutputRect Scaler::ScreenToOutput(const ScreenRect& area) const {
 
 void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out, size_t pitch,
                    PixelOrder order) const {
+  ScaleAny(picture, [](uint32_t v) { return v; }, area, out, pitch, order);
+}
+
+void Scaler::Scale(const uint8_t* picture, const uint32_t* colours, const ScreenRect& area, uint8_t* out,
+                   size_t pitch, PixelOrder order) const {
+  ScaleAny(picture, [colours](uint8_t v) { return colours[v]; }, area, out, pitch, order);
+}
+
+template <typename P, typename Colour>
+void Scaler::ScaleAny(const P* picture, Colour colour, const ScreenRect& area, uint8_t* out, size_t pitch,
+                      PixelOrder order) const {
   const OutputRect o = ScreenToOutput(area);
   if (o.w <= 0 || o.h <= 0) return;
   if (whole_ > 0) {
@@ -163,14 +175,20 @@ void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out
     const int x1 = (o.x - rect_.x) / k, x2 = x1 + o.w / k - 1;
     const size_t bytes = static_cast<size_t>(o.w) * 4;
     for (int y = (o.y - rect_.y) / k, rows = o.h / k; rows > 0; ++y, --rows) {
-      const uint32_t* in = picture + static_cast<size_t>(y) * width_;
+      const P* in = picture + static_cast<size_t>(y) * width_;
       uint8_t* first = out + static_cast<size_t>(rect_.y + y * k) * pitch + static_cast<size_t>(o.x) * 4;
       auto* p = reinterpret_cast<uint32_t*>(first);
+      if constexpr (std::is_same_v<P, uint32_t>) {
+        if (k == 1 && order == PixelOrder::kXrgb) {
+          std::memcpy(p, in + x1, bytes);
+          continue;
+        }
+      }
       if (k == 1 && order == PixelOrder::kXrgb) {
-        std::memcpy(p, in + x1, bytes);
+        for (int x = x1; x <= x2; ++x) *p++ = colour(in[x]);
       } else {
         for (int x = x1; x <= x2; ++x) {
-          const uint32_t v = Stored(in[x], order);
+          const uint32_t v = Stored(colour(in[x]), order);
           for (int i = 0; i < k; ++i) *p++ = v;
         }
       }
@@ -179,29 +197,29 @@ void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out
     return;
   }
   if (packed_) {
-    ScalePacked(picture, o, out, pitch, order);
+    ScalePacked(picture, colour, o, out, pitch, order);
     return;
   }
   const uint64_t half = (uint64_t{total_x_} * total_y_) / 2;
   for (int oy = o.y - rect_.y; oy < o.y - rect_.y + o.h; ++oy) {
     const Taps& ry = rows_[static_cast<size_t>(oy)];
     const uint32_t* wy = weights_.data() + ry.weight;
-    const uint32_t* row0 = picture + static_cast<size_t>(ry.first) * width_;
+    const P* row0 = picture + static_cast<size_t>(ry.first) * width_;
     auto* p = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(rect_.y + oy) * pitch) + o.x;
     for (int ox = o.x - rect_.x; ox < o.x - rect_.x + o.w; ++ox) {
       const Taps& cx = columns_[static_cast<size_t>(ox)];
       if (ry.count == 1 && cx.count == 1) {  // inside one picture pixel
-        *p++ = Stored(row0[cx.first], order);
+        *p++ = Stored(colour(row0[cx.first]), order);
         continue;
       }
       const uint32_t* wx = weights_.data() + cx.weight;
       uint64_t rb = 0;  // red in bits 32..63, blue in 0..31
       uint64_t g = 0;
-      const uint32_t* row = row0 + cx.first;
+      const P* row = row0 + cx.first;
       for (int j = 0; j < ry.count; ++j, row += width_) {
         for (int i = 0; i < cx.count; ++i) {
           const uint64_t w = uint64_t{wx[i]} * wy[j];
-          const uint32_t v = row[i];
+          const uint32_t v = colour(row[i]);
           rb += w * ((uint64_t{(v >> 16) & 0xFF} << 32) | (v & 0xFF));
           g += w * ((v >> 8) & 0xFF);
         }
@@ -214,7 +232,8 @@ void Scaler::Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out
   }
 }
 
-void Scaler::ScalePacked(const uint32_t* picture, const OutputRect& o, uint8_t* out, size_t pitch,
+template <typename P, typename Colour>
+void Scaler::ScalePacked(const P* picture, Colour colour, const OutputRect& o, uint8_t* out, size_t pitch,
                          PixelOrder order) const {
   const int ox1 = o.x - rect_.x, ox2 = ox1 + o.w;  // output columns, relative, end excluded
   const int c1 = columns_[static_cast<size_t>(ox1)].first;
@@ -232,8 +251,8 @@ void Scaler::ScalePacked(const uint32_t* picture, const OutputRect& o, uint8_t* 
     uint64_t* h = sums_.data() + slot * static_cast<size_t>(o.w);
     if (sum_rows_[slot] == row) return h;
     sum_rows_[slot] = row;
-    const uint32_t* in = picture + static_cast<size_t>(row) * width_;
-    for (int c = c1; c < c2; ++c) expanded_[static_cast<size_t>(c - c1)] = Expanded(in[c]);
+    const P* in = picture + static_cast<size_t>(row) * width_;
+    for (int c = c1; c < c2; ++c) expanded_[static_cast<size_t>(c - c1)] = Expanded(colour(in[c]));
     for (int ox = ox1; ox < ox2; ++ox) {
       const Taps& t = columns_[static_cast<size_t>(ox)];
       const uint32_t* w = weights_.data() + t.weight;

@@ -60,6 +60,9 @@ class Scaler {
   // Writes ScreenToOutput(area) from picture (0xRRGGBB, width x height). out points
   // at output pixel (0, 0); pitch is in bytes.
   void Scale(const uint32_t* picture, const ScreenRect& area, uint8_t* out, size_t pitch, PixelOrder order) const;
+  // The same from a picture of colour codes, colours[code] being 0xRRGGBB.
+  void Scale(const uint8_t* picture, const uint32_t* colours, const ScreenRect& area, uint8_t* out, size_t pitch,
+             PixelOrder order) const;
   // The free OutputToScreen through this placement.
   void OutputToScreen(int out_x, int out_y, int& x, int& y) const;
 
@@ -74,7 +77,12 @@ class Scaler {
   void PlanAxis(int size, int out, std::vector<Taps>& taps, uint32_t& total);
   // The sharp scale with the three channels side by side in one word, when
   // every sum fits 21 bits (small weight totals, as the usual sizes give).
-  void ScalePacked(const uint32_t* picture, const OutputRect& o, uint8_t* out, size_t pitch,
+  // Both over a picture of pixels P, whose 0xRRGGBB colour(p) gives.
+  template <typename P, typename Colour>
+  void ScaleAny(const P* picture, Colour colour, const ScreenRect& area, uint8_t* out, size_t pitch,
+                PixelOrder order) const;
+  template <typename P, typename Colour>
+  void ScalePacked(const P* picture, Colour colour, const OutputRect& o, uint8_t* out, size_t pitch,
                    PixelOrder order) const;
 
   int width_ = 0, height_ = 0;

@@ -59,7 +59,12 @@ class PresentFrameTest : public HeadlessTest {
     for (const ScreenRect& r : areas) pixels += r.Area();
     return pixels;
   }
-  std::vector<uint32_t> Shown() const { return {frame_.Rgb(), frame_.Rgb() + 640 * 480}; }
+  static std::vector<uint32_t> Colours(const PresentFrame& frame) {
+    std::vector<uint32_t> rgb(640 * 480);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = PresentFrame::Colours()[frame.Picture()[i]];
+    return rgb;
+  }
+  std::vector<uint32_t> Shown() const { return Colours(frame_); }
 
   PresentFrame frame_{PresentFrame::Areas::kNarrowed};
   MouseCursorImage pointer_{};
@@ -95,6 +100,36 @@ TEST_F(PresentFrameTest, AfterEachPresentTheFrameIsTheScreenAndEveryChangeWasSen
     ASSERT_EQ(Shown(), after) << "round " << round;
     ASSERT_EQ(Unsent(before, after, areas), 0) << "round " << round;
   }
+}
+
+// The frame keeps one byte a pixel: the pointer's inverted colours (brown
+// and light blue among them, which are no palette colour) and bytes of the
+// screen beyond its four bits come out as the window showed them before.
+TEST_F(PresentFrameTest, ThePointerOverEveryColourAndStrayBitsShowAsBefore) {
+  for (int c = 0; c < 16; ++c) {
+    SetFillStyle(SolidFill, c);
+    Bar(c * 20, 100, c * 20 + 19, 140);
+  }
+  TheScreen().Row(300)[5] = 0xF3;  // written through a row: only its low bits count
+  TheScreen().MarkChanged(5, 300, 5, 300);
+  // A pointer of every kind of pixel: black, white, the screen kept and the
+  // screen inverted, in quarters.
+  uint16_t masks[32];
+  for (int row = 0; row < 16; ++row) {
+    masks[row] = row < 8 ? 0x00FF : 0xFF00;
+    masks[16 + row] = row < 8 ? 0xF0F0 : 0x0F0F;
+  }
+  MouseDriverSetCursor(0, 0, masks);
+  MouseDriverShow();
+  for (int c = 0; c < 16; ++c) {
+    MouseDriverHostInput(c * 20 + 2, 110, 0);
+    Present();
+    ASSERT_EQ(Shown(), Expected()) << "over colour " << c;
+  }
+  EXPECT_EQ(Shown()[300 * 640 + 5], kPalette[3]);
+  MouseDriverHide();
+  Present(true);
+  EXPECT_EQ(Shown(), Expected());
 }
 
 TEST_F(PresentFrameTest, SlantedLinesSendThinChainsNotTheirBoxes) {
@@ -162,8 +197,7 @@ TEST_F(PresentFrameTest, MarkedAreasGoAsTheyAre) {
   const std::span<const ScreenRect> areas = marked.Prepare(TheScreen(), false, pointer_, pointer_);
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0].Area(), 11 * 11);
-  std::vector<uint32_t> want = Expected();
-  EXPECT_TRUE(std::equal(want.begin(), want.end(), marked.Rgb()));
+  EXPECT_EQ(Colours(marked), Expected());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -147,6 +148,33 @@ TEST(Scaling, ACanvasGetsTheSameColoursInItsByteOrder) {
     wrong += b[0] != ((v >> 16) & 0xFF) || b[1] != ((v >> 8) & 0xFF) || b[2] != (v & 0xFF) || b[3] != 0xFF;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// A picture of colour codes scales as the colours they stand for, at every
+// factor (1 included), in both byte orders, whole and in parts.
+TEST(Scaling, ColourCodesScaleAsTheColoursTheyStandFor) {
+  const std::vector<uint32_t> picture = Picture(7);
+  std::vector<uint32_t> colours(32);
+  for (int i = 0; i < 32; ++i) colours[i] = kPalette[i % 16] ^ (i >= 16 ? 0xFFFFFFu : 0u);
+  std::vector<uint8_t> codes(picture.size());
+  std::vector<uint32_t> coloured(picture.size());
+  SetRandSeed(8);
+  for (size_t i = 0; i < picture.size(); ++i) {
+    codes[i] = static_cast<uint8_t>(std::find(kPalette, kPalette + 16, picture[i]) - kPalette);
+    if (Random(50) == 0) codes[i] ^= 16;  // a few of the pointer's inverted colours
+    coloured[i] = colours[codes[i]];
+  }
+  for (const Factor& f : {Factor{"1", kW, kH}, kFactors[0], kFactors[1], kFactors[2], kFactors[3]}) {
+    for (PixelOrder order : {PixelOrder::kXrgb, PixelOrder::kRgba}) {
+      Scaler s;
+      s.Plan(kW, kH, {0, 0, f.w, f.h});
+      Output want(f.w, f.h), got(f.w, f.h);
+      s.Scale(coloured.data(), {0, 0, kW - 1, kH - 1}, want.Bytes(), want.Pitch(), order);
+      s.Scale(codes.data(), colours.data(), {0, 0, kW - 1, kH / 2}, got.Bytes(), got.Pitch(), order);
+      s.Scale(codes.data(), colours.data(), {0, kH / 2 + 1, kW - 1, kH - 1}, got.Bytes(), got.Pitch(), order);
+      EXPECT_EQ(Mismatches(got, want.pixels), 0) << f.name << (order == PixelOrder::kRgba ? " rgba" : " xrgb");
+    }
+  }
 }
 
 TEST(Scaling, PointerPositionsMapBackToThePixelUnderThem) {

@@ -92,13 +92,21 @@ TEST_F(SdlPresentTest, TheSurfaceShowsTheScreenAtEachScaleInItsLetterbox) {
   }
 }
 
-// A window exposed again gets the whole picture over whatever its surface
-// held: the letterbox bands black, the picture exact, at each placement.
-TEST_F(SdlPresentTest, AnExposedWindowGetsTheWholePictureOverWhatItsSurfaceHeld) {
+// An exposed window gets its surface again, which still holds the picture:
+// only what changed meanwhile is drawn into it, nothing is scaled anew. A
+// window resized and back to its size has a new surface, drawn whole.
+TEST_F(SdlPresentTest, AnExposedWindowSendsItsSurfaceAndAResizedOneIsDrawnWhole) {
   for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{700, 1000}, std::pair{1280, 960}}) {
     Resize(w, h);
+    PumpDisplay();  // the resize's own events
+    display_->PresentNow();
+    const OutputRect p = PlacePicture(w, h, 640, 480);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+    const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+    const SDL_Rect corner{p.x, p.y, 8, 8};  // a mark the picture never had
+    SDL_FillRect(surface, &corner, white);
+    SetFillStyle(SolidFill, 14);
+    Bar(300, 200, 339, 229);
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.windowID = SDL_GetWindowID(window_);
@@ -106,7 +114,19 @@ TEST_F(SdlPresentTest, AnExposedWindowGetsTheWholePictureOverWhatItsSurfaceHeld)
     SDL_PushEvent(&exposed);
     PumpDisplay();
     display_->PresentNow();
-    EXPECT_EQ(Mismatches(PlacePicture(w, h, 640, 480)), 0) << w << "x" << h;
+    EXPECT_EQ(Mismatches(p), 8 * 8) << w << "x" << h << ": the bar drawn, the mark left";
+    uint32_t mark = 0;
+    std::memcpy(&mark, static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(p.y) * surface->pitch +
+                           static_cast<size_t>(p.x) * 4, 4);
+    EXPECT_EQ(mark & 0xFFFFFF, 0xFFFFFFu) << w << "x" << h;
+
+    SDL_SetWindowSize(window_, w / 2, h / 2);
+    SDL_SetWindowSize(window_, w, h);
+    surface = SDL_GetWindowSurface(window_);
+    SDL_FillRect(surface, nullptr, white);
+    PumpDisplay();
+    display_->PresentNow();
+    EXPECT_EQ(Mismatches(p), 0) << w << "x" << h << " resized and back";
   }
 }
 

@@ -136,7 +136,6 @@ bool SdlDisplay::Open(int width, int height) {
   const int scale = WindowScale(width, height);
   window_ = SDL_CreateWindow("Labyrinthe", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                              height * scale, SDL_WINDOW_RESIZABLE);
-  SetWindowIcon(window_);
   if (window_ == nullptr || (X11ConvertedSurface(window_) == nullptr && SDL_GetWindowSurface(window_) == nullptr)) {
     Close();
     return false;
@@ -158,7 +157,7 @@ bool SdlDisplay::Open(int width, int height) {
   input_.Reset();
   buttons_ = 0;
   shown_ = false;
-  exposed_ = true;
+  exposed_ = redrawn_ = true;
   presented_ = MouseDriverCursor();
   // No picture yet: the first poll presents the first one at once, complete.
   return true;
@@ -221,6 +220,7 @@ void SdlDisplay::Pump() {
 // bitmap cursor, for which the X cursor library searches every cursor theme's
 // folders for a replacement. Returns whether input came meanwhile.
 bool SdlDisplay::FinishOpening() {
+  SetWindowIcon(window_);
   X11ReadResourcesOnce(window_);
   static const uint8_t kClear[8] = {};
   blank_cursor_ = SDL_CreateCursor(kClear, kClear, 8, 8, 0, 0);
@@ -324,11 +324,13 @@ void SdlDisplay::Handle(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+          exposed_ = true;  // the surface still holds the picture
+          break;
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
-          exposed_ = true;  // the whole picture again
+          exposed_ = redrawn_ = true;  // the whole picture again
           break;
         default:
           break;
@@ -354,7 +356,7 @@ void SdlDisplay::KeyDown(const SDL_Event& event) {
     // taking the desktop size for the window's; with one this is a no-op.
     if (full && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
     TrackRealSize();
-    exposed_ = true;
+    exposed_ = redrawn_ = true;
     input_.KeyTaken();
     return;
   }
@@ -413,13 +415,15 @@ OutputRect SdlDisplay::Scale(SDL_Surface* surface, const ScreenRect& a) {
   if (o.w <= 0 || o.h <= 0) return o;
   auto* base = static_cast<uint8_t*>(surface->pixels);
   if (DirectFormat(surface->format)) {
-    scaler_.Scale(frame_.Rgb(), a, base, static_cast<size_t>(surface->pitch), PixelOrder::kXrgb);
+    scaler_.Scale(frame_.Picture(), PresentFrame::Colours(), a, base, static_cast<size_t>(surface->pitch),
+                  PixelOrder::kXrgb);
     return o;
   }
   // Another format: scaled as 0xRRGGBB, then converted by SDL.
   const size_t out_w = static_cast<size_t>(surface->w);
   converted_.resize(out_w * static_cast<size_t>(surface->h));
-  scaler_.Scale(frame_.Rgb(), a, reinterpret_cast<uint8_t*>(converted_.data()), out_w * 4, PixelOrder::kXrgb);
+  scaler_.Scale(frame_.Picture(), PresentFrame::Colours(), a, reinterpret_cast<uint8_t*>(converted_.data()),
+                out_w * 4, PixelOrder::kXrgb);
   const size_t at = static_cast<size_t>(o.y) * out_w + static_cast<size_t>(o.x);
   SDL_ConvertPixels(o.w, o.h, SDL_PIXELFORMAT_RGB888, converted_.data() + at, static_cast<int>(out_w * 4),
                     surface->format->format,
@@ -442,11 +446,14 @@ void SdlDisplay::Present() {
     // Nothing can be shown now: try again a frame later rather than at once, so
     // the waits never spin; a window that comes back is exposed afresh.
     exposed_ = false;
+    redrawn_ = true;
     pacer_.Presented(MonotonicMilliseconds());
     return;
   }
-  const bool whole = exposed_ || surface->w != surface_w_ || surface->h != surface_h_;
-  if (whole) {
+  // An exposed window whose surface still holds the picture, placed as before,
+  // gets the surface again with what changed since: nothing is scaled anew.
+  bool whole = redrawn_ || surface->w != surface_w_ || surface->h != surface_h_;
+  if (exposed_ || whole) {
     TrackRealSize();
     const int view_w = real_w_ > 0 ? std::min(surface->w, real_w_) : surface->w;
     const int view_h = real_h_ > 0 ? std::min(surface->h, real_h_) : surface->h;
@@ -454,8 +461,10 @@ void SdlDisplay::Present() {
     const OutputRect& was = scaler_.Rect();
     if (place.x != was.x || place.y != was.y || place.w != was.w || place.h != was.h) {
       scaler_.Plan(width_, height_, place);
+      whole = true;
     }
   }
+  const bool resend = exposed_ && !whole;
   const MouseCursorImage pointer = MouseDriverCursor();
   const std::span<const ScreenRect> areas = frame_.Prepare(screen, whole, presented_, pointer);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
@@ -482,15 +491,15 @@ void SdlDisplay::Present() {
   const int sent_count = static_cast<int>(sent.size());
   if (converted) {
     const SDL_Rect all{0, 0, surface->w, surface->h};
-    if (whole) X11SendConverted(window_, &all, 1);
+    if (whole || resend) X11SendConverted(window_, &all, 1);
     else if (sent_count > 0) X11SendConverted(window_, sent.data(), sent_count);
-  } else if (whole) SDL_UpdateWindowSurface(window_);
+  } else if (whole || resend) SDL_UpdateWindowSurface(window_);
   else if (sent_count > 0 && !X11SendRects(window_, surface, sent.data(), sent_count))
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), sent_count);
   surface_w_ = surface->w;
   surface_h_ = surface->h;
   screen.ClearChanged();
   presented_ = pointer;
-  exposed_ = false;
+  exposed_ = redrawn_ = false;
   pacer_.Presented(MonotonicMilliseconds());
 }

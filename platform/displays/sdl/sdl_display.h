@@ -74,6 +74,7 @@ class SdlDisplay : public Display {
   int real_w_ = 0, real_h_ = 0;
   bool shown_ = false;             // the window has had its first picture
   bool exposed_ = true;            // the window needs a new picture
+  bool redrawn_ = true;            // and the surface too (it may be a new one)
   MouseCursorImage presented_{};   // the pointer as last shown
   FramePacer pacer_;
   SdlGamepads pads_;

@@ -234,7 +234,8 @@ void WebDisplay::Present() {
   const OutputRect& canvas = scaler_.Rect();
   auto* bytes = reinterpret_cast<uint8_t*>(canvas_.data());
   for (const ScreenRect& a : frame_.Prepare(screen, exposed_, presented_, pointer)) {
-    scaler_.Scale(frame_.Rgb(), a, bytes, static_cast<size_t>(canvas.w) * 4, PixelOrder::kRgba);
+    scaler_.Scale(frame_.Picture(), PresentFrame::Colours(), a, bytes, static_cast<size_t>(canvas.w) * 4,
+                  PixelOrder::kRgba);
     const OutputRect o = scaler_.ScreenToOutput(a);
     if (o.w > 0 && o.h > 0) web_present(canvas_.data(), canvas.w, canvas.h, o.x, o.y, o.w, o.h);
   }

@@ -212,6 +212,30 @@ TEST(RealWindowStart, TheUsersResourcesAreReadOnceAndNoCursorThemeIsSearched) {
   EXPECT_EQ(opened["(a watched folder)"], 0) << "a cursor theme's folder was listed";
 }
 
+// The window's icon, set once the first picture is out: the desktop has it by
+// the main screen, 32 x 32 with the player's yellow square near its corner.
+TEST(RealWindowStart, TheWindowHasItsIconByTheMainScreen) {
+  RealWindow game("1024x768x24", {});
+  ASSERT_NE(game.window(), 0u) << game.Stderr();
+  ASSERT_FALSE(game.MazeTitle().empty()) << game.Stderr();
+  Display* d = game.watch().display();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(d, game.window(), game.watch().Intern("_NET_WM_ICON"), 0, 4096, False, XA_CARDINAL,
+                               &type, &format, &count, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr) << "no icon";
+  const auto* longs = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
+  ASSERT_EQ(format, 32);
+  ASSERT_GE(count, 2u + 32 * 32);
+  EXPECT_EQ(longs[0], 32u);
+  EXPECT_EQ(longs[1], 32u);
+  EXPECT_EQ(longs[2 + 3 * 32 + 3] & 0xFFFFFFFFu, 0xFF000000u | kPalette[14]);
+  XFree(data);
+}
+
 TEST(RealWindowDepth, A30BitScreenShowsTheGame) {
   xvfb::Picture deep, usual;
   {
