@@ -156,6 +156,7 @@ bool SdlDisplay::Open(int width, int height) {
   SDL_StartTextInput();
   MouseDriverSetPointerPresent(true);
   input_.Reset();
+  looked_ms_ = kNoLook;
   buttons_ = 0;
   shown_ = false;
   exposed_ = true;
@@ -199,14 +200,17 @@ void SdlDisplay::Pump() {
     shown_ = true;
     Present();
   }
-  // SDL's pump costs a dozen system calls, and the program asks after every
-  // event: it reads the connection only when something waits there or a
-  // gamepad is open. (A wait pumps before it sleeps, so nothing is missed.)
-  if (pads_.AnyOpen() || X11InputWaiting()) SDL_PumpEvents();
+  // SDL's pump costs a dozen system calls, and the program asks several times
+  // a turn: it reads the connection only when something waits there or a
+  // gamepad is open, and looks at it at most once a millisecond (a key is
+  // still taken well within a frame; a wait pumps before it sleeps and after
+  // it wakes, so nothing is missed).
+  const uint64_t now = MonotonicMilliseconds();
+  if (pads_.AnyOpen() || (now != looked_ms_ && X11InputWaiting())) SDL_PumpEvents();
+  looked_ms_ = now;
   // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_Event event;
-  const uint64_t now = MonotonicMilliseconds();
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!pads_.Handle(event, input_, now)) Handle(event);
   }
@@ -281,6 +285,7 @@ void SdlDisplay::WaitForInput(int ms) {
       SDL_WaitEventTimeout(nullptr, std::min(ms, kLongestSdlWaitMs));
     }
   }
+  looked_ms_ = kNoLook;  // whatever woke the wait is read now
   Pump();
 }
 
