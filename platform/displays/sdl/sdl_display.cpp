@@ -203,11 +203,12 @@ void SdlDisplay::Pump() {
   // SDL's pump costs a dozen system calls, and the program asks several times
   // a turn: it reads the connection only when something waits there or a
   // gamepad is open, and looks at it at most once a millisecond (a key is
-  // still taken well within a frame; a wait pumps before it sleeps and after
-  // it wakes, so nothing is missed).
+  // still taken well within a frame; a wait looks before it sleeps and again
+  // after it wakes, so nothing is missed).
   const uint64_t now = MonotonicMilliseconds();
-  if (pads_.AnyOpen() || (now != looked_ms_ && X11InputWaiting())) SDL_PumpEvents();
+  if (pad_news_ || pads_.AnyOpen() || (now != looked_ms_ && X11InputWaiting())) SDL_PumpEvents();
   looked_ms_ = now;
+  pad_news_ = false;
   // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_Event event;
@@ -266,8 +267,9 @@ void SdlDisplay::WaitForInput(int ms) {
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
     // to come arrives on the socket. Sleeping on it ourselves lets a signal end
-    // the sleep too (SDL's own wait sleeps on through one).
-    SDL_PumpEvents();
+    // the sleep too (SDL's own wait sleeps on through one). Where Xlib holds
+    // nothing and the socket is quiet, SDL's pump would find nothing.
+    if (pads_.AnyOpen() || X11InputWaiting()) SDL_PumpEvents();
     const int fd = X11ConnectionFd();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
       // input is there already
@@ -279,7 +281,10 @@ void SdlDisplay::WaitForInput(int ms) {
       for (const int pad : pads_.WakeDescriptors()) {
         if (count < std::size(fds)) fds[count++] = {pad, POLLIN, 0};
       }
-      poll(fds, count, ms);
+      if (poll(fds, count, ms) > 0) {
+        // Gamepad input or hot-plug news: only SDL's pump reads them.
+        for (nfds_t i = 1; i < count; ++i) pad_news_ = pad_news_ || fds[i].revents != 0;
+      }
     } else {
       // Not X11: SDL's own wait, which a signal may not end, so never long.
       SDL_WaitEventTimeout(nullptr, std::min(ms, kLongestSdlWaitMs));

@@ -77,6 +77,7 @@ class SdlDisplay : public Display {
   // same millisecond are skipped (kNoLook: the next pump looks).
   static constexpr uint64_t kNoLook = ~uint64_t{0};
   uint64_t looked_ms_ = kNoLook;
+  bool pad_news_ = false;  // a gamepad's device or the device watch woke the wait
   bool exposed_ = true;            // the window needs a new picture
   MouseCursorImage presented_{};   // the pointer as last shown
   FramePacer pacer_;
