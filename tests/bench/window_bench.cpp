@@ -12,6 +12,8 @@
 #include "platform/graphics/graph.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/graphics/screen.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/host_turn.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -139,5 +141,17 @@ void BM_WindowPresentPointerMove(benchmark::State& state) {
 BENCHMARK(BM_WindowPresentPointerMove)
     ->Apply(WindowSizes)
     ->Unit(benchmark::kMicrosecond);
+
+// A turn of the event loop that finds nothing: the key check and the mouse
+// check pump, as the application's loops do before they wait.
+void BM_WindowPumpTurn(benchmark::State& state) {
+  Window window(1);
+  if (!Ready(state, window)) return;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BiosKeyWaiting());
+    PumpDisplay();
+  }
+}
+BENCHMARK(BM_WindowPumpTurn);
 
 }  // namespace

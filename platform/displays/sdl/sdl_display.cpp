@@ -155,6 +155,7 @@ bool SdlDisplay::Open(int width, int height) {
   SDL_StartTextInput();
   MouseDriverSetPointerPresent(true);
   input_.Reset();
+  looked_ms_ = kNoLook;
   buttons_ = 0;
   shown_ = false;
   exposed_ = redrawn_ = true;
@@ -198,14 +199,18 @@ void SdlDisplay::Pump() {
     shown_ = true;
     Present();
   }
-  // SDL's pump costs a dozen system calls, and the program asks after every
-  // event: it reads the connection only when something waits there or a
-  // gamepad is open. (A wait pumps before it sleeps, so nothing is missed.)
-  if (pads_.AnyOpen() || X11InputWaiting()) SDL_PumpEvents();
+  // SDL's pump costs a dozen system calls, and the program asks several times
+  // a turn: it reads the connection only when something waits there or a
+  // gamepad is open, and looks at it at most once a millisecond (a key is
+  // still taken well within a frame; a wait looks before it sleeps and again
+  // after it wakes, so nothing is missed).
+  const uint64_t now = MonotonicMilliseconds();
+  if (pad_news_ || pads_.AnyOpen() || (now != looked_ms_ && X11InputWaiting())) SDL_PumpEvents();
+  looked_ms_ = now;
+  pad_news_ = false;
   // Everything queued now, in order. SDL_PollEvent would stop at a poll marker
   // that a wait left in the queue and keep the input behind it for the next pump.
   SDL_Event event;
-  const uint64_t now = MonotonicMilliseconds();
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (!pads_.Handle(event, input_, now)) Handle(event);
   }
@@ -262,8 +267,9 @@ void SdlDisplay::WaitForInput(int ms) {
   if (ms > 0) {
     // Everything Xlib has read is in SDL's queue after a pump, so what is still
     // to come arrives on the socket. Sleeping on it ourselves lets a signal end
-    // the sleep too (SDL's own wait sleeps on through one).
-    SDL_PumpEvents();
+    // the sleep too (SDL's own wait sleeps on through one). Where Xlib holds
+    // nothing and the socket is quiet, SDL's pump would find nothing.
+    if (pads_.AnyOpen() || X11InputWaiting()) SDL_PumpEvents();
     const int fd = X11ConnectionFd();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
       // input is there already
@@ -275,12 +281,16 @@ void SdlDisplay::WaitForInput(int ms) {
       for (const int pad : pads_.WakeDescriptors()) {
         if (count < std::size(fds)) fds[count++] = {pad, POLLIN, 0};
       }
-      poll(fds, count, ms);
+      if (poll(fds, count, ms) > 0) {
+        // Gamepad input or hot-plug news: only SDL's pump reads them.
+        for (nfds_t i = 1; i < count; ++i) pad_news_ = pad_news_ || fds[i].revents != 0;
+      }
     } else {
       // Not X11: SDL's own wait, which a signal may not end, so never long.
       SDL_WaitEventTimeout(nullptr, std::min(ms, kLongestSdlWaitMs));
     }
   }
+  looked_ms_ = kNoLook;  // whatever woke the wait is read now
   Pump();
 }
 

@@ -73,6 +73,11 @@ class SdlDisplay : public Display {
   // it was and SDL's size is not the window's (0: SDL's size is right).
   int real_w_ = 0, real_h_ = 0;
   bool shown_ = false;             // the window has had its first picture
+  // The millisecond of the last look at the X connection; looks within the
+  // same millisecond are skipped (kNoLook: the next pump looks).
+  static constexpr uint64_t kNoLook = ~uint64_t{0};
+  uint64_t looked_ms_ = kNoLook;
+  bool pad_news_ = false;  // a gamepad's device or the device watch woke the wait
   bool exposed_ = true;            // the window needs a new picture
   bool redrawn_ = true;            // and the surface too (it may be a new one)
   MouseCursorImage presented_{};   // the pointer as last shown

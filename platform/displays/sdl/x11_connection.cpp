@@ -115,7 +115,14 @@ bool X11RunUnlessLost(void (*calls)(SDL_Window*), SDL_Window* window) {
 
 int X11ConnectionFd() { return connection_fd; }
 
+namespace {
+uint64_t input_looks = 0;
+}  // namespace
+
+uint64_t X11InputLooks() { return input_looks; }
+
 bool X11InputWaiting() {
+  ++input_looks;
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (connection_fd < 0 || connection == nullptr || events_queued == nullptr || lost.load()) return true;
   if (events_queued(connection, QueuedAlready) > 0) return true;

@@ -2,6 +2,8 @@
 // The X server under SDL's window going away. Xlib's own answer is exit(), whose
 // static destructors would then wait on the dead connection; instead the loss
 // ends the program like a hangup, through the run time's exit procedure.
+#include <cstdint>
+
 struct SDL_Window;
 
 // Watches the connection of this window when SDL runs on X11 (a no-op otherwise).
@@ -20,6 +22,8 @@ int X11ConnectionFd();
 // the socket (one system call, against the dozen of SDL's pump). True when SDL
 // does not run on X11.
 bool X11InputWaiting();
+// How many times X11InputWaiting has looked since the program started.
+uint64_t X11InputLooks();
 // Xlib reads the user's resource files (~/.Xdefaults and the host's) again at
 // every XGetDefault while the server holds no RESOURCE_MANAGER and the files
 // give nothing: the X cursor library asks seven times for one cursor. Reads
