@@ -37,11 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kCtrlT = 0x1414;
-constexpr uint16_t kF2 = 0x3C00;
-constexpr uint16_t kCtrlZ = 0x2C1A;
-constexpr uint16_t kCtrlL = 0x260C;
-
 MenuBar* Bar() {
   for (View* view = TheApplication->First; view != nullptr; view = view->Next)
     if (auto* bar = dynamic_cast<MenuBar*>(view)) return bar;
@@ -150,7 +145,7 @@ TEST_F(OptionsSession, TheOptionsMenuLiesRightOfAideAndOpensWithAltO) {
                                                   "Labyrinthe précédent"_cp, "Numéro..."_cp, "Labyrinthe du jour",
                                                   "Records..."}));
     EXPECT_EQ(commands, (std::vector<uint16_t>{118, 122, 119, 120, 121, 123, 124, 125}));
-    EXPECT_EQ(keys, (std::vector<uint16_t>{kCtrlT, kCtrlL, kF2, 0, kCtrlZ, 0, 0, 0}));
+    EXPECT_EQ(keys, (std::vector<uint16_t>{kbCtrlT, kbCtrlL, kbF2, 0, kbCtrlZ, 0, 0, 0}));
     EXPECT_EQ(helps, (std::vector<uint16_t>{18, 22, 19, 20, 21, 23, 24, 25}));
     Headless()->SaveSnapshot(SNAPSHOT_DIR "/session_options_menu.png");
   });
@@ -228,7 +223,7 @@ TEST_F(OptionsSession, TheTrailShowsBehindThePlayerAndGoesWithCtrlT) {
     EXPECT_EQ(SquarePixel(4, 2), 14);
     EXPECT_EQ(Maze::TrailColor(), 1);  // dark blue on the default light grey floor
   });
-  d.Key(kCtrlT);
+  d.Key(kbCtrlT);
   Check([this] {
     EXPECT_TRUE(TheMaze()->TrailShown());
     EXPECT_EQ(SquarePixel(2, 2), 1);
@@ -251,7 +246,7 @@ TEST_F(OptionsSession, TheTrailShowsBehindThePlayerAndGoesWithCtrlT) {
     RedrawAll();
     EXPECT_EQ(ScreenPixels(), shown);
   });
-  d.Key(kCtrlT);
+  d.Key(kbCtrlT);
   Check([this] {
     EXPECT_FALSE(TheMaze()->TrailShown());
     EXPECT_EQ(ViewCount(*TheMaze(), 1), 0);
@@ -263,7 +258,7 @@ TEST_F(OptionsSession, TheTrailShowsBehindThePlayerAndGoesWithCtrlT) {
     RedrawAll();
     EXPECT_EQ(ScreenPixels(), shown);
   });
-  d.Key(kCtrlT);
+  d.Key(kbCtrlT);
   d.Keys({Alt('L'), Plain('n')});
   Check([] {
     EXPECT_TRUE(TheMaze()->TrailShown());
@@ -279,7 +274,7 @@ TEST_F(OptionsSession, TheTrailShowsBehindThePlayerAndGoesWithCtrlT) {
 TEST_F(OptionsSession, TheSolutionStaysWhereThePlayerWalksItWithTheTrailOn) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
-  d.Key(kCtrlT);
+  d.Key(kbCtrlT);
   d.Keys({Alt('L'), Plain('s')});
   std::vector<std::pair<int, int>> walked;
   // The keys are scripted once the way is known: what follows is scripted after them.
@@ -299,7 +294,7 @@ TEST_F(OptionsSession, TheSolutionStaysWhereThePlayerWalksItWithTheTrailOn) {
       for (size_t i = 1; i < walked.size(); ++i)
         EXPECT_EQ(SquarePixel(walked[i].first, walked[i].second), 9) << walked[i].first << ", " << walked[i].second;
     });
-    d.Key(kCtrlT);
+    d.Key(kbCtrlT);
     Check([&] {
       // Off: the squares left are floor, as the designed walk leaves them.
       for (const auto& [wx, wy] : walked) EXPECT_EQ(SquarePixel(wx, wy), 7) << wx << ", " << wy;
@@ -328,7 +323,7 @@ TEST_F(OptionsSession, TheMarkOfAnOptionOnIsDrawnBeforeItsCaption) {
   d.Key(Alt('O'));
   Check([&] { entry_pixels(off); });
   d.Key(kbEsc);
-  d.Key(kCtrlT);
+  d.Key(kbCtrlT);
   d.Key(Alt('O'));
   Check([&] { entry_pixels(on); });
   d.Key(kbEsc);
@@ -361,7 +356,7 @@ TEST_F(OptionsSession, TheTrailSurvivesARestartAndTheConfigurationFileIsUntouche
       EXPECT_EQ(TheMaze()->TrailShown(), trail_at_start);
       EXPECT_EQ(StrView(Entries(*Titles()[3])[0]->Caption), trail_at_start ? "\xFB Traces" : "  Traces");
     });
-    if (toggle) d.Key(kCtrlT);
+    if (toggle) d.Key(kbCtrlT);
     Quit();
     EXPECT_EQ(Run(), 0);
   };
@@ -394,7 +389,7 @@ TEST_F(OptionsSession, ANonWritableProgramFolderSendsTheOptionsToTheUsersFolder)
     ResetPlatform();
     Display().Key(kbEnter);
     Check([trail_at_start] { EXPECT_EQ(TheMaze()->TrailShown(), trail_at_start); });
-    if (!trail_at_start) Display().Key(kCtrlT);
+    if (!trail_at_start) Display().Key(kbCtrlT);
     Quit();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(ReadBytes(user), (std::vector<uint8_t>{'Q', 'X', 1, 1}));
@@ -433,7 +428,7 @@ TEST_F(OptionsSession, FindMeBlinksThePlayerAndOutlinesTheExit) {
   std::vector<int> player;
   int outline_pixels = 0;
   Check([&] { before = ScreenPixels(); });
-  d.Key(kF2);
+  d.Key(kbF2);
   for (int phase = 0; phase < 12; ++phase) {
     d.Wait(phase == 0 ? 40 : 83);
     d.Call([&] {
@@ -519,7 +514,7 @@ TEST_F(OptionsSession, PauseCoversTheMazeAndItsTimeIsLeftOut) {
 TEST_F(OptionsSession, CtrlZBringsBackThePreviousMazeOnce) {
   HeadlessDisplay& d = Display();
   d.Key(kbEnter);
-  d.Key(kCtrlT);
+  d.Key(kbCtrlT);
   int32_t start = 0;
   std::vector<uint8_t> grid, shown;
   std::pair<int, int> square;
@@ -538,7 +533,7 @@ TEST_F(OptionsSession, CtrlZBringsBackThePreviousMazeOnce) {
       EXPECT_NE(GridOf(*TheMaze()), grid);
       SetVirtualTimeOfDay(uint32_t(start + 100) * 1000);
     });
-    d.Key(kCtrlZ);
+    d.Key(kbCtrlZ);
     Check([&] {
       const Maze& maze = *TheMaze();
       EXPECT_EQ(maze.MazeWidth, 20);
@@ -551,7 +546,7 @@ TEST_F(OptionsSession, CtrlZBringsBackThePreviousMazeOnce) {
       // The same picture as before the level: the trail, the player, the walls.
       EXPECT_EQ(ScreenPixels(), shown);
     });
-    d.Key(kCtrlZ);  // a second time: nothing
+    d.Key(kbCtrlZ);  // a second time: nothing
     Check([&] {
       EXPECT_EQ(TheMaze()->MazeWidth, 20);
       EXPECT_EQ(GridOf(*TheMaze()), grid);
@@ -581,7 +576,7 @@ TEST_F(OptionsSession, CtrlZAfterAWinBringsTheWonMazeBack) {
       EXPECT_NE(GridOf(*TheMaze()), grid);
       SetVirtualTimeOfDay(uint32_t(start + 200) * 1000);
     });
-    d.Key(kCtrlZ);
+    d.Key(kbCtrlZ);
     Check([&] {
       const Maze& maze = *TheMaze();
       EXPECT_EQ(ModalStack, nullptr);
@@ -616,7 +611,7 @@ TEST_P(LoupeSession, TheLoupeShowsThePlayerLargeAndFollowsHim) {
   Check([&] { at_20x18 = ViewCount(*TheMaze(), 14); });
   Level('a', 100, 90);
   Check([&] { EXPECT_LT(ViewCount(*TheMaze(), 14), at_20x18); });
-  d.Key(kCtrlL);
+  d.Key(kbCtrlL);
   Check([&] {
     const Maze& maze = *TheMaze();
     EXPECT_TRUE(maze.LoupeShown());
@@ -662,12 +657,12 @@ TEST_P(LoupeSession, TheLoupeShowsThePlayerLargeAndFollowsHim) {
   // picture is as it was.
   std::vector<uint8_t> before;
   Check([&] { before = ScreenPixels(); });
-  d.Key(kF2);
+  d.Key(kbF2);
   d.Wait(40);
   d.Call([] { EXPECT_EQ(SquarePixel(200, 2), 0); });
   d.Wait(1000);  // the blink's second
   Check([&] { EXPECT_EQ(ScreenPixels(), before); });
-  d.Key(kCtrlL);
+  d.Key(kbCtrlL);
   Check([] {
     const Maze& maze = *TheMaze();
     EXPECT_FALSE(maze.LoupeShown());

@@ -41,8 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kCtrlT = 0x1414;
-
 // What the player left: the maze, the square, the trail, the time, and the
 // maze view's pixels.
 struct Left {
@@ -155,7 +153,7 @@ class ResumeSession : public ProgramDirSession {
     HeadlessDisplay& d = Display();
     d.Key(kbEnter);
     d.Keys({Alt('L'), Plain('n')});
-    d.Key(kCtrlT);
+    d.Key(kbCtrlT);
     d.Wait(300);
     d.Call([&d, &left, seconds, end] {
       const std::vector<uint16_t> way = WayOut(*TheMaze());
