@@ -59,23 +59,6 @@ start_game() {
   fi
 }
 
-# Waits at most $1 seconds for the game to end; sets code to its exit code.
-# Fails if it still runs then.
-end_within() {
-  local ended="" timer
-  sleep "$1" &
-  timer=$!
-  wait -n -p ended "$game_pid" "$timer" 2>/dev/null
-  code=$?
-  if [ "$ended" = "$timer" ]; then
-    fail "the game still runs $1 s after $2 ($(ps -o pcpu= -p "$game_pid")% CPU)"
-  fi
-  # (SIGKILL: a shell not yet become sleep would run the cleanup on SIGTERM.)
-  kill -9 "$timer" 2>/dev/null
-  wait "$timer" 2>/dev/null
-  game_pid=""
-}
-
 no_temporary_file() {
   [ -z "$(ls -A "$work/temp")" ] || fail "$1: temporary files left: $(ls "$work/temp")"
 }

@@ -74,15 +74,8 @@ play() {
   xdotool key alt+x
   "$pixel_tool" "$window" 176 232 FFFFFF 30 || fail "run $run: no quit question"
   xdotool key o
-  local ended="" timer code
-  sleep 10 &
-  timer=$!
-  wait -n -p ended "$game_pid" "$timer"
-  code=$?
-  [ "$ended" = "$timer" ] && fail "run $run: the game still runs 10 s after Oui"
-  kill -9 "$timer" 2>/dev/null
-  wait "$timer" 2>/dev/null
-  game_pid=""
+  local code
+  end_within 10 "Oui" "run $run"
   [ "$code" -eq 0 ] || fail "run $run: exit code $code, not 0"
   cmp -s "$work/seen.$run" "$work/expected" ||
     fail "run $run: the window's maze is not ${width}x${height}-${maze}:

@@ -54,16 +54,8 @@ play() {
     esac
   done
   # The game's end, or the bound.
-  local ended="" timer code
-  sleep 10 &
-  timer=$!
-  wait -n -p ended "$game_pid" "$timer"
-  code=$?
-  [ "$ended" = "$timer" ] && fail "$what: the game still runs 10 s after the last step"
-  # (SIGKILL: a shell not yet become sleep would run the cleanup on SIGTERM.)
-  kill -9 "$timer" 2>/dev/null
-  wait "$timer" 2>/dev/null
-  game_pid=""
+  local code
+  end_within 10 "the last step" "$what"
   [ "$code" -eq 0 ] || fail "$what: exit code $code, not 0"
   [ -z "$(ls -A "$work/temp")" ] || fail "$what: temporary files left: $(ls "$work/temp")"
   echo "$what: ended with code 0"

@@ -45,3 +45,21 @@ stop_work() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
+
+# Waits at most $1 seconds for the game ($game_pid) to end; sets code to its
+# exit code. Fails if it still runs then, saying after what ($2), with the
+# failure's context before it ($3, if any).
+end_within() {
+  local ended="" timer
+  sleep "$1" &
+  timer=$!
+  wait -n -p ended "$game_pid" "$timer" 2>/dev/null
+  code=$?
+  if [ "$ended" = "$timer" ]; then
+    fail "${3:+$3: }the game still runs $1 s after $2 ($(ps -o pcpu= -p "$game_pid")% CPU)"
+  fi
+  # (SIGKILL: a shell not yet become sleep would run the cleanup on SIGTERM.)
+  kill -9 "$timer" 2>/dev/null
+  wait "$timer" 2>/dev/null
+  game_pid=""
+}
