@@ -27,20 +27,10 @@ width=20 height=18 maze=7
 # The grid of the window's picture in $1 (PPM): the middle pixel of each square
 # of the maze view, (9, 41)-(530, 470), wall grey or not.
 read_grid() {
-  python3 - "$1" "$width" "$height" <<'EOF'
+  PYTHONPATH="$support" python3 - "$1" "$width" "$height" <<'EOF'
 import sys
-data = open(sys.argv[1], 'rb').read()
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace():
-        at += 1
-    start = at
-    while not data[at:at + 1].isspace():
-        at += 1
-    fields.append(data[start:at])
-at += 1
-w, h = int(fields[1]), int(fields[2])
-pixels = data[at:]
+from ppm import read_ppm
+w, h, pixels = read_ppm(sys.argv[1])
 cells_w, cells_h = int(sys.argv[2]), int(sys.argv[3])
 columns, rows = 2 * cells_w + 1, 2 * cells_h + 1
 scale_x, scale_y = (521 - 1) / columns, (429 - 1) / rows

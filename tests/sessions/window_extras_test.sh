@@ -27,6 +27,8 @@ start_work
 cat >"$work/picture.py" <<'EOF'
 import sys
 
+from ppm import read_ppm
+
 PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 TRAIL, FLOOR, WALL, PLAYER = 1, 7, 8, 14
@@ -34,18 +36,7 @@ VIEW_W, VIEW_H = 640 - 1 - 118, 480 - 1 - 50
 
 
 def read(path):
-    with open(path, 'rb') as f:
-        data = f.read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at + 1:]
+    width, height, pixels = read_ppm(path)
     kx, ky = width / 640, height / 480
 
     def at_screen(x, y):
@@ -153,7 +144,7 @@ picture() {
   local what="$1" i
   shift
   for ((i = 0; i < 300; i++)); do
-    if "$pixel_tool" "$window" --ppm "$work/shot.ppm" && python3 "$work/picture.py" "$work/shot.ppm" "$@" \
+    if "$pixel_tool" "$window" --ppm "$work/shot.ppm" && PYTHONPATH="$support" python3 "$work/picture.py" "$work/shot.ppm" "$@" \
       >"$work/picture.out" 2>"$work/picture.err"; then
       return 0
     fi

@@ -2,6 +2,9 @@
 # What the real-window test scripts share; sourced, with $work set to the
 # script's scratch folder (the game's standard error in $work/stderr).
 
+# This folder: the Python helpers the scripts' picture readers import (ppm.py).
+support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
 # Says what failed, with the game's standard error, and ends the script.
 fail() {
   echo "FAIL: $*"
