@@ -20,11 +20,7 @@ const fs = require('fs');
 const http = require('http');
 const puppeteer = require('puppeteer-core');
 
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-}
+const {args, option, chromium, processStats} = require('./measure_support');
 const url = args[0];
 const rounds = Number(option('--rounds', '5'));
 const keys = Number(option('--keys', '40'));
@@ -32,7 +28,6 @@ const viewports = option('--viewports', '1920x1080,1280x1000,640x532').split(','
   const [width, height] = v.split('x').map(Number);
   return {width, height};
 });
-const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const split = args.includes('--split');
 const traceFile = option('--trace', '');
 const profileFile = option('--profile', '');
@@ -93,13 +88,7 @@ function threadNs(pid, tid) {
 // process id) and of all of the browser's threads.
 function cpuNow(root) {
   const parent = new Map();
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-      parent.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch { /* gone */ }
-  }
+  for (const [pid, f] of processStats()) parent.set(pid, Number(f[1]));
   const inTree = pid => {
     for (let p = pid, n = 0; p > 1 && n < 20; p = parent.get(p) || 0, n++) if (p === root) return true;
     return false;

@@ -10,19 +10,13 @@
 // gives its canvas the page's desynchronized context.
 // URL is the served page (scripts/measure-web or web/serve.py).
 'use strict';
-const fs = require('fs');
 const http = require('http');
 const puppeteer = require('puppeteer-core');
 
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-}
+const {args, option, chromium, processStats} = require('./measure_support');
 const url = args[0];
 const rounds = Number(option('--rounds', '5'));
 const seconds = Number(option('--seconds', '10'));
-const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const only = option('--only', '');
 const shot = option('--screenshot', '');
 const paceHz = Number(option('--pace-hz', '10'));
@@ -33,15 +27,11 @@ const tick = 100;  // clock ticks a second of /proc/PID/stat
 function treeCpu(root) {
   const children = new Map();
   const cpu = new Map();
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    let stat;
-    try { stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8'); } catch { continue; }
-    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  for (const [pid, f] of processStats()) {
     const ppid = Number(f[1]);
-    cpu.set(Number(name), (Number(f[11]) + Number(f[12])) / tick);
+    cpu.set(pid, (Number(f[11]) + Number(f[12])) / tick);
     if (!children.has(ppid)) children.set(ppid, []);
-    children.get(ppid).push(Number(name));
+    children.get(ppid).push(pid);
   }
   let total = 0;
   const todo = [root];

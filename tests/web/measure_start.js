@@ -12,14 +12,9 @@
 const fs = require('fs');
 const puppeteer = require('puppeteer-core');
 
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-}
+const {args, option, chromium, processStats} = require('./measure_support');
 const [pageUrl, floorUrl] = args;
 const rounds = Number(option('--rounds', '5'));
-const chromium = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const only = option('--only', 'desktop,phone').split(',');
 const jsonOut = option('--json', '');
 const TIMEOUT = 60000;
